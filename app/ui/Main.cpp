@@ -1,0 +1,3 @@
+#include "VantorApplication.h"
+
+START_JUCE_APPLICATION (VantorApplication)

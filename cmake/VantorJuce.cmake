@@ -1,0 +1,48 @@
+# JUCE is compiled once into static libraries that every target of ours links:
+#   vantor_juce      core, events, data structures and graphics; position independent so the
+#                    plugins can link it into their shared libraries; usable without a display.
+#   vantor_juce_gui  gui_basics on top of vantor_juce, for the desktop program and its tests.
+# JUCE's headers are included as system headers so that its own warnings stay out of ours.
+find_package(JUCE CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+pkg_check_modules(VANTOR_GRAPHICS_DEPS REQUIRED IMPORTED_TARGET libpng libjpeg freetype2 zlib libcurl)
+
+set(_juce_dir "${JUCE_MODULES_DIR}")
+
+add_library(vantor_juce STATIC
+  "${_juce_dir}/juce_core/juce_core.cpp"
+  "${_juce_dir}/juce_events/juce_events.cpp"
+  "${_juce_dir}/juce_data_structures/juce_data_structures.cpp"
+  "${_juce_dir}/juce_graphics/juce_graphics.cpp")
+set_target_properties(vantor_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# JUCE's own sources are not ours to fix: keep their warnings out of the build log.
+target_compile_options(vantor_juce PRIVATE -w)
+target_include_directories(vantor_juce SYSTEM PUBLIC "${_juce_dir}")
+target_compile_definitions(vantor_juce PUBLIC
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+  JUCE_MODULE_AVAILABLE_juce_core=1
+  JUCE_MODULE_AVAILABLE_juce_events=1
+  JUCE_MODULE_AVAILABLE_juce_data_structures=1
+  JUCE_MODULE_AVAILABLE_juce_graphics=1
+  JUCE_STANDALONE_APPLICATION=1
+  JUCE_INCLUDE_ZLIB_CODE=0
+  JUCE_INCLUDE_PNGLIB_CODE=0
+  JUCE_INCLUDE_JPEGLIB_CODE=0
+  JUCE_USE_CURL=1
+  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  JUCE_WEB_BROWSER=0
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_USE_XRANDR=1
+  JUCE_STRICT_REFCOUNTEDPOINTER=1
+  $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1>)
+target_link_libraries(vantor_juce PUBLIC
+  PkgConfig::VANTOR_GRAPHICS_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt vantor_sanitizers)
+
+add_library(vantor_juce_gui STATIC "${_juce_dir}/juce_gui_basics/juce_gui_basics.cpp")
+target_compile_options(vantor_juce_gui PRIVATE -w)
+target_compile_definitions(vantor_juce_gui PUBLIC JUCE_MODULE_AVAILABLE_juce_gui_basics=1)
+target_link_libraries(vantor_juce_gui PUBLIC vantor_juce)
+
+unset(_juce_dir)

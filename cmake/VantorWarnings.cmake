@@ -1,0 +1,10 @@
+# Compiler settings every target of our own links: warnings on, and the sanitizers when asked.
+add_library(vantor_warnings INTERFACE)
+target_compile_options(vantor_warnings INTERFACE -Wall -Wextra)
+
+add_library(vantor_sanitizers INTERFACE)
+if(VANTOR_SANITIZE)
+  target_compile_options(vantor_sanitizers INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(vantor_sanitizers INTERFACE -fsanitize=address,undefined)
+endif()
