@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the main build under a virtual
 # X display (window tests need one), then the library tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, built with clang, together with the fuzz targets.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -11,8 +11,10 @@ cmake --build "$here/build" -j"$jobs"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir "$here/build" --output-on-failure -j"$jobs" --timeout 300
 
+# The sanitizer build uses clang so that the libFuzzer targets (run for a bounded number of
+# iterations as tests) come with it.
 sanitized="$here/build-sanitize"
-cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=ON \
+CC=clang CXX=clang++ cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=ON \
   -DVANTOR_BUILD_APP=OFF -DVANTOR_BUILD_PLUGINS=OFF -DVANTOR_BUILD_BENCHMARKS=OFF \
   -DVANTOR_THIRD_PARTY_DIR="$here/build/third_party" >/dev/null
 cmake --build "$sanitized" -j"$jobs"
