@@ -37,4 +37,13 @@ public:
     {
         juce::ignoreUnused (title, start, pattern, onChosen);
     }
+
+    /** Announces an unlocked achievement in a toast on the program's active window. Returns false
+        when it could not be shown (no window of the program is active); the achievement then
+        stays locked and the next qualifying event tries again. */
+    virtual bool showAchievementToast (const juce::String& title, const juce::String& description)
+    {
+        juce::ignoreUnused (title, description);
+        return false;
+    }
 };

@@ -1,0 +1,56 @@
+#include "AchievementManager.h"
+
+AchievementManager::AchievementManager (UiBehaviour& uiToAsk) : ui (uiToAsk)
+{
+    loadRecords();
+    startTimeMs = juce::Time::currentTimeMillis();
+    enabled = readShowSwitch();
+}
+
+Achievement& AchievementManager::getAchievement (const Achievement& builtIn)
+{
+    if (! enabled)
+        return inert;
+
+    for (auto* record : records)
+        if (record->id == builtIn.id)
+            return *record;
+
+    auto* record = records.add (std::make_unique<Achievement> (builtIn));
+    record->triggered = false;
+    record->count = 0;
+    record->ui = &ui;
+    return *record;
+}
+
+void AchievementManager::loadRecords()
+{
+    auto root = juce::parseXML (getAchievementsFile().loadFileAsString());
+    if (root == nullptr)
+        return;
+
+    for (auto* element : root->getChildIterator())
+    {
+        auto record = Achievement::createBuiltIn (element->getIntAttribute ("id"));
+        if (record == nullptr)
+            continue;
+
+        record->triggered = element->getBoolAttribute ("triggered");
+        record->count = record->perSession ? 0 : element->getIntAttribute ("count");
+        record->ui = &ui;
+        records.add (std::move (record));
+    }
+}
+
+bool AchievementManager::readShowSwitch()
+{
+    auto preferences = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                           .getChildFile ("Vantor/preferences/preferences.xml");
+    auto root = juce::parseXML (preferences.loadFileAsString());
+    if (root == nullptr)
+        return true;
+
+    if (auto* element = root->getChildByName ("achievements"))
+        return element->getBoolAttribute ("show");
+    return true;
+}
