@@ -1,0 +1,7 @@
+#include "PatternRandom.h"
+
+PatternRandom& PatternRandom::getShared() noexcept
+{
+    static PatternRandom shared;
+    return shared;
+}
