@@ -7,7 +7,7 @@
 #include <limits>
 #include <numeric>
 #include <tuple>
-#include <unordered_map>
+#include <utility>
 
 /** A grid position the walk visits: its walk counters and the column and row they map to. */
 struct FactoryGrid::WalkPosition
@@ -219,8 +219,9 @@ void shuffle (Steps& steps, PatternRandom& random)
 
 /** Merges `block` consecutive base steps into one step; with a "Modulo" (repeat of 2 or more)
     step m also takes the blocks m + repeat, m + 2 * repeat, ... and there are exactly `repeat`
-    steps. Only existing base steps are visited, so a large block costs nothing extra. */
-Steps mergeBlocks (const Steps& base, int block, int repeat)
+    steps. Only existing base steps are visited, so a large block costs nothing extra; each base
+    step is used once, so its ids are moved rather than copied where they start a step. */
+Steps mergeBlocks (Steps base, int block, int repeat)
 {
     const juce::int64 count = base.size();
     const juce::int64 blockSize = block;
@@ -230,7 +231,13 @@ Steps mergeBlocks (const Steps& base, int block, int repeat)
     auto appendBlock = [&] (IdList& step, juce::int64 from)
     {
         for (auto i = from; i < std::min (from + blockSize, count); ++i)
-            step.addArray (base.getReference (static_cast<int> (i)));
+        {
+            auto& ids = base.getReference (static_cast<int> (i));
+            if (step.isEmpty())
+                step.swapWith (ids);
+            else
+                step.addArray (ids);
+        }
     };
 
     Steps steps;
@@ -305,37 +312,32 @@ void FactoryGrid::loadBorders (const juce::ValueTree& grid)
     yBorders = std::move (borders.y);
 }
 
-/** A cell takes the ids of its column, in column order, that its row holds too. The rows holding
-    each id are indexed first, so the cost follows the number of ids rather than columns × rows. */
+/** A cell takes the ids of its column, in column order, that its row holds too. The (id, row)
+    pairs are sorted once so that the rows holding an id are found by binary search, and the cost
+    follows the number of ids rather than columns x rows. */
 void FactoryGrid::rebuildCells()
 {
     cells.clear();
 
-    std::unordered_map<juce::int64, std::vector<int>> rowsHoldingId;
+    std::vector<std::pair<juce::int64, int>> rowsHoldingId;
     for (int r = 0; r < rows.size(); ++r)
-    {
         for (auto id : rows.getReference (r))
-        {
-            auto& holding = rowsHoldingId[id];
-            if (holding.empty() || holding.back() != r)
-                holding.push_back (r);
-        }
-    }
+            rowsHoldingId.emplace_back (id, r);
+    std::sort (rowsHoldingId.begin(), rowsHoldingId.end());
+    rowsHoldingId.erase (std::unique (rowsHoldingId.begin(), rowsHoldingId.end()), rowsHoldingId.end());
 
     const juce::int64 numColumns = columns.size();
     for (int c = 0; c < columns.size(); ++c)
     {
         for (auto id : columns.getReference (c))
         {
-            const auto found = rowsHoldingId.find (id);
-            if (found == rowsHoldingId.end())
-                continue;
-
-            for (auto r : found->second)
+            auto holding = std::lower_bound (rowsHoldingId.begin(), rowsHoldingId.end(), std::make_pair (id, 0),
+                                             [] (const auto& a, const auto& b) { return a.first < b.first; });
+            for (; holding != rowsHoldingId.end() && holding->first == id; ++holding)
             {
                 // Only grids of tens of thousands of borders on both axes reach keys beyond an
                 // int; such cells cannot be addressed and are left out.
-                const auto key = c + r * numColumns;
+                const auto key = c + holding->second * numColumns;
                 if (key <= std::numeric_limits<int>::max())
                     cells[static_cast<int> (key)].add (id);
             }
