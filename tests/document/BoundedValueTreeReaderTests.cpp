@@ -166,3 +166,37 @@ TEST (FileTimes, SeesTwoWritesWithinOneSecond)
     EXPECT_GT (second, first);
     EXPECT_EQ (FileTimes::getModificationTimeMs (temp.getFile().getSiblingFile ("missing")), 0);
 }
+
+TEST (BoundedValueTreeReader, RejectsBrokenUtf8AndLeavesTheStringPoolIntact)
+{
+    struct Case { const char* name; const char* type; const char* propertyName; const char* value; };
+    const Case cases[] = {
+        { "type with a cut sequence", "root\xe0", "p", "v" },
+        { "name with a lone continuation", "root", "doub\x80le", "v" },
+        { "name ending in a lead byte", "root", "double\xf0", "v" },
+        { "overlong slash in a value", "root", "p", "a\xc0\xaf" },
+        { "beyond U+10FFFF", "root", "p", "\xf4\x90\x80\x80" },
+    };
+    for (const auto& c : cases)
+    {
+        juce::MemoryOutputStream out;
+        out.write (c.type, std::strlen (c.type) + 1);
+        out.writeCompressedInt (1);
+        out.write (c.propertyName, std::strlen (c.propertyName) + 1);
+        const auto valueLength = std::strlen (c.value) + 1;
+        out.writeCompressedInt (static_cast<int> (valueLength + 1));
+        out.writeByte (5);
+        out.write (c.value, valueLength);
+        out.writeCompressedInt (0);
+        EXPECT_FALSE (BoundedValueTreeReader::read (out.getData(), out.getDataSize()).isValid()) << c.name;
+    }
+
+    const juce::Identifier afterwards ("double");
+    EXPECT_EQ (afterwards.toString(), juce::String ("double"));
+
+    // Well-formed text of every length passes, surrogate code points included (JUCE writes them).
+    juce::ValueTree tree ("root");
+    tree.setProperty ("text", juce::String::fromUTF8 ("\x24 \xc2\xa2 \xe2\x82\xac \xf0\x90\x8d\x88 \xed\xa0\x80"), nullptr);
+    const auto bytes = serialise (tree);
+    EXPECT_TRUE (BoundedValueTreeReader::read (bytes.getData(), bytes.getSize()).isEquivalentTo (tree));
+}

@@ -1,12 +1,19 @@
 #include "DocumentIds.h"
 #include "FileLess.h"
+#include "TemporaryHome.h"
 #include "Uid.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-class Store : public FileLess
+// The store reads and writes the user's folders: its home comes first and goes last.
+struct PrivateHome
+{
+    TemporaryHome home;
+};
+
+class Store : private PrivateHome, public FileLess
 {
 public:
     Store() : FileLess ("3.9.0") {}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "FileLess.h"
+#include "MessageLoop.h"
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+/** The store as a test sees it: the minimum version the program uses and the undo manager. */
+class TestStore : public FileLess
+{
+public:
+    TestStore() : FileLess ("3.9.0") {}
+    using FileLess::getOrCreateUndoManager;
+};
+
+/** Records what the store asks of the user and answers with prepared files (or cancels). */
+class RecordingUi : public UiBehaviour
+{
+public:
+    struct Message { juce::String title, text; juce::StringArray buttons; };
+    struct Chooser { juce::String title; juce::File start; juce::String pattern; };
+
+    void showMessage (const juce::String& title, const juce::String& text,
+                      const juce::StringArray& buttons, std::function<void (int)>) override
+    {
+        messages.push_back ({ title, text, buttons });
+    }
+
+    void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                           std::function<void (const juce::File&)> onChosen) override
+    {
+        choosers.push_back ({ title, start, pattern });
+        onChosen (answer);
+    }
+
+    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                           std::function<void (const juce::File&)> onChosen) override
+    {
+        choosers.push_back ({ title, start, pattern });
+        onChosen (answer);
+    }
+
+    juce::File answer; // a default File cancels
+    std::vector<Message> messages;
+    std::vector<Chooser> choosers;
+};
+
+/** A private home with the program's folder, and helpers to lay out files before a start. */
+class StoreFixture : public ::testing::Test
+{
+protected:
+    juce::File appFolder() const { return home.getDocuments().getChildFile ("Vantor"); }
+    juce::File scratchFile() const { return appFolder().getChildFile ("NewVantorDocument.xml"); }
+    juce::File preferencesFolder() const { return appFolder().getChildFile ("preferences"); }
+    juce::File preferencesFile() const { return preferencesFolder().getChildFile ("preferences.xml"); }
+
+    /** A project file whose root carries the version (none when nullopt) and one child
+        "marker" with the given name. */
+    static juce::String projectText (std::optional<juce::String> version, const juce::String& marker,
+                                     const juce::String& rootTag = "Vantor")
+    {
+        juce::XmlElement root (rootTag);
+        if (version)
+            root.setAttribute ("version", *version);
+        root.createNewChildElement ("marker")->setAttribute ("name", marker);
+        return root.toString();
+    }
+
+    static juce::File writeFile (const juce::File& file, const juce::String& text)
+    {
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithText (text));
+        return file;
+    }
+
+    /** Points the preferences' last used file at this path. */
+    void rememberLastFile (const juce::File& file)
+    {
+        juce::XmlElement preferences ("preferences");
+        preferences.createNewChildElement ("lastusedfile")->setAttribute ("fullpathname", file.getFullPathName());
+        writeFile (preferencesFile(), preferences.toString());
+    }
+
+    static juce::String markerOf (const juce::ValueTree& document)
+    {
+        return document.getChildWithName ("marker").getProperty ("name").toString();
+    }
+
+    static juce::String markerInFile (const juce::File& file)
+    {
+        if (auto xml = juce::parseXML (file))
+            if (auto* marker = xml->getChildByName ("marker"))
+                return marker->getStringAttribute ("name");
+        return {};
+    }
+
+    /** Runs the message loop until the store's deferred save has happened. */
+    static bool waitForSave (const FileLess& store, int timeoutMs = 3000)
+    {
+        return pumpMessagesUntil ([&store] { return store.isSaved(); }, timeoutMs);
+    }
+
+    TemporaryHome home;
+};
