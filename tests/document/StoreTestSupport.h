@@ -2,12 +2,12 @@
 
 #include "FileLess.h"
 #include "MessageLoop.h"
+#include "RecordingUi.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <vector>
 
 /** The store as a test sees it: the minimum version the program uses and the undo manager. */
 class TestStore : public FileLess
@@ -15,38 +15,6 @@ class TestStore : public FileLess
 public:
     TestStore() : FileLess ("3.9.0") {}
     using FileLess::getOrCreateUndoManager;
-};
-
-/** Records what the store asks of the user and answers with prepared files (or cancels). */
-class RecordingUi : public UiBehaviour
-{
-public:
-    struct Message { juce::String title, text; juce::StringArray buttons; };
-    struct Chooser { juce::String title; juce::File start; juce::String pattern; };
-
-    void showMessage (const juce::String& title, const juce::String& text,
-                      const juce::StringArray& buttons, std::function<void (int)>) override
-    {
-        messages.push_back ({ title, text, buttons });
-    }
-
-    void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                           std::function<void (const juce::File&)> onChosen) override
-    {
-        choosers.push_back ({ title, start, pattern });
-        onChosen (answer);
-    }
-
-    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                           std::function<void (const juce::File&)> onChosen) override
-    {
-        choosers.push_back ({ title, start, pattern });
-        onChosen (answer);
-    }
-
-    juce::File answer; // a default File cancels
-    std::vector<Message> messages;
-    std::vector<Chooser> choosers;
 };
 
 /** A private home with the program's folder, and helpers to lay out files before a start. */
