@@ -1,0 +1,23 @@
+#include "XmlFileReader.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Project files and the preferences come from outside: their text takes the same path as a
+// file's (File::loadFileAsString makes the string the same way), then the store's checks.
+extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
+{
+    const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
+    if (const auto xml = XmlFileReader::parseText (text))
+    {
+        if (xml->getTagName() == "Vantor")
+        {
+            const auto document = juce::ValueTree::fromXml (*xml);
+            (void) document.getProperty ("version").toString();
+            (void) document.createXml();
+        }
+    }
+    return 0;
+}
