@@ -1,0 +1,357 @@
+#include "OutputSetupReader.h"
+
+#include "XmlFileReader.h"
+#include "TextNumbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+const juce::Point<int> defaultCompositionSize { 1920, 1080 };
+
+// Tags are compared exactly (XmlElement::getChildByName ignores case).
+const juce::XmlElement* firstChild (const juce::XmlElement* parent, juce::StringRef tag)
+{
+    if (parent == nullptr)
+        return nullptr;
+
+    for (auto* child = parent->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        if (child->getTagName() == tag)
+            return child;
+    return nullptr;
+}
+
+const juce::XmlElement* firstChildElement (const juce::XmlElement* parent)
+{
+    for (auto* child = parent->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        if (! child->isTextElement())
+            return child;
+    return nullptr;
+}
+
+template <typename Visit>
+void forEachChildElement (const juce::XmlElement* parent, Visit&& visit)
+{
+    if (parent == nullptr)
+        return;
+
+    for (auto* child = parent->getFirstChildElement(); child != nullptr; child = child->getNextElement())
+        if (! child->isTextElement())
+            visit (*child);
+}
+
+template <typename Visit>
+void forEachChildTagged (const juce::XmlElement* parent, juce::StringRef tag, Visit&& visit)
+{
+    forEachChildElement (parent, [&] (const juce::XmlElement& child)
+    {
+        if (child.getTagName() == tag)
+            visit (child);
+    });
+}
+
+const juce::String* findAttribute (const juce::XmlElement& element, juce::StringRef name)
+{
+    return element.hasAttribute (name) ? &element.getStringAttribute (name) : nullptr;
+}
+
+// Integer values follow atol: a present attribute is read even when it holds no digits (0).
+juce::int64 readInt64 (const juce::XmlElement& element, juce::StringRef name, juce::int64 fallback)
+{
+    const auto* text = findAttribute (element, name);
+    return text != nullptr ? TextNumbers::parseLeadingInt64 (*text) : fallback;
+}
+
+int readInt (const juce::XmlElement& element, juce::StringRef name, int fallback)
+{
+    const auto* text = findAttribute (element, name);
+    return text != nullptr ? TextNumbers::parseLeadingInt (*text) : fallback;
+}
+
+// Anything that is not a finite number in float range ("nan", "inf", "1e999") reads as 0, so no
+// coordinate from a setup file can poison the geometry built from it.
+float readNumber (const juce::XmlElement& element, juce::StringRef name)
+{
+    const auto value = element.getDoubleAttribute (name, 0.0);
+    return std::abs (value) <= static_cast<double> (std::numeric_limits<float>::max())
+               ? static_cast<float> (value)
+               : 0.0f;
+}
+
+juce::Point<float> readPoint (const juce::XmlElement& element)
+{
+    return { readNumber (element, "x"), readNumber (element, "y") };
+}
+
+juce::Array<juce::Point<float>> readPoints (const juce::XmlElement* parent, juce::StringRef onlyTag = {})
+{
+    juce::Array<juce::Point<float>> points;
+    forEachChildElement (parent, [&] (const juce::XmlElement& child)
+    {
+        if (onlyTag.isEmpty() || child.getTagName() == onlyTag)
+            points.add (readPoint (child));
+    });
+    return points;
+}
+
+juce::Point<float> pointOrOrigin (const juce::Array<juce::Point<float>>& points, int index)
+{
+    return index < points.size() ? points.getReference (index) : juce::Point<float>();
+}
+
+void appendPolygon (juce::Path& path, const juce::Array<juce::Point<float>>& points)
+{
+    path.preallocateSpace (3 * points.size() + 4);
+    path.startNewSubPath (pointOrOrigin (points, 0));
+    for (int i = 1; i < points.size(); ++i)
+        path.lineTo (points.getReference (i));
+    path.closeSubPath();
+}
+
+// Control points come in pairs before each end point; the last end point wraps round to the
+// first, and a missing control point reads as the origin.
+void appendBezierShape (juce::Path& path, const juce::Array<juce::Point<float>>& points)
+{
+    const auto n = points.size();
+    path.preallocateSpace (7 * (n / 3 + 1) + 4);
+    path.startNewSubPath (pointOrOrigin (points, 0));
+    for (int i = 1; i < n; i += 3)
+        path.cubicTo (pointOrOrigin (points, i), pointOrOrigin (points, i + 1), pointOrOrigin (points, (i + 2) % n));
+    path.closeSubPath();
+}
+
+bool isBezierShape (const juce::XmlElement& shapeObject)
+{
+    const auto* choice = firstChild (firstChild (&shapeObject, "Params"), "ParamChoice");
+    return choice != nullptr
+        && choice->getStringAttribute ("name") == "Point Mode"
+        && choice->getStringAttribute ("value") == "PM_BEZIER";
+}
+
+void readShapeMask (const juce::XmlElement& sliceElement, Slice& slice)
+{
+    const auto* shapeObject = firstChild (firstChild (&sliceElement, "SliceMask"), "ShapeObject");
+    if (shapeObject == nullptr)
+        return;
+
+    const auto* points = firstChild (firstChild (firstChild (shapeObject, "Shape"), "Contour"), "points");
+    const auto vertices = readPoints (points, "v");
+    if (isBezierShape (*shapeObject))
+        appendBezierShape (slice.mask, vertices);
+    else
+        appendPolygon (slice.mask, vertices);
+}
+
+void readRectangle (const juce::XmlElement* rect, juce::Path& path, float& orientation)
+{
+    if (rect == nullptr)
+        return;
+
+    orientation = readNumber (*rect, "orientation");
+    appendPolygon (path, readPoints (rect));
+}
+
+void readCommonParams (const juce::XmlElement& params, Slice& slice)
+{
+    static const juce::String defaultName { "Slice" };
+
+    forEachChildTagged (&params, "Param", [&] (const juce::XmlElement& param)
+    {
+        const auto& name = param.getStringAttribute ("name");
+        if (name == "Name")
+            slice.name = param.getStringAttribute ("value", defaultName);
+        else if (name == "Enabled")
+            slice.enabled = readInt64 (param, "value", 1) != 0;
+    });
+}
+
+void readOutputParams (const juce::XmlElement& params, Slice& slice)
+{
+    forEachChildTagged (&params, "Param", [&] (const juce::XmlElement& param)
+    {
+        if (param.getStringAttribute ("name") == "Flip")
+            slice.flip = readInt (param, "value", 0);
+    });
+}
+
+void readInputParams (const juce::XmlElement& params, Slice& slice)
+{
+    forEachChildElement (&params, [&] (const juce::XmlElement& param)
+    {
+        if (param.getStringAttribute ("name") == "Fixture")
+            slice.fixture = param.getStringAttribute ("value");
+    });
+}
+
+void readSliceParams (const juce::XmlElement& sliceElement, Slice& slice)
+{
+    const bool isDmx = sliceElement.getTagName() == "DmxSlice";
+
+    forEachChildTagged (&sliceElement, "Params", [&] (const juce::XmlElement& params)
+    {
+        const auto& group = params.getStringAttribute ("name");
+        if (group == "Common")
+            readCommonParams (params, slice);
+        else if (group == "Output")
+            readOutputParams (params, slice);
+        else if (group == "Input" && isDmx)
+            readInputParams (params, slice);
+    });
+}
+
+Slice readSlice (const juce::XmlElement& sliceElement)
+{
+    Slice slice;
+    slice.uniqueId = readInt64 (sliceElement, "uniqueId", 0);
+    readSliceParams (sliceElement, slice);
+    readRectangle (firstChild (&sliceElement, "InputRect"), slice.inputRect, slice.inputOrientation);
+    readRectangle (firstChild (&sliceElement, "OutputRect"), slice.output, slice.outputOrientation);
+    readShapeMask (sliceElement, slice);
+
+    if (const auto* contour = firstChild (firstChild (&sliceElement, "InputContour"), "points"))
+        appendPolygon (slice.mask, readPoints (contour));
+
+    if (const auto* contour = firstChild (firstChild (&sliceElement, "OutputContour"), "points"))
+    {
+        slice.output.clear();
+        appendPolygon (slice.output, readPoints (contour));
+    }
+    return slice;
+}
+
+bool isSliceLayer (const juce::XmlElement& layer)
+{
+    const auto& tag = layer.getTagName();
+    return tag == "Slice" || tag == "Polygon" || tag == "DmxSlice";
+}
+
+bool readScreenEnabled (const juce::XmlElement& screenElement)
+{
+    bool enabled = true;
+    forEachChildTagged (firstChild (&screenElement, "Params"), "Param", [&] (const juce::XmlElement& param)
+    {
+        if (param.getStringAttribute ("name") == "Hidden")
+            enabled = readInt64 (param, "value", 0) == 0;
+    });
+    return enabled;
+}
+
+Screen readScreen (const juce::XmlElement& screenElement)
+{
+    Screen screen;
+    screen.name = screenElement.getStringAttribute ("name");
+    screen.uniqueId = readInt64 (screenElement, "uniqueId", 0);
+    screen.enabled = readScreenEnabled (screenElement);
+
+    // Slices are collected in file order and reversed once: the screen lists them last first.
+    forEachChildElement (firstChild (&screenElement, "layers"), [&] (const juce::XmlElement& layer)
+    {
+        if (isSliceLayer (layer))
+            screen.slices.add (readSlice (layer));
+    });
+    std::reverse (screen.slices.begin(), screen.slices.end());
+
+    if (const auto* outputDevice = firstChild (&screenElement, "OutputDevice"))
+    {
+        if (const auto* device = firstChildElement (outputDevice))
+        {
+            screen.outputWidth = readInt (*device, "width", 0);
+            screen.outputHeight = readInt (*device, "height", 0);
+        }
+    }
+    return screen;
+}
+
+bool isScreenElement (const juce::XmlElement& element)
+{
+    const auto& tag = element.getTagName();
+    return tag == "Screen" || tag == "DmxScreen";
+}
+} // namespace
+
+juce::File getArenaFolder (int version)
+{
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    if (documents == juce::File())
+        return {};
+
+    switch (version)
+    {
+        case 6:  return documents.getChildFile ("Resolume Arena 6");
+        case 7:  return documents.getChildFile ("Resolume Arena");
+        default: return documents;
+    }
+}
+
+juce::File findOutputSetupFile (const juce::File& arenaFolder)
+{
+    if (arenaFolder == juce::File())
+        return {};
+
+    const auto preferences = arenaFolder.getChildFile ("Preferences/AdvancedOutput.xml");
+    if (! preferences.existsAsFile())
+        return {};
+
+    const auto document = XmlFileReader::parseFile (preferences);
+    if (document == nullptr)
+        return {};
+
+    const auto presetName = document->getStringAttribute ("presetFile");
+    if (presetName.isEmpty())
+        return preferences;
+
+    // The name is Arena's own, but the file is outside input: a name holding a path may only
+    // lead to the same answer as a missing preset.
+    const auto presets = arenaFolder.getChildFile ("Presets/Advanced Output");
+    const auto fileName = presetName + ".xml";
+    if (fileName.containsAnyOf ("/\\") || juce::File::isAbsolutePath (fileName))
+        return {};
+
+    const auto preset = presets.getChildFile (fileName);
+    return preset.getParentDirectory() == presets ? preset : juce::File();
+}
+
+juce::Point<int> readCompositionSize (const juce::File& setupFile)
+{
+    return readCompositionSize (XmlFileReader::parseFile (setupFile).get());
+}
+
+juce::Array<Screen> readOutputSetupScreens (const juce::File& setupFile)
+{
+    return readOutputSetupScreens (XmlFileReader::parseFile (setupFile).get());
+}
+
+juce::Point<int> readCompositionSize (const juce::XmlElement* setupDocument)
+{
+    if (setupDocument == nullptr)
+        return defaultCompositionSize;
+
+    auto* setup = firstChild (setupDocument, "ScreenSetup");
+    if (setup == nullptr && setupDocument->getTagName() == "ScreenSetup")
+        setup = setupDocument;
+
+    const auto* size = firstChild (setup, "CurrentCompositionTextureSize");
+    if (size == nullptr)
+        return defaultCompositionSize;
+
+    return { readInt (*size, "width", defaultCompositionSize.x), readInt (*size, "height", defaultCompositionSize.y) };
+}
+
+juce::Array<Screen> readOutputSetupScreens (const juce::XmlElement* setupDocument)
+{
+    if (setupDocument == nullptr)
+        return {};
+
+    const auto* setup = setupDocument->getTagName() == "ScreenSetup" ? setupDocument
+                                                                      : firstChild (setupDocument, "ScreenSetup");
+
+    juce::Array<Screen> screens;
+    forEachChildElement (firstChild (setup, "screens"), [&] (const juce::XmlElement& element)
+    {
+        if (isScreenElement (element))
+            screens.add (readScreen (element));
+    });
+    return screens;
+}
