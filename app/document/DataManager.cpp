@@ -17,9 +17,9 @@ const juce::Identifier patternType { "Pattern" };
     after the first "grid" and the first "Pattern" child of every sequence were removed. It is
     serialised straight from the document, which costs the message thread less than a copy
     would, and the bytes are a snapshot that nothing can change while the worker writes them. */
-juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, size_t expectedSize)
+juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::MemoryBlock storage, size_t expectedSize)
 {
-    ValueTreeStreamWriter writer (expectedSize);
+    ValueTreeStreamWriter writer (std::move (storage), expectedSize);
     writer.writeTypeAndProperties (sequences);
     writer.writeCompressedInt (sequences.getNumChildren());
 
@@ -94,7 +94,7 @@ void DataManager::writeSequencesFile()
     const auto sequences = getOrCreateChild (DocumentIds::sequences);
     countSequenceAchievements (sequences);
 
-    auto bytes = serialiseSequences (sequences, lastSequencesSize + lastSequencesSize / 8);
+    auto bytes = serialiseSequences (sequences, exchangeFiles.takeSpareBuffer(), lastSequencesSize + lastSequencesSize / 8);
     lastSequencesSize = bytes.getSize();
     exchangeFiles.writeSerialised ("sequences", std::move (bytes), false);
 }

@@ -4,6 +4,8 @@
 #include "BoundedValueTreeReader.h"
 #include "ValueTreeStreamWriter.h"
 
+#include <utility>
+
 namespace
 {
 juce::MemoryBlock serialise (const juce::ValueTree& tree)
@@ -99,9 +101,11 @@ void ExchangeFileWriter::runChannel (Channel& channel, const juce::File& file)
         channel.busy = true;
         guard.unlock();
 
-        perform (std::move (job), file);
+        auto spent = perform (std::move (job), file);
 
         guard.lock();
+        if (spent.getSize() > spare.getSize())
+            spare = std::move (spent);
         channel.busy = false;
         changed.notify_all();
     }
@@ -121,14 +125,22 @@ void ExchangeFileWriter::waitUntilIdle()
     changed.wait (guard, [this] { return isIdle(); });
 }
 
-void ExchangeFileWriter::perform (Job job, const juce::File& file)
+juce::MemoryBlock ExchangeFileWriter::takeSpareBuffer()
 {
-    const auto bytes = job.serialised ? std::move (job.bytes) : serialise (job.tree);
+    const std::lock_guard<std::mutex> guard (lock);
+    // A moved-from MemoryBlock keeps its old size without data: leave a truly empty one behind.
+    return std::exchange (spare, juce::MemoryBlock());
+}
+
+juce::MemoryBlock ExchangeFileWriter::perform (Job job, const juce::File& file)
+{
+    auto bytes = job.serialised ? std::move (job.bytes) : serialise (job.tree);
     if (job.onlyIfChanged && holdsEquivalentTree (file, bytes, job.tree))
-        return;
+        return bytes;
 
     // A failed write is dropped: the file keeps its previous content and the next write of it
     // tries again.
     file.getParentDirectory().createDirectory();
     AtomicFileWriter::replaceWithData (file, bytes.getData(), bytes.getSize());
+    return bytes;
 }

@@ -33,6 +33,10 @@ public:
     /** The same for a tree already serialised in the binary stream form. */
     void writeSerialised (const juce::String& name, juce::MemoryBlock bytes, bool onlyIfChanged);
 
+    /** The largest serialised buffer a finished write left behind (empty when there is none),
+        for the next serialisation to write into instead of fresh memory. */
+    juce::MemoryBlock takeSpareBuffer();
+
     /** Blocks until every write requested so far has finished. */
     void waitUntilIdle();
 
@@ -58,12 +62,13 @@ private:
     void submit (const juce::String& name, Job job);
     void runChannel (Channel& channel, const juce::File& file);
     bool isIdle() const;
-    static void perform (Job job, const juce::File& file);
+    static juce::MemoryBlock perform (Job job, const juce::File& file);
 
     const juce::File folder;
     mutable std::mutex lock;
     std::condition_variable changed;
     std::map<juce::String, std::unique_ptr<Channel>> channels;
+    juce::MemoryBlock spare;
     bool stopping = false;
 
     JUCE_DECLARE_NON_COPYABLE (ExchangeFileWriter)

@@ -107,6 +107,10 @@ protected:
     /** Creates the undo manager with JUCE's defaults on the first call. */
     juce::UndoManager& getOrCreateUndoManager();
 
+    /** The deferred save itself, done now: "verts.dat" when the document has a "data" child,
+        the project XML without it, the saved state and the preferences. Disarms the timer. */
+    void saveDocument();
+
     std::unique_ptr<juce::UndoManager> undoManager;
     bool saved = true;
     juce::ValueTree document { "Vantor" };
@@ -125,7 +129,6 @@ private:
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
     void moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen);
     void saveIfPending();
-    void saveDocument();
 
     std::shared_ptr<UiBehaviour> ui;
 

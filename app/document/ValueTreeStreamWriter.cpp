@@ -16,8 +16,15 @@ void storeLittleEndian (juce::uint8* destination, juce::uint64 value, int numByt
 } // namespace
 
 ValueTreeStreamWriter::ValueTreeStreamWriter (size_t initialCapacity)
-    : buffer (juce::jmax (initialCapacity, size_t (16)))
+    : ValueTreeStreamWriter (juce::MemoryBlock(), initialCapacity)
 {
+}
+
+ValueTreeStreamWriter::ValueTreeStreamWriter (juce::MemoryBlock storage, size_t minimumCapacity)
+    : buffer (std::move (storage))
+{
+    if (buffer.getSize() < juce::jmax (minimumCapacity, size_t (16)))
+        buffer.setSize (juce::jmax (minimumCapacity, size_t (16)));
 }
 
 juce::uint8* ValueTreeStreamWriter::extend (size_t numBytes)

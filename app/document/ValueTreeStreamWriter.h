@@ -14,6 +14,11 @@ class ValueTreeStreamWriter
 public:
     explicit ValueTreeStreamWriter (size_t initialCapacity = 256);
 
+    /** Writes into this storage, whatever it holds, grown to at least `minimumCapacity`: memory
+        that was written before is already mapped, so reusing a large block saves the page faults
+        a fresh one costs. */
+    ValueTreeStreamWriter (juce::MemoryBlock storage, size_t minimumCapacity);
+
     /** A whole tree: type, properties, children. An invalid tree is written as JUCE writes it
         (an empty type and no properties or children). */
     void writeTree (const juce::ValueTree& tree);

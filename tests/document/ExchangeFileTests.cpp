@@ -386,3 +386,26 @@ TEST_F (ExchangeFileWriting, AFailedWriteKeepsTheOldFileAndTheNextOneTriesAgain)
     EXPECT_EQ (static_cast<int> (readExchangeFile (blocked)["n"]), 3);
     EXPECT_EQ (static_cast<int> (readExchangeFile (writer.getFile ("views"))["n"]), 1);
 }
+
+TEST_F (ExchangeFileWriting, AWrittenBufferIsHandedBackOnceForReuse)
+{
+    ExchangeFileWriter writer (folder());
+    EXPECT_EQ (writer.takeSpareBuffer().getSize(), 0u);
+
+    ValueTreeStreamWriter bytes;
+    bytes.writeTree (numbered (6));
+    const auto written = bytes.takeBytes();
+    writer.writeSerialised ("sequences", written, false);
+    writer.waitUntilIdle();
+
+    auto spare = writer.takeSpareBuffer();
+    EXPECT_EQ (spare, written);
+    EXPECT_EQ (writer.takeSpareBuffer().getSize(), 0u) << "handed out twice";
+
+    // Writing into the old buffer gives exactly the new tree's bytes, nothing of the old ones.
+    ValueTreeStreamWriter reuse (std::move (spare), 16);
+    reuse.writeTree (numbered (1));
+    juce::MemoryOutputStream expected;
+    numbered (1).writeToStream (expected);
+    EXPECT_EQ (reuse.takeBytes(), expected.getMemoryBlock());
+}

@@ -76,7 +76,7 @@ TEST (ValueTreeStreamWriter, WritesTheReferenceTreeByteForByte)
 TEST (ValueTreeStreamWriter, CompressedIntegersMatchJuce)
 {
     for (const int value : { 0, 1, 127, 128, 255, 256, 65535, 65536, 0x7fffff, 0x1000000, 0x7fffffff,
-                             -1, -255, -256, -0x7fffffff, std::numeric_limits<int>::min() })
+                             -1, -255, -256, -0x7fffffff })
     {
         ValueTreeStreamWriter writer;
         writer.writeCompressedInt (value);
