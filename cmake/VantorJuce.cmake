@@ -40,9 +40,12 @@ target_compile_definitions(vantor_juce PUBLIC
 target_link_libraries(vantor_juce PUBLIC
   PkgConfig::VANTOR_GRAPHICS_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt vantor_sanitizers)
 
+# Only the desktop program and its tests need the GUI module.
+if(VANTOR_BUILD_APP)
 add_library(vantor_juce_gui STATIC "${_juce_dir}/juce_gui_basics/juce_gui_basics.cpp")
 target_compile_options(vantor_juce_gui PRIVATE -w)
 target_compile_definitions(vantor_juce_gui PUBLIC JUCE_MODULE_AVAILABLE_juce_gui_basics=1)
 target_link_libraries(vantor_juce_gui PUBLIC vantor_juce)
+endif()
 
 unset(_juce_dir)

@@ -14,7 +14,9 @@ xvfb-run -a -s "-screen 0 1920x1080x24" \
 # The sanitizer build uses clang so that the libFuzzer targets (run for a bounded number of
 # iterations as tests) come with it.
 sanitized="$here/build-sanitize"
-CC=clang CXX=clang++ cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=ON \
+CC=clang CXX=clang++ cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DVANTOR_SANITIZE=ON \
   -DVANTOR_BUILD_APP=OFF -DVANTOR_BUILD_PLUGINS=OFF -DVANTOR_BUILD_BENCHMARKS=OFF \
   -DVANTOR_THIRD_PARTY_DIR="$here/build/third_party" >/dev/null
 cmake --build "$sanitized" -j"$jobs"
