@@ -52,9 +52,6 @@ public:
     /** Called from DeInitGL; frees what Init made. */
     virtual void Clean() {}
 
-protected:
-    /** Adds a parameter at the next index (the order of adding is the host's index order). */
-    void AddParam (std::shared_ptr<Param> param);
     std::shared_ptr<Param> GetParam (unsigned int index) const;
     std::shared_ptr<Param> GetParam (const std::string& name) const;
     /** The index of a parameter this plugin added, or nullopt. */
@@ -65,6 +62,10 @@ protected:
     bool SetParamElements (unsigned int index, std::vector<std::string> names, std::vector<float> values);
     /** Sets a value from the plugin side and tells the host through the value event. */
     void SetParamValue (unsigned int index, float value);
+
+protected:
+    /** Adds a parameter at the next index (the order of adding is the host's index order). */
+    void AddParam (std::shared_ptr<Param> param);
 
     /** Sends every parameter's value to the uniform of the same name (unknown names skipped). */
     void SendParams (ffglex::FFGLShader& shader);
