@@ -83,16 +83,20 @@ constexpr float tolerance = 3.0f;
 
 using Ring = std::vector<std::array<float, 2>>;
 
-/** Earcut over one ring; the indices are appended with the base added. */
+/** Earcut over one ring; the indices are appended with the base added. The ring and the
+    triangulator are reused from slice to slice, so a rebuild allocates little per slice. */
 void appendTriangles (const std::vector<juce::Point<float>>& points, std::uint32_t base, std::vector<std::uint32_t>& outIndices)
 {
     if (points.size() < 3)
         return;
-    std::vector<Ring> polygon (1);
-    polygon[0].reserve (points.size());
+    thread_local std::vector<Ring> polygon (1);
+    thread_local mapbox::detail::Earcut<std::uint32_t> earcut;
+    auto& ring = polygon.front();
+    ring.clear();
     for (const auto& point : points)
-        polygon[0].push_back ({ point.x, point.y });
-    for (const auto index : mapbox::earcut<std::uint32_t> (polygon))
+        ring.push_back ({ point.x, point.y });
+    earcut (polygon);
+    for (const auto index : earcut.indices)
         outIndices.push_back (base + index);
 }
 
@@ -134,6 +138,12 @@ void VantorRenderer::buildMesh (const juce::Array<SliceRecord>& slices, int scal
     outIndices.clear();
     if (viewportWidth <= 0 || viewportHeight <= 0)
         return;
+
+    size_t totalPoints = 0;
+    for (const auto& slice : slices)
+        totalPoints += static_cast<size_t> (juce::jmax (0, slice.pointCount));
+    outVertices.reserve (totalPoints * 4);
+    outIndices.reserve (totalPoints * 3);
 
     const float width = static_cast<float> (viewportWidth), height = static_cast<float> (viewportHeight);
     std::uint32_t base = 0;
