@@ -11,6 +11,8 @@ namespace
         int styleFlags;
         const char* family;
         const char* style;
+
+        friend void PrintTo (const FontCase& c, std::ostream* os) { *os << c.name; }
     };
 
     const FontCase fontCases[] {

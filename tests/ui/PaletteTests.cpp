@@ -11,6 +11,8 @@ namespace
         const char* name;
         const juce::Colour* colour;
         juce::uint32 argb;
+
+        friend void PrintTo (const PaletteCase& c, std::ostream* os) { *os << c.name; }
     };
 
     const PaletteCase paletteCases[] {
