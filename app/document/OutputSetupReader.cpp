@@ -1,24 +1,36 @@
 #include "OutputSetupReader.h"
 
-#include "XmlFileReader.h"
 #include "TextNumbers.h"
+#include "XmlFileReader.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
 {
 const juce::Point<int> defaultCompositionSize { 1920, 1080 };
 
-// Tags are compared exactly (XmlElement::getChildByName ignores case).
-const juce::XmlElement* firstChild (const juce::XmlElement* parent, juce::StringRef tag)
+// Tags and names are compared exactly, byte for byte (XmlElement::getChildByName ignores case,
+// and JUCE's own comparisons decode every character).
+bool textIs (const juce::String& text, const char* expected)
+{
+    return std::strcmp (text.toRawUTF8(), expected) == 0;
+}
+
+bool hasTag (const juce::XmlElement& element, const char* tag)
+{
+    return textIs (element.getTagName(), tag);
+}
+
+const juce::XmlElement* firstChild (const juce::XmlElement* parent, const char* tag)
 {
     if (parent == nullptr)
         return nullptr;
 
     for (auto* child = parent->getFirstChildElement(); child != nullptr; child = child->getNextElement())
-        if (child->getTagName() == tag)
+        if (hasTag (*child, tag))
             return child;
     return nullptr;
 }
@@ -43,38 +55,38 @@ void forEachChildElement (const juce::XmlElement* parent, Visit&& visit)
 }
 
 template <typename Visit>
-void forEachChildTagged (const juce::XmlElement* parent, juce::StringRef tag, Visit&& visit)
+void forEachChildTagged (const juce::XmlElement* parent, const char* tag, Visit&& visit)
 {
     forEachChildElement (parent, [&] (const juce::XmlElement& child)
     {
-        if (child.getTagName() == tag)
+        if (hasTag (child, tag))
             visit (child);
     });
 }
 
-const juce::String* findAttribute (const juce::XmlElement& element, juce::StringRef name)
+bool attributeIs (const juce::XmlElement& element, juce::StringRef name, const char* expected)
 {
-    return element.hasAttribute (name) ? &element.getStringAttribute (name) : nullptr;
+    return textIs (element.getStringAttribute (name), expected);
 }
 
-// Integer values follow atol: a present attribute is read even when it holds no digits (0).
+// Integer values follow atol: a present attribute is read even when it holds no digits (0), and
+// only a missing one takes the fallback.
 juce::int64 readInt64 (const juce::XmlElement& element, juce::StringRef name, juce::int64 fallback)
 {
-    const auto* text = findAttribute (element, name);
-    return text != nullptr ? TextNumbers::parseLeadingInt64 (*text) : fallback;
+    return element.hasAttribute (name) ? TextNumbers::parseLeadingInt64 (element.getStringAttribute (name)) : fallback;
 }
 
 int readInt (const juce::XmlElement& element, juce::StringRef name, int fallback)
 {
-    const auto* text = findAttribute (element, name);
-    return text != nullptr ? TextNumbers::parseLeadingInt (*text) : fallback;
+    return element.hasAttribute (name) ? TextNumbers::parseLeadingInt (element.getStringAttribute (name)) : fallback;
 }
 
-// Anything that is not a finite number in float range ("nan", "inf", "1e999") reads as 0, so no
-// coordinate from a setup file can poison the geometry built from it.
+// A missing attribute reads as "0.0". Anything that is not a finite number in float range
+// ("nan", "inf", "1e39") reads as 0 too, so no coordinate from a setup file can poison the
+// geometry built from it.
 float readNumber (const juce::XmlElement& element, juce::StringRef name)
 {
-    const auto value = element.getDoubleAttribute (name, 0.0);
+    const auto value = TextNumbers::parseLeadingDouble (element.getStringAttribute (name));
     return std::abs (value) <= static_cast<double> (std::numeric_limits<float>::max())
                ? static_cast<float> (value)
                : 0.0f;
@@ -85,15 +97,32 @@ juce::Point<float> readPoint (const juce::XmlElement& element)
     return { readNumber (element, "x"), readNumber (element, "y") };
 }
 
-juce::Array<juce::Point<float>> readPoints (const juce::XmlElement* parent, juce::StringRef onlyTag = {})
+int countChildElements (const juce::XmlElement& parent)
 {
-    juce::Array<juce::Point<float>> points;
-    forEachChildElement (parent, [&] (const juce::XmlElement& child)
+    int count = 0;
+    forEachChildElement (&parent, [&] (const juce::XmlElement&) { ++count; });
+    return count;
+}
+
+// The polygon through the points that are the element's children, whatever their tags: built
+// straight into the path, since a setup holds two or three of them per slice.
+void appendPolygon (juce::Path& path, const juce::XmlElement& points)
+{
+    path.preallocateSpace (3 * countChildElements (points) + 4);
+
+    bool first = true;
+    forEachChildElement (&points, [&] (const juce::XmlElement& point)
     {
-        if (onlyTag.isEmpty() || child.getTagName() == onlyTag)
-            points.add (readPoint (child));
+        if (first)
+            path.startNewSubPath (readPoint (point));
+        else
+            path.lineTo (readPoint (point));
+        first = false;
     });
-    return points;
+
+    if (first)
+        path.startNewSubPath (0.0f, 0.0f);
+    path.closeSubPath();
 }
 
 juce::Point<float> pointOrOrigin (const juce::Array<juce::Point<float>>& points, int index)
@@ -126,8 +155,8 @@ bool isBezierShape (const juce::XmlElement& shapeObject)
 {
     const auto* choice = firstChild (firstChild (&shapeObject, "Params"), "ParamChoice");
     return choice != nullptr
-        && choice->getStringAttribute ("name") == "Point Mode"
-        && choice->getStringAttribute ("value") == "PM_BEZIER";
+        && attributeIs (*choice, "name", "Point Mode")
+        && attributeIs (*choice, "value", "PM_BEZIER");
 }
 
 void readShapeMask (const juce::XmlElement& sliceElement, Slice& slice)
@@ -136,8 +165,10 @@ void readShapeMask (const juce::XmlElement& sliceElement, Slice& slice)
     if (shapeObject == nullptr)
         return;
 
+    // The bezier form needs the points by index, so they are gathered first.
+    juce::Array<juce::Point<float>> vertices;
     const auto* points = firstChild (firstChild (firstChild (shapeObject, "Shape"), "Contour"), "points");
-    const auto vertices = readPoints (points, "v");
+    forEachChildTagged (points, "v", [&] (const juce::XmlElement& v) { vertices.add (readPoint (v)); });
     if (isBezierShape (*shapeObject))
         appendBezierShape (slice.mask, vertices);
     else
@@ -150,7 +181,7 @@ void readRectangle (const juce::XmlElement* rect, juce::Path& path, float& orien
         return;
 
     orientation = readNumber (*rect, "orientation");
-    appendPolygon (path, readPoints (rect));
+    appendPolygon (path, *rect);
 }
 
 void readCommonParams (const juce::XmlElement& params, Slice& slice)
@@ -160,9 +191,9 @@ void readCommonParams (const juce::XmlElement& params, Slice& slice)
     forEachChildTagged (&params, "Param", [&] (const juce::XmlElement& param)
     {
         const auto& name = param.getStringAttribute ("name");
-        if (name == "Name")
+        if (textIs (name, "Name"))
             slice.name = param.getStringAttribute ("value", defaultName);
-        else if (name == "Enabled")
+        else if (textIs (name, "Enabled"))
             slice.enabled = readInt64 (param, "value", 1) != 0;
     });
 }
@@ -171,7 +202,7 @@ void readOutputParams (const juce::XmlElement& params, Slice& slice)
 {
     forEachChildTagged (&params, "Param", [&] (const juce::XmlElement& param)
     {
-        if (param.getStringAttribute ("name") == "Flip")
+        if (attributeIs (param, "name", "Flip"))
             slice.flip = readInt (param, "value", 0);
     });
 }
@@ -180,23 +211,23 @@ void readInputParams (const juce::XmlElement& params, Slice& slice)
 {
     forEachChildElement (&params, [&] (const juce::XmlElement& param)
     {
-        if (param.getStringAttribute ("name") == "Fixture")
+        if (attributeIs (param, "name", "Fixture"))
             slice.fixture = param.getStringAttribute ("value");
     });
 }
 
 void readSliceParams (const juce::XmlElement& sliceElement, Slice& slice)
 {
-    const bool isDmx = sliceElement.getTagName() == "DmxSlice";
+    const bool isDmx = hasTag (sliceElement, "DmxSlice");
 
     forEachChildTagged (&sliceElement, "Params", [&] (const juce::XmlElement& params)
     {
         const auto& group = params.getStringAttribute ("name");
-        if (group == "Common")
+        if (textIs (group, "Common"))
             readCommonParams (params, slice);
-        else if (group == "Output")
+        else if (textIs (group, "Output"))
             readOutputParams (params, slice);
-        else if (group == "Input" && isDmx)
+        else if (textIs (group, "Input") && isDmx)
             readInputParams (params, slice);
     });
 }
@@ -211,20 +242,19 @@ Slice readSlice (const juce::XmlElement& sliceElement)
     readShapeMask (sliceElement, slice);
 
     if (const auto* contour = firstChild (firstChild (&sliceElement, "InputContour"), "points"))
-        appendPolygon (slice.mask, readPoints (contour));
+        appendPolygon (slice.mask, *contour);
 
     if (const auto* contour = firstChild (firstChild (&sliceElement, "OutputContour"), "points"))
     {
         slice.output.clear();
-        appendPolygon (slice.output, readPoints (contour));
+        appendPolygon (slice.output, *contour);
     }
     return slice;
 }
 
 bool isSliceLayer (const juce::XmlElement& layer)
 {
-    const auto& tag = layer.getTagName();
-    return tag == "Slice" || tag == "Polygon" || tag == "DmxSlice";
+    return hasTag (layer, "Slice") || hasTag (layer, "Polygon") || hasTag (layer, "DmxSlice");
 }
 
 bool readScreenEnabled (const juce::XmlElement& screenElement)
@@ -232,7 +262,7 @@ bool readScreenEnabled (const juce::XmlElement& screenElement)
     bool enabled = true;
     forEachChildTagged (firstChild (&screenElement, "Params"), "Param", [&] (const juce::XmlElement& param)
     {
-        if (param.getStringAttribute ("name") == "Hidden")
+        if (attributeIs (param, "name", "Hidden"))
             enabled = readInt64 (param, "value", 0) == 0;
     });
     return enabled;
@@ -246,7 +276,10 @@ Screen readScreen (const juce::XmlElement& screenElement)
     screen.enabled = readScreenEnabled (screenElement);
 
     // Slices are collected in file order and reversed once: the screen lists them last first.
-    forEachChildElement (firstChild (&screenElement, "layers"), [&] (const juce::XmlElement& layer)
+    const auto* layers = firstChild (&screenElement, "layers");
+    if (layers != nullptr)
+        screen.slices.ensureStorageAllocated (countChildElements (*layers));
+    forEachChildElement (layers, [&] (const juce::XmlElement& layer)
     {
         if (isSliceLayer (layer))
             screen.slices.add (readSlice (layer));
@@ -266,8 +299,7 @@ Screen readScreen (const juce::XmlElement& screenElement)
 
 bool isScreenElement (const juce::XmlElement& element)
 {
-    const auto& tag = element.getTagName();
-    return tag == "Screen" || tag == "DmxScreen";
+    return hasTag (element, "Screen") || hasTag (element, "DmxScreen");
 }
 } // namespace
 
@@ -329,7 +361,7 @@ juce::Point<int> readCompositionSize (const juce::XmlElement* setupDocument)
         return defaultCompositionSize;
 
     auto* setup = firstChild (setupDocument, "ScreenSetup");
-    if (setup == nullptr && setupDocument->getTagName() == "ScreenSetup")
+    if (setup == nullptr && hasTag (*setupDocument, "ScreenSetup"))
         setup = setupDocument;
 
     const auto* size = firstChild (setup, "CurrentCompositionTextureSize");
@@ -344,8 +376,8 @@ juce::Array<Screen> readOutputSetupScreens (const juce::XmlElement* setupDocumen
     if (setupDocument == nullptr)
         return {};
 
-    const auto* setup = setupDocument->getTagName() == "ScreenSetup" ? setupDocument
-                                                                      : firstChild (setupDocument, "ScreenSetup");
+    const auto* setup = hasTag (*setupDocument, "ScreenSetup") ? setupDocument
+                                                                : firstChild (setupDocument, "ScreenSetup");
 
     juce::Array<Screen> screens;
     forEachChildElement (firstChild (setup, "screens"), [&] (const juce::XmlElement& element)

@@ -1,12 +1,22 @@
 #include "TextNumbers.h"
 
+#include <charconv>
+#include <cstring>
 #include <limits>
+
+namespace
+{
+bool isBlank (juce::juce_wchar c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+} // namespace
 
 juce::int64 TextNumbers::parseLeadingInt64 (juce::StringRef text)
 {
     auto p = text.text;
 
-    while (! p.isEmpty() && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r' || *p == '\f' || *p == '\v'))
+    while (! p.isEmpty() && isBlank (*p))
         ++p;
 
     bool negative = false;
@@ -45,4 +55,19 @@ int TextNumbers::parseLeadingInt (juce::StringRef text)
     const auto value = parseLeadingInt64 (text);
     return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(),
                                                         std::numeric_limits<int>::max(), value));
+}
+
+double TextNumbers::parseLeadingDouble (juce::StringRef text)
+{
+    const char* p = text.text.getAddress();
+    while (isBlank (static_cast<unsigned char> (*p)))
+        ++p;
+
+    // from_chars takes a minus sign but no plus sign; "+-1" is no number.
+    if (*p == '+' && *++p == '-')
+        return 0.0;
+
+    double value = 0.0;
+    const auto result = std::from_chars (p, p + std::strlen (p), value);
+    return result.ec == std::errc() ? value : 0.0;
 }

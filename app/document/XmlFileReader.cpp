@@ -1,5 +1,7 @@
 #include "XmlFileReader.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -17,15 +19,30 @@ constexpr int maximumNesting = 256;
 // references, markup between attributes, attribute values without quotes.
 using Cursor = const char*;
 
+enum CharClass : unsigned char { blank = 1, nameChar = 2 };
+
+constexpr std::array<unsigned char, 256> makeCharClasses()
+{
+    std::array<unsigned char, 256> classes {};
+    for (auto c : { ' ', '\t', '\n', '\r', '\f', '\v' })
+        classes[static_cast<unsigned char> (c)] = blank;
+    for (int c = 0; c < 256; ++c)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || c == '_' || c == '-' || c == ':' || c == '.')
+            classes[static_cast<size_t> (c)] = nameChar;
+    return classes;
+}
+
+constexpr auto charClasses = makeCharClasses();
+
 bool isBlank (char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return charClasses[static_cast<unsigned char> (c)] == blank;
 }
 
 bool isNameChar (char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-        || c == '_' || c == '-' || c == ':' || c == '.';
+    return charClasses[static_cast<unsigned char> (c)] == nameChar;
 }
 
 bool startsWith (Cursor p, const char* prefix)
@@ -94,29 +111,24 @@ bool skipReference (Cursor& p)
 // Text up to the next '<' (or to the closing quote when one is given), references included.
 bool skipText (Cursor& p, char quote)
 {
-    const char stops[] = { '<', '&', quote, 0 };
+    const char end = quote != 0 ? quote : '<';
 
     for (;;)
     {
-        p += std::strcspn (p, quote != 0 ? stops + 1 : stops);
-
-        if (*p == '&')
-        {
-            if (! skipReference (p))
-                return false;
-        }
-        else if (quote != 0)
-        {
-            if (*p != quote)
-                return false;
+        while (*p != end && *p != '&' && *p != 0)
             ++p;
-            return true;
-        }
-        else
-        {
-            return *p == '<';
-        }
+
+        if (*p != '&')
+            break;
+        if (! skipReference (p))
+            return false;
     }
+
+    if (*p != end)
+        return false;
+    if (quote != 0)
+        ++p;
+    return true;
 }
 
 enum class Tag { refused, selfClosed, opened };
@@ -131,7 +143,7 @@ Tag skipStartTag (Cursor& p)
     {
         skipBlanks (p);
 
-        if (startsWith (p, "/>"))
+        if (p[0] == '/' && p[1] == '>')
         {
             p += 2;
             return Tag::selfClosed;
@@ -230,18 +242,81 @@ bool hasReadableStructure (const char* text)
 
     return true;
 }
+
+bool hasZeroByte (juce::uint64 word)
+{
+    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+// JUCE's own validity rules (the decoding of a string stops at a zero byte), with runs of plain
+// ASCII skipped a word at a time: setup files are megabytes of almost nothing else.
+bool isValidUtf8 (const char* p, const char* end)
+{
+    while (p < end)
+    {
+        juce::uint64 word;
+        if (end - p >= 8 && (std::memcpy (&word, p, 8), (word & 0x8080808080808080ull) == 0 && ! hasZeroByte (word)))
+        {
+            p += 8;
+            continue;
+        }
+
+        const auto lead = static_cast<unsigned char> (*p);
+        if (lead == 0)
+            return true;
+        if (lead < 0x80)
+        {
+            ++p;
+            continue;
+        }
+
+        int length = 1;
+        for (unsigned char bit = 0x40; (lead & bit) != 0 && bit >= 8; bit >>= 1)
+            ++length;
+
+        const auto available = static_cast<int> (std::min<std::ptrdiff_t> (length, end - p));
+        if (! juce::CharPointer_UTF8::isValidString (p, available))
+            return false;
+        p += available;
+    }
+    return true;
+}
+
+// What String::createStringFromData makes of the bytes (UTF-8 with or without its byte-order
+// mark, UTF-16 with one, anything else as Windows-1252), without its character-by-character
+// check of the common case.
+juce::String decodeText (const char* data, size_t size)
+{
+    const auto* end = data + size;
+    const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
+                                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
+    if (! utf16)
+    {
+        const auto* text = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? data + 3 : data;
+        if (isValidUtf8 (text, end))
+            return juce::String::fromUTF8 (text, static_cast<int> (end - text));
+    }
+    return juce::String::createStringFromData (data, static_cast<int> (size));
+}
 } // namespace
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseFile (const juce::File& file)
 {
-    juce::MemoryBlock data;
-    if (! file.existsAsFile() || ! file.loadFileAsData (data))
-        return {};
-    if (data.getSize() > static_cast<size_t> (std::numeric_limits<int>::max()))
+    juce::FileInputStream in (file);
+    if (! in.openedOk() || file.isDirectory())
         return {};
 
-    // Decodes UTF-8 (with or without a byte-order mark) and UTF-16 with a byte-order mark.
-    return parseText (juce::String::createStringFromData (data.getData(), static_cast<int> (data.getSize())));
+    // Read straight into one block: setup files run to many megabytes.
+    const auto size = in.getTotalLength();
+    if (size <= 0 || size > std::numeric_limits<int>::max())
+        return {};
+
+    juce::MemoryBlock data (static_cast<size_t> (size));
+    const auto numRead = in.read (data.getData(), static_cast<int> (size));
+    if (numRead <= 0)
+        return {};
+
+    return parseText (decodeText (static_cast<const char*> (data.getData()), static_cast<size_t> (numRead)));
 }
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const juce::String& text)

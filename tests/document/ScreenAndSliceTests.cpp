@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 juce::Path rectangle (float x, float y, float w, float h)
@@ -145,4 +147,17 @@ TEST (TextNumbers, FollowsAtolRulesIn64Bits)
     for (const auto& c : cases)
         EXPECT_EQ (TextNumbers::parseLeadingInt64 (c.text), c.value) << c.text;
     EXPECT_EQ (TextNumbers::parseLeadingInt ("5000000000"), 2147483647);
+}
+
+TEST (TextNumbers, ReadsLeadingDecimalNumbersAsStrtodDoes)
+{
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        { "1.5", 1.5 }, { "  -2.25e2px", -225.0 }, { "+3", 3.0 }, { "+-3", 0.0 }, { ".5", 0.5 },
+        { "7.", 7.0 }, { "abc", 0.0 }, { "", 0.0 }, { "0x10", 0.0 }, { "1e999", 0.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TextNumbers::parseLeadingDouble (c.text), c.value) << c.text;
+    EXPECT_TRUE (std::isnan (TextNumbers::parseLeadingDouble ("nan")));
+    EXPECT_TRUE (std::isinf (TextNumbers::parseLeadingDouble ("-inf")));
 }

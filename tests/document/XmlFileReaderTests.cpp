@@ -6,6 +6,12 @@
 
 namespace
 {
+template <size_t size>
+juce::MemoryBlock bytesOf (const char (&text)[size])
+{
+    return { text, size - 1 };
+}
+
 juce::String nested (int levels)
 {
     return juce::String::repeatedString ("<a>", levels) + juce::String::repeatedString ("</a>", levels);
@@ -69,4 +75,25 @@ TEST (XmlFileReader, NeverReadsOtherFiles)
     EXPECT_EQ (XmlFileReader::parseFile (document), nullptr);
     EXPECT_EQ (XmlFileReader::parseFile (home.getHome()), nullptr) << "a folder";
     EXPECT_EQ (XmlFileReader::parseFile (home.getHome().getChildFile ("missing.xml")), nullptr);
+}
+
+TEST (XmlFileReader, DecodesFilesAsJuceDoes)
+{
+    TemporaryHome home;
+    const auto umlaut = juce::String::fromUTF8 ("B\xc3\xbchne");
+    struct Case { const char* label; juce::MemoryBlock bytes; };
+    const Case cases[] = {
+        { "UTF-8", bytesOf ("<a n=\"B\xc3\xbchne\"/>") },
+        { "UTF-8 with a byte-order mark", bytesOf ("\xef\xbb\xbf<a n=\"B\xc3\xbchne\"/>") },
+        { "Windows-1252", bytesOf ("<a n=\"B\xfchne\"/>") },
+        { "UTF-16", bytesOf ("\xff\xfe<\0a\0 \0n\0=\0\"\0B\0\xfc\0h\0n\0e\0\"\0/\0>\0") },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = home.getHome().getChildFile ("decoded.xml");
+        ASSERT_TRUE (file.replaceWithData (c.bytes.getData(), c.bytes.getSize()));
+        const auto xml = XmlFileReader::parseFile (file);
+        ASSERT_NE (xml, nullptr) << c.label;
+        EXPECT_EQ (xml->getStringAttribute ("n"), umlaut) << c.label;
+    }
 }
