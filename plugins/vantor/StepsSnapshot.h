@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** The steps of one sequence as last published by the sequences watcher, held by one plugin
+    instance so that a whole frame (step index, fade, echoes, opacities) reads one consistent list:
+    the watcher may publish a new list at any moment, and a step count read twice could change
+    between the two reads.
+
+    refresh copies the steps under the sequences read lock, but only when the list was
+    published again or another sequence is asked for, so an unchanged sequence costs one atomic
+    load per frame. */
+class StepsSnapshot
+{
+public:
+    using Steps = juce::Array<juce::Array<juce::int64>>;
+
+    /** Makes the snapshot hold the steps of the sequence at this index (none when there is no
+        such sequence). */
+    void refresh (int sequenceIndex);
+
+    const Steps& getSteps() const { return steps; }
+    int getNumSteps() const { return steps.size(); }
+
+private:
+    Steps steps;
+    int index = -1;
+    juce::int64 stamp = -1;
+};

@@ -1,0 +1,118 @@
+#include "VantorStage.h"
+
+#include <juce_core/juce_core.h>
+
+#include <cmath>
+
+const char* VantorStage::libraryPath (Build build)
+{
+    return build == Build::mixer ? VANTOR_PLUGIN_FXVANTORBLEND : VANTOR_PLUGIN_FXVANTOR;
+}
+
+VantorStage::VantorStage (Build buildToHost, unsigned int w, unsigned int h)
+    : build (buildToHost),
+      width (w),
+      height (h),
+      library (libraryPath (buildToHost)),
+      target (std::make_unique<RenderTarget> (w, h))
+{
+    // Inputs larger than their pictures: the plugin must read them through their used fraction.
+    if (build == Build::mixer)
+    {
+        first = std::make_unique<HostTexture> (w, h, w + 16, h + 8, destination);
+        second = std::make_unique<HostTexture> (w, h, w + 8, h + 16, source);
+    }
+    else
+    {
+        first = std::make_unique<HostTexture> (w, h, w + 16, h + 8, input);
+    }
+    reinstantiate();
+}
+
+void VantorStage::reinstantiate()
+{
+    plugin.reset();
+    plugin = std::make_unique<HostedPlugin> (library, target->viewport());
+}
+
+FFResult VantorStage::render()
+{
+    std::vector<FFGLTextureStruct*> inputs { first->description() };
+    if (second != nullptr)
+        inputs.push_back (second->description());
+    return plugin->process (*target, inputs);
+}
+
+std::vector<Rgba> VantorStage::renderPixels()
+{
+    render();
+    return target->read();
+}
+
+bool VantorStage::renderUntil (const std::function<bool (const std::vector<Rgba>&)>& check, int milliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+    for (;;)
+    {
+        if (check (renderPixels()))
+            return true;
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::Thread::sleep (10);
+    }
+}
+
+bool VantorStage::renderUntilChoices (const std::vector<std::string>& names, int milliseconds)
+{
+    return renderUntil ([&] (const std::vector<Rgba>&) { return sequenceChoices() == names; }, milliseconds);
+}
+
+FFResult VantorStage::resize (unsigned int w, unsigned int h)
+{
+    width = w;
+    height = h;
+    target = std::make_unique<RenderTarget> (w, h);
+    return plugin->resize (target->viewport());
+}
+
+std::vector<std::string> VantorStage::sequenceChoices() const
+{
+    return library.elementNames (1, plugin->id());
+}
+
+Rgba VantorStage::expected (float opacity) const
+{
+    const auto channel = [] (std::uint8_t from, std::uint8_t to, float amount)
+    {
+        return static_cast<std::uint8_t> (std::lround (from + (to - from) * amount));
+    };
+    if (build == Build::mixer)
+        return { channel (destination.r, source.r, opacity), channel (destination.g, source.g, opacity),
+                 channel (destination.b, source.b, opacity), 255 };
+    return { channel (0, input.r, opacity), channel (0, input.g, opacity), channel (0, input.b, opacity), channel (0, input.a, opacity) };
+}
+
+float VantorStage::opacityOf (Rgba pixel) const
+{
+    if (build == Build::mixer)
+        return static_cast<float> (pixel.r - destination.r) / static_cast<float> (source.r - destination.r);
+    return static_cast<float> (pixel.r) / static_cast<float> (input.r);
+}
+
+bool VantorStage::shows (Rgba pixel, float opacity) const
+{
+    const auto want = expected (opacity);
+    const auto near = [] (int a, int b) { return std::abs (a - b) <= 2; };
+    return near (pixel.r, want.r) && near (pixel.g, want.g) && near (pixel.b, want.b) && near (pixel.a, want.a);
+}
+
+std::string toString (const Rgba& colour)
+{
+    return "(" + std::to_string (colour.r) + ", " + std::to_string (colour.g) + ", " + std::to_string (colour.b) + ", "
+           + std::to_string (colour.a) + ")";
+}
+
+void PrintTo (VantorStage::Build build, std::ostream* out)
+{
+    *out << (build == VantorStage::Build::mixer ? "mixer" : "effect");
+}
