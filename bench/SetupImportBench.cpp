@@ -4,6 +4,7 @@
 // the bare parse.
 
 #include "XmlFileReader.h"
+#include "MedianRealTimes.h"
 #include "OutputSetupReader.h"
 
 #include <benchmark/benchmark.h>
@@ -163,46 +164,28 @@ BENCHMARK (bareParse)->Unit (benchmark::kMillisecond)->Repetitions (9)->ReportAg
 BENCHMARK (setupImport)->Unit (benchmark::kMillisecond)->Repetitions (9)->ReportAggregatesOnly (true);
 BENCHMARK (setupImportByFile)->Unit (benchmark::kMillisecond)->Repetitions (9)->ReportAggregatesOnly (true);
 
-// Keeps the median real time of each benchmark for the ratio printed at the end.
-class MedianCollector : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && ! run.error_occurred)
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    std::map<std::string, double> medians;
-};
 } // namespace
 
 int main (int argc, char** argv)
 {
-    std::vector<char*> arguments (argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert (arguments.begin() + 1, interleave);
-    auto numArguments = static_cast<int> (arguments.size());
-    benchmark::Initialize (&numArguments, arguments.data());
+    initialiseInterleaved (argc, argv);
     std::cout << "setup: " << numScreens << " screens x " << slicesPerScreen << " slices, "
               << (setup().text.getNumBytesAsUTF8() / 1024) << " KiB" << std::endl;
 
-    MedianCollector reporter;
+    MedianRealTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
-    const auto parse = reporter.medians.find ("bareParse");
-    const auto import = reporter.medians.find ("setupImport");
-    const auto byFile = reporter.medians.find ("setupImportByFile");
-    if (parse != reporter.medians.end() && byFile != reporter.medians.end())
-        std::cout << "two file reads: " << (byFile->second / parse->second) << " x the bare parse" << std::endl;
-    if (parse == reporter.medians.end() || import == reporter.medians.end())
+    const auto parse = reporter.medianOf ("bareParse");
+    const auto import = reporter.medianOf ("setupImport");
+    const auto byFile = reporter.medianOf ("setupImportByFile");
+    if (parse && byFile)
+        std::cout << "two file reads: " << (*byFile / *parse) << " x the bare parse" << std::endl;
+    if (! parse || ! import)
     {
         std::cout << "ratio setup_import n/a <= " << targetRatio << std::endl;
         return 0;
     }
-    std::cout << "ratio setup_import " << juce::String (import->second / parse->second, 2) << " <= " << targetRatio << std::endl;
+    std::cout << "ratio setup_import " << juce::String (*import / *parse, 2) << " <= " << targetRatio << std::endl;
     benchmark::Shutdown();
     return 0;
 }

@@ -1,0 +1,122 @@
+// One frame of FxVantor at 1920 × 1080 with 5,000 lit slices (a sequence of 64 steps, 8 echoes)
+// against a pass-through frame of the same input in the same host (FxPassThrough, the baseline
+// of the runtime benchmark, measured the same way: no clear, glFinish after each frame).
+//
+// Slice i is lit in every step k with k mod 9 = i mod 9, so the current step and its 8 echoes
+// together light all 5,000 slices (the current step's at half fade) and each step list holds
+// about 556 uids: a frame that searched the step lists per slice would cost 5,000 × 9 × 556
+// comparisons; looking the lit uids up costs about 5,000.
+
+#include "ExchangeFiles.h"
+#include "HeadlessGLContext.h"
+#include "HostedPlugin.h"
+#include "MedianRealTimes.h"
+#include "TemporaryHome.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr unsigned int width = 1920, height = 1080;
+constexpr int columns = 100, rows = 50, sliceCount = columns * rows, stepCount = 64, echoResidues = 9;
+constexpr juce::int64 firstUid = 1000;
+
+void writeScene()
+{
+    std::vector<juce::ValueTree> slices;
+    const float cellWidth = static_cast<float> (width) / columns, cellHeight = static_cast<float> (height) / rows;
+    for (int i = 0; i < sliceCount; ++i)
+    {
+        const juce::Rectangle<float> cell (static_cast<float> (i % columns) * cellWidth, static_cast<float> (i / columns) * cellHeight,
+                                           cellWidth, cellHeight);
+        slices.push_back (ExchangeFiles::slice (firstUid + i, ExchangeFiles::rectPath (cell.reduced (1.0f))));
+    }
+
+    std::vector<std::vector<juce::int64>> steps (stepCount);
+    for (int k = 0; k < stepCount; ++k)
+        for (int i = k % echoResidues; i < sliceCount; i += echoResidues)
+            steps[static_cast<size_t> (k)].push_back (firstUid + i);
+
+    ExchangeFiles::write (ExchangeFiles::slices (slices), "slices");
+    ExchangeFiles::write (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("Chase", 1, steps) }), "sequences");
+}
+
+/** The host, the input and both plugins, made once for the whole run. */
+struct Stage
+{
+    Stage()
+    {
+        vantor.setParameter (2, (10.0f + 0.5f) / stepCount); // step 10, halfway through its fade
+        vantor.setParameter (3, 0.25f);                        // 0.25 · 0.5 · 64 = 8 echoes
+        passThrough.setParameter (0, 0.0f);
+
+        // The watchers read the files a moment after the instance starts: wait until the last
+        // slice is lit.
+        const auto deadline = juce::Time::getMillisecondCounter() + 10000;
+        while (target.pixel (width - 10, height - 10).a == 0 && juce::Time::getMillisecondCounter() < deadline)
+            vantor.process (target, { input.description() });
+    }
+
+    TemporaryHome home;
+    const bool sceneWritten = (writeScene(), true); // before the plugins start their watchers
+    HeadlessGLContext& gl { HeadlessGLContext::get() };
+    RenderTarget target { width, height };
+    HostTexture input { width, height, 2048, 2048, Rgba { 200, 160, 120, 255 } };
+    PluginLibrary vantorLibrary { VANTOR_PLUGIN_FXVANTOR };
+    PluginLibrary passThroughLibrary { VANTOR_PASS_THROUGH };
+    HostedPlugin vantor { vantorLibrary, target.viewport() };
+    HostedPlugin passThrough { passThroughLibrary, target.viewport() };
+};
+
+Stage& stage()
+{
+    static Stage instance;
+    return instance;
+}
+
+void runFrames (benchmark::State& state, HostedPlugin& plugin)
+{
+    auto& s = stage();
+    for (auto _ : state)
+    {
+        plugin.process (s.target, { s.input.description() }, false);
+        glFinish();
+    }
+}
+
+void BM_PassThroughFrame (benchmark::State& state)
+{
+    runFrames (state, stage().passThrough);
+}
+
+void BM_VantorFrame (benchmark::State& state)
+{
+    runFrames (state, stage().vantor);
+}
+
+// Real time: the GL driver renders on threads of its own. The repetitions run interleaved (see
+// main), so disturbances from other work on the machine fall on both.
+BENCHMARK (BM_PassThroughFrame)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_VantorFrame)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
+
+} // namespace
+
+int main (int argc, char** argv)
+{
+    initialiseInterleaved (argc, argv);
+    MedianRealTimes reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+
+    const auto passThrough = reporter.medianOf ("BM_PassThroughFrame");
+    const auto vantor = reporter.medianOf ("BM_VantorFrame");
+    if (passThrough && vantor)
+        std::printf ("ratio vantor_frame_5000_slices_vs_pass_through %.2f <= 1.5\n", *vantor / *passThrough);
+    else
+        std::printf ("ratio vantor_frame_5000_slices_vs_pass_through n/a <= 1.5\n");
+    benchmark::Shutdown();
+    return 0;
+}
