@@ -153,6 +153,10 @@ const EdgeCase edgeCases[] = {
     { "DarkAfterReleaseButNextStepHolds", { 1, 0.49f }, { 0, 0, 0, 0, 1, 0 }, "Step 2", "0" },
     // The slice of steps 1 and 2 stays lit across the boundary into step 2.
     { "HeldAcrossTheBoundary", { 1, 0.51f }, { 0, 0, 1, 0, 1, 0 }, "Step 3", "0" },
+    // Equal "Sustain" and "Release" cut the step off at that point (h = 0.5 here) instead of
+    // dividing by zero.
+    { "EqualSustainAndReleaseCutAtThatPoint", { 1, 0.375f, 0.0f, 0.5f, 0.5f }, { 0, 0, 0, 0, 1, 0 }, "Step 2", "0" },
+    { "EqualSustainAndReleaseFullBeforeIt", { 1, 0.3f, 0.0f, 0.5f, 0.5f }, { 0, 1, 0, 0, 1, 0 }, "Step 2", "0" },
     // "Echoes" 1 with 20 steps: 8 echoes (the limit) after step 0 light step 8, not step 9.
     { "TwentyStepsEightEchoesForward", { 2, 0.0f, 1.0f }, { 1, 1, 0, 0, 0, 0 }, "Step 1", "8" },
     // "Sustain" above "Release": the fade rises (dark at h = 0) and echoes reach back to step 12.
