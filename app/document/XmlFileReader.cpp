@@ -282,21 +282,32 @@ bool isValidUtf8 (const char* p, const char* end)
     return true;
 }
 
-// What String::createStringFromData makes of the bytes (UTF-8 with or without its byte-order
-// mark, UTF-16 with one, anything else as Windows-1252), without its character-by-character
-// check of the common case.
-juce::String decodeText (const char* data, size_t size)
+// The file's bytes as text, as String::createStringFromData makes it (UTF-8 with or without its
+// byte-order mark, UTF-16 with one, anything else as Windows-1252). Setup files run to many
+// megabytes of plain UTF-8, so that case is read straight into the string's own storage: one
+// large block instead of three, and no character-by-character check.
+juce::String readText (juce::InputStream& in, int size)
 {
-    const auto* end = data + size;
-    const bool utf16 = size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (data)
-                                      || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (data));
-    if (! utf16)
-    {
-        const auto* text = size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (data) ? data + 3 : data;
-        if (isValidUtf8 (text, end))
-            return juce::String::fromUTF8 (text, static_cast<int> (end - text));
-    }
-    return juce::String::createStringFromData (data, static_cast<int> (size));
+    juce::String text;
+    text.preallocateBytes (static_cast<size_t> (size));
+
+    // The string was made here, so its storage is not shared with any other.
+    auto* bytes = text.getCharPointer().getAddress();
+    const auto numRead = in.read (bytes, size);
+    if (numRead <= 0)
+        return {};
+    bytes[numRead] = 0;
+
+    const auto* end = bytes + numRead;
+    const bool utf16 = numRead >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes)
+                                         || juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes));
+    const bool utf8Mark = numRead >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes);
+
+    if (utf16 || ! isValidUtf8 (utf8Mark ? bytes + 3 : bytes, end))
+        return juce::String::createStringFromData (bytes, numRead);
+    if (utf8Mark)
+        return juce::String::fromUTF8 (bytes + 3, numRead - 3);
+    return text;
 }
 } // namespace
 
@@ -306,17 +317,11 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parseFile (const juce::File& fi
     if (! in.openedOk() || file.isDirectory())
         return {};
 
-    // Read straight into one block: setup files run to many megabytes.
     const auto size = in.getTotalLength();
-    if (size <= 0 || size > std::numeric_limits<int>::max())
+    if (size <= 0 || size >= std::numeric_limits<int>::max())
         return {};
 
-    juce::MemoryBlock data (static_cast<size_t> (size));
-    const auto numRead = in.read (data.getData(), static_cast<int> (size));
-    if (numRead <= 0)
-        return {};
-
-    return parseText (decodeText (static_cast<const char*> (data.getData()), static_cast<size_t> (numRead)));
+    return parseText (readText (in, static_cast<int> (size)));
 }
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const juce::String& text)
