@@ -8,7 +8,8 @@
 #include <vector>
 
 /** The console output as usual, and the median real time of each benchmark's repetitions kept
-    by function name, for the ratios a benchmark program prints at its end. */
+    by name ("function" or "function/argument"), for the ratios a benchmark program prints at its
+    end. */
 class MedianRealTimes : public benchmark::ConsoleReporter
 {
 public:
@@ -17,7 +18,8 @@ public:
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && ! run.error_occurred)
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
+                    = run.GetAdjustedRealTime();
     }
 
     /** The median of a benchmark, or nothing when it did not run. */
