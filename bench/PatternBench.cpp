@@ -5,6 +5,8 @@
 
 #include "FactoryGrid.h"
 
+#include "RecordingReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,29 +144,6 @@ void BM_SortCentres (benchmark::State& state)
 BENCHMARK (BM_SortCentres)->Arg (500)->Arg (2000)->Arg (8000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_GridAndPatterns)->Arg (500)->Arg (2000)->Arg (8000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_ScatteredGridAndPatterns)->Arg (500)->Arg (2000)->Arg (8000)->Unit (benchmark::kMicrosecond);
-
-/** Console output as usual, and the CPU time of every run kept by name for the summary (CPU time
-    rather than wall time, so that other work on the machine disturbs the ratios less). */
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                microseconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    double timeOf (const std::string& name, int size) const
-    {
-        const auto found = microseconds.find (name + "/" + std::to_string (size));
-        return found != microseconds.end() ? found->second : 0.0;
-    }
-
-private:
-    std::map<std::string, double> microseconds;
-};
 
 double nLogN (double n) { return n * std::log2 (n); }
 

@@ -1,16 +1,11 @@
 #include "Achievement.h"
 
+#include "AtomicFileWriter.h"
 #include "UiBehaviour.h"
+#include "XmlFileReader.h"
 
 namespace
 {
-std::unique_ptr<juce::XmlElement> readAchievementsXml()
-{
-    // The file is parsed from its text so that nothing inside it can make the parser open
-    // another file.
-    return juce::parseXML (getAchievementsFile().loadFileAsString());
-}
-
 juce::XmlElement* findLastElementWithId (juce::XmlElement& root, int id)
 {
     juce::XmlElement* found = nullptr;
@@ -52,7 +47,7 @@ void Achievement::progress()
 
 void Achievement::save() const
 {
-    auto root = readAchievementsXml();
+    auto root = XmlFileReader::parseFile (getAchievementsFile());
     if (root == nullptr)
         root = std::make_unique<juce::XmlElement> ("achievements");
 
@@ -66,7 +61,7 @@ void Achievement::save() const
     element->setAttribute ("count", count);
     element->setAttribute ("triggered", triggered ? 1 : 0);
     element->setAttribute ("title", title);
-    root->writeTo (getAchievementsFile());
+    AtomicFileWriter::replaceWithXml (getAchievementsFile(), *root);
 }
 
 const juce::Array<const Achievement*>& Achievement::getBuiltIns()

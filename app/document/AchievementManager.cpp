@@ -1,5 +1,8 @@
 #include "AchievementManager.h"
 
+#include "FileLess.h"
+#include "XmlFileReader.h"
+
 AchievementManager::AchievementManager (UiBehaviour& uiToAsk) : ui (uiToAsk)
 {
     loadRecords();
@@ -25,7 +28,7 @@ Achievement& AchievementManager::getAchievement (const Achievement& builtIn)
 
 void AchievementManager::loadRecords()
 {
-    auto root = juce::parseXML (getAchievementsFile().loadFileAsString());
+    auto root = XmlFileReader::parseFile (getAchievementsFile());
     if (root == nullptr)
         return;
 
@@ -44,9 +47,7 @@ void AchievementManager::loadRecords()
 
 bool AchievementManager::readShowSwitch()
 {
-    auto preferences = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-                           .getChildFile ("Vantor/preferences/preferences.xml");
-    auto root = juce::parseXML (preferences.loadFileAsString());
+    auto root = FileLess::readPreferences();
     if (root == nullptr)
         return true;
 

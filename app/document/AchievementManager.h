@@ -37,3 +37,10 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AchievementManager)
 };
+
+/** One qualifying event of the built-in achievement, when there is a manager to count it. */
+inline void countAchievementEvent (AchievementManager* manager, const Achievement& builtIn)
+{
+    if (manager != nullptr)
+        manager->getAchievement (builtIn).progress();
+}

@@ -1,4 +1,5 @@
 #include "AchievementManager.h"
+#include "FileLess.h"
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
 
@@ -6,12 +7,6 @@
 
 namespace
 {
-juce::File preferencesFile()
-{
-    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("Vantor/preferences/preferences.xml");
-}
-
 std::unique_ptr<juce::XmlElement> readAchievementsFile()
 {
     return juce::parseXML (getAchievementsFile());
@@ -201,8 +196,7 @@ TEST_P (PreferencesSwitch, DecidesWhetherAnythingIsCounted)
 {
     if (GetParam().preferences != nullptr)
     {
-        preferencesFile().create();
-        preferencesFile().replaceWithText (GetParam().preferences);
+        FileLess::getPreferencesFile().replaceWithText (GetParam().preferences);
     }
     AchievementManager manager (ui);
     manager.getAchievement (Achievement::waitTheresMore).progress();

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "AchievementManager.h"
+#include "BoundedValueTreeReader.h"
+#include "DataManager.h"
+#include "DocumentIds.h"
+#include "GridManager.h"
+#include "RecordingPanel.h"
+#include "RecordingUi.h"
+#include "ScreenManager.h"
+#include "SequenceManager.h"
+#include "StepManager.h"
+#include "TemporaryHome.h"
+#include "ViewManager.h"
+#include "ZoomManager.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+/** The model's parts wired as the application model wires them, in a scratch HOME, with two
+    recording panels registered. */
+class ModelFixture : public testing::Test
+{
+protected:
+    using IdList = juce::Array<juce::int64>;
+
+    TemporaryHome home;
+    RecordingUi ui;
+    RecordingPanels panels;
+    DataManager data { &achievements };
+    StepManager steps { &data, &panels.list, &achievements };
+    SequenceManager sequences { &data, &panels.list, &achievements };
+    ScreenManager screens { &data, &panels.list, &achievements };
+    GridManager grid { &data, &panels.list, &views, &steps };
+    ViewManager views { &data, &screens, &panels.list };
+    AchievementManager achievements { ui };
+
+    juce::UndoManager& undo() { return data.getUndoManager(); }
+
+    /** A rectangular slice; its centre is the rectangle's centre. */
+    static Slice makeSlice (juce::int64 id, float x, float y, float w = 10.0f, float h = 10.0f)
+    {
+        Slice slice;
+        slice.uniqueId = id;
+        slice.name = "Slice " + juce::String (id);
+        slice.inputRect.addRectangle (x, y, w, h);
+        slice.output = slice.inputRect;
+        return slice;
+    }
+
+    static Screen makeScreen (juce::int64 id, juce::Array<Slice> slices)
+    {
+        Screen screen;
+        screen.uniqueId = id;
+        screen.name = "Screen " + juce::String (id);
+        screen.slices = std::move (slices);
+        return screen;
+    }
+
+    /** Replaces the document's screens, as an import does (not undoable). */
+    void setScreens (const juce::Array<Screen>& newScreens)
+    {
+        auto node = data.getOrCreateChild (DocumentIds::screens);
+        node.removeAllChildren (nullptr);
+        for (const auto& screen : newScreens)
+            node.appendChild (screen.toValueTree(), nullptr);
+    }
+
+    /** One screen (id 1000) holding slices with the ids given, in a row 20 pixels apart. */
+    void setSlices (const IdList& ids)
+    {
+        juce::Array<Slice> slices;
+        for (int i = 0; i < ids.size(); ++i)
+            slices.add (makeSlice (ids[i], 20.0f * (float) i, 0.0f));
+        setScreens ({ makeScreen (1000, slices) });
+    }
+
+    /** The steps of a sequence that have a node, as "number:id,id" in step-number order. */
+    juce::String describeSteps (int sequence)
+    {
+        std::map<int, juce::String> byNumber;
+        for (const auto& step : data.getSequence (sequence).getChildWithName (DocumentIds::steps))
+        {
+            juce::StringArray ids;
+            for (const auto& slice : step)
+                ids.add (slice["uniqueId"].toString());
+            byNumber[(int) step["index"]] = ids.joinIntoString (",");
+        }
+        juce::StringArray parts;
+        for (const auto& [number, ids] : byNumber)
+            parts.add (juce::String (number) + ":" + ids);
+        return parts.joinIntoString (" ");
+    }
+
+    juce::String describeActiveSteps() { return describeSteps (data.getActiveSequence()); }
+
+    /** Lights steps of the active sequence without a transaction (test set-up). */
+    void lightSteps (const std::map<int, IdList>& lit)
+    {
+        for (const auto& [number, ids] : lit)
+            steps.setStepSliceIdsInActiveSequence (number, ids);
+    }
+
+    juce::String sequenceNames()
+    {
+        juce::StringArray names;
+        for (const auto& sequence : data.getOrCreateChild (DocumentIds::sequences))
+            names.add (sequence["name"].toString());
+        return names.joinIntoString (",");
+    }
+
+    /** "<name>.dat" in the preferences folder, where the plugins read it. */
+    static juce::File exchangeFile (const juce::String& name)
+    {
+        return FileLess::getPreferencesFile().getSiblingFile (name + ".dat");
+    }
+
+    /** The tree in "<name>.dat" once every requested write is done; invalid when there is none. */
+    juce::ValueTree readExchangeFile (const juce::String& name)
+    {
+        data.waitForExchangeFiles();
+        return BoundedValueTreeReader::readFile (exchangeFile (name));
+    }
+
+    /** Removes "<name>.dat" after the writes in flight, so a test sees whether it is written again. */
+    void removeExchangeFile (const juce::String& name)
+    {
+        data.waitForExchangeFiles();
+        exchangeFile (name).deleteFile();
+    }
+
+    /** Marks the start of what a test checks: forgets notifications and starts a clean history
+        boundary. */
+    void startChecking()
+    {
+        panels.take();
+        undo().beginNewTransaction();
+    }
+};
