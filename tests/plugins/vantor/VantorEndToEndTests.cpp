@@ -1,12 +1,14 @@
 // The whole road: an Arena 7 output setup in the user's Documents folder is imported into a
-// show document, a sequence is set on it, the exchange files are written, and both builds of the
-// Vantor plugin render its steps; then the document changes and the plugins follow.
+// show document, sequences are made on it through the model's edits (which write the exchange
+// files), and both builds of the Vantor plugin render their steps; then the user renames a
+// sequence, changes a step and reorders the sequences, and the plugins follow.
 
 #include "DataManager.h"
 #include "DocumentIds.h"
 #include "OutputSetupReader.h"
+#include "SequenceManager.h"
+#include "StepManager.h"
 #include "TemporaryHome.h"
-#include "Uid.h"
 #include "VantorStage.h"
 
 #include <gtest/gtest.h>
@@ -56,43 +58,18 @@ void importArenaSetup (DataManager& data)
     ASSERT_EQ (screens.getNumChildren(), 2);
 }
 
-/** Puts the lit slices of each step on a sequence's "steps" node. */
-void setSteps (juce::ValueTree sequence, const StepList& steps)
+/** "Add Sequence", named, with one "Set Current Step" edit per step, as a user makes it. */
+juce::int64 addSequence (SequenceManager& sequences, StepManager& steps, const juce::String& name, const StepList& lit)
 {
-    auto stepsNode = sequence.getOrCreateChildWithName (DocumentIds::steps, nullptr);
-    stepsNode.removeAllChildren (nullptr);
-    stepsNode.setProperty (DocumentIds::last, static_cast<int> (steps.size()) - 1, nullptr);
-    for (size_t index = 0; index < steps.size(); ++index)
+    sequences.addSequence();
+    sequences.setActiveSequenceName (name);
+    steps.changeStepCount (static_cast<int> (lit.size()) - 1);
+    for (size_t step = 0; step < lit.size(); ++step)
     {
-        if (steps[index].empty())
-            continue; // a step never given slices has no node
-        juce::ValueTree step (DocumentIds::step);
-        step.setProperty ("index", static_cast<int> (index), nullptr);
-        for (const auto uid : steps[index])
-        {
-            juce::ValueTree slice ("slice");
-            slice.setProperty ("uniqueId", uid, nullptr);
-            step.appendChild (slice, nullptr);
-        }
-        stepsNode.appendChild (step, nullptr);
+        steps.skipToStep (static_cast<int> (step), false);
+        steps.setActiveStepSliceIds (juce::Array<juce::int64> (lit[step].data(), static_cast<int> (lit[step].size())));
     }
-}
-
-juce::ValueTree addSequence (DataManager& data, const juce::String& name, const StepList& steps)
-{
-    juce::ValueTree sequence (DocumentIds::sequence);
-    sequence.setProperty ("name", name, nullptr);
-    sequence.setProperty ("uid", createUid(), nullptr);
-    setSteps (sequence, steps);
-    data.getOrCreateChild (DocumentIds::sequences).appendChild (sequence, nullptr);
-    return sequence;
-}
-
-void writeExchangeFiles (DataManager& data)
-{
-    data.writeSlicesFileIfChanged();
-    data.writeSequencesFile();
-    data.waitForExchangeFiles();
+    return sequences.getSequenceIds()[sequences.getActiveSequenceIndex()];
 }
 
 /** The opacity each fixture slice should show, by uid (missing: 0). */
@@ -126,9 +103,10 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE (importArenaSetup (data));
-        chase = addSequence (data, "Chase", chaseSteps);
-        addSequence (data, "Solo", { { 13 }, {} });
-        writeExchangeFiles (data);
+        data.writeSlicesFileIfChanged();
+        chase = addSequence (sequences, steps, "Chase", chaseSteps);
+        addSequence (sequences, steps, "Solo", { { 13 }, {} });
+        data.waitForExchangeFiles();
 
         for (const auto build : { Build::effect, Build::mixer })
             stages.push_back (std::make_unique<VantorStage> (build, compositionWidth, compositionHeight));
@@ -156,7 +134,9 @@ protected:
 
     TemporaryHome home;
     DataManager data { nullptr };
-    juce::ValueTree chase;
+    SequenceManager sequences { &data, nullptr, nullptr };
+    StepManager steps { &data, nullptr, nullptr };
+    juce::int64 chase = 0;
     std::vector<std::unique_ptr<VantorStage>> stages;
 };
 
@@ -184,11 +164,11 @@ TEST_F (VantorEndToEndTest, PlaysTheDocumentsSequenceAndFollowsItsChanges)
     }
 
     // Rename the sequence and light slice 12 in step 0 too: the plugins follow within a poll.
-    chase.setProperty ("name", "Chase Lights", nullptr);
-    auto changedSteps = chaseSteps;
-    changedSteps[0].push_back (12);
-    setSteps (chase, changedSteps);
-    writeExchangeFiles (data);
+    sequences.setSequenceName (chase, "Chase Lights");
+    sequences.skipToSequence (0);
+    steps.skipToStep (0, false);
+    steps.setActiveStepSliceIds ({ 11, 12 });
+    data.waitForExchangeFiles();
 
     setEveryStage (2, stepValue (0, 4, 0.1f));
     expectEveryStageShows ({ { 11, 1.0f }, { 12, 1.0f } }, withinAPoll, "the changed step");
@@ -196,8 +176,8 @@ TEST_F (VantorEndToEndTest, PlaysTheDocumentsSequenceAndFollowsItsChanges)
         EXPECT_TRUE (stage->renderUntilChoices ({ "Chase Lights", "Solo" }, 0));
 
     // Move the sequence behind "Solo": each plugin keeps playing it, now at index 1.
-    data.getOrCreateChild (DocumentIds::sequences).moveChild (0, 1, nullptr);
-    writeExchangeFiles (data);
+    sequences.moveSequence (chase, 1);
+    data.waitForExchangeFiles();
     for (auto& stage : stages)
     {
         EXPECT_TRUE (stage->renderUntilChoices ({ "Solo", "Chase Lights" }, withinAPoll));
