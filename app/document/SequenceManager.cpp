@@ -153,7 +153,7 @@ void SequenceManager::moveSequence (juce::int64 uid, int index)
 
     if (! wasActive)
         dataManager->setActiveStep (0);
-    dataManager->setActiveSequence (juce::jmin (index, lastPosition));
+    dataManager->setActiveSequence (target);
     finishListEdit();
 }
 

@@ -139,10 +139,15 @@ TEST_F (SequenceList, MovingMakesTheMovedSequenceActive)
     EXPECT_EQ (sequences.getActiveSequenceIndex(), 2);
     EXPECT_EQ (steps.getActiveStepIndex(), 6) << "the active sequence keeps its step";
 
+    sequences.moveSequence (uidAt (0), -1);
+    EXPECT_EQ (sequenceNames(), "B,C,A");
+    EXPECT_EQ (sequences.getActiveSequenceIndex(), 2) << "a negative index means the last position";
+
     startChecking();
     sequences.moveSequence (uidAt (1), 1);
     EXPECT_EQ (panels.take(), "");
 
+    undo().undo();
     undo().undo();
     EXPECT_EQ (sequenceNames(), "C,A,B");
 }
