@@ -1,5 +1,6 @@
 #include "VantorData.h"
 
+#include "PathTextReader.h"
 #include "TextNumbers.h"
 #include "ffglqs/Plugin.h"
 
@@ -94,10 +95,9 @@ int countOutlinePoints (const juce::Path& outline)
 
 juce::Path pathFrom (const juce::ValueTree& node)
 {
-    juce::Path path;
-    if (node.isValid())
-        path.restoreFromString (node[pathKey].toString());
-    return path;
+    if (! node.isValid())
+        return {};
+    return PathTextReader::read (node[pathKey].toString());
 }
 
 template <typename Record>
