@@ -58,6 +58,7 @@ TEST_F (DeferredSave, OneSaveOneSecondAfterTheFirstChangeCarriesLaterChanges)
 
     pumpMessagesFor (700);
     ASSERT_TRUE (saveTimes.empty()) << "saved before the second change";
+    const auto secondChange = juce::Time::getMillisecondCounter();
     store.getOrCreateChild ("marker").setProperty ("name", "second", nullptr);
     store.markUnsaved();
 
@@ -67,7 +68,9 @@ TEST_F (DeferredSave, OneSaveOneSecondAfterTheFirstChangeCarriesLaterChanges)
     // JUCE's timer thread wakes at least every 100 ms and counts the time since its last wake-up
     // against a timer started in between, so a one-second timer may fire up to 100 ms early.
     EXPECT_GE (delay, 895);
-    EXPECT_LT (delay, 1700) << "the second change moved the save";
+    // Had the second change restarted the timer, the save could not come before this point;
+    // measuring from the change itself keeps a busy machine from failing the test.
+    EXPECT_LT (static_cast<int> (saveTimes.front() - secondChange), 895) << "the second change moved the save";
     EXPECT_EQ (markerInFile (store.getFile()), "second");
 
     pumpMessagesFor (300);
