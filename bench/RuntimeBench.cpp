@@ -7,6 +7,7 @@
 #include "HostedPlugin.h"
 #include "VantorData.h"
 #include "VantorRenderer.h"
+#include "ffglex/FFGLScopedBindings.h"
 
 #include <benchmark/benchmark.h>
 #include <mapbox/earcut.hpp>
@@ -128,12 +129,56 @@ void BM_SteadyFrame5000Lit (benchmark::State& state)
         bench.frame (instance);
 }
 
+/** The size of the steady frame's mesh, for the closing report. */
+struct MeshSize
+{
+    size_t vertices = 0, triangles = 0;
+} steadyMesh;
+
+/** The steady frame's mesh drawn by the renderer alone, outside host and plugin, with the blending
+    the plugins set: what the software renderer spends on these triangles whatever surrounds them.
+    Printed for reference; it has no target of its own. */
+void BM_RendererDrawAlone (benchmark::State& state)
+{
+    HeadlessGLContext::get();
+    RenderTarget target { viewportWidth, viewportHeight };
+    HostTexture input { viewportWidth, viewportHeight, 2048, 2048, Rgba { 90, 120, 200, 255 } };
+    VantorRenderer renderer;
+    if (! renderer.init (VantorRenderer::Form::effect))
+        return state.SkipWithError ("the slice program did not compile");
+    {
+        ffglex::ScopedVAOBinding vao (renderer.vertexArray);
+        ffglex::ScopedVBOBinding vbo (renderer.vertexBuffer);
+        ffglex::ScopedIBOBinding ibo (renderer.indexBuffer);
+        VantorRenderer::buildMesh (parsedSlices (5000), 1, viewportWidth, viewportHeight, renderer.vertices, renderer.indices);
+        renderer.upload (renderer.vertices, { 2, 2 }, renderer.indices);
+    }
+    steadyMesh = { renderer.vertices.size() / 4, renderer.indices.size() / 3 };
+    const std::vector<float> opacities (steadyMesh.vertices, 1.0f);
+
+    for (auto _ : state)
+    {
+        target.bind();
+        ffglex::ScopedVAOBinding vao (renderer.vertexArray);
+        ffglex::ScopedVBOBinding vbo (renderer.vertexBuffer);
+        ffglex::ScopedIBOBinding ibo (renderer.indexBuffer);
+        glEnable (GL_BLEND);
+        glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        renderer.draw (opacities, *input.description());
+        glDisable (GL_BLEND);
+        glBlendFunc (GL_ONE, GL_ZERO);
+        glFinish();
+    }
+    renderer.release();
+}
+
 BENCHMARK (BM_ReadFromStream)->Unit (benchmark::kMillisecond)->Repetitions (5);
 BENCHMARK (BM_ParseSlices)->Unit (benchmark::kMillisecond)->Repetitions (5);
 BENCHMARK (BM_BareEarcut)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Repetitions (5);
 BENCHMARK (BM_Rebuild)->Arg (1000)->Arg (5000)->Unit (benchmark::kMillisecond)->Repetitions (5);
 BENCHMARK (BM_PassThroughFrame)->Unit (benchmark::kMillisecond)->Repetitions (5)->UseRealTime();
 BENCHMARK (BM_SteadyFrame5000Lit)->Unit (benchmark::kMillisecond)->Repetitions (5)->UseRealTime();
+BENCHMARK (BM_RendererDrawAlone)->Unit (benchmark::kMillisecond)->Repetitions (5)->UseRealTime();
 
 /** Console output as usual, and the median of each benchmark's repetitions kept by name. */
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -188,5 +233,8 @@ int main (int argc, char** argv)
                      reporter.timeOf (std::string ("BM_Rebuild/") + n) / reporter.timeOf (std::string ("BM_BareEarcut/") + n));
     std::printf ("ratio steady_frame_5000_lit_vs_pass_through %.2f <= 1.5\n",
                  reporter.timeOf ("BM_SteadyFrame5000Lit") / reporter.timeOf ("BM_PassThroughFrame"));
+    std::printf ("steady frame %.2f ms; the renderer's draw of its %zu vertices and %zu triangles alone %.2f ms; pass-through %.2f ms\n",
+                 reporter.timeOf ("BM_SteadyFrame5000Lit"), steadyMesh.vertices, steadyMesh.triangles,
+                 reporter.timeOf ("BM_RendererDrawAlone"), reporter.timeOf ("BM_PassThroughFrame"));
     return 0;
 }
