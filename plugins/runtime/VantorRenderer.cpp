@@ -100,6 +100,15 @@ void appendTriangles (const std::vector<juce::Point<float>>& points, std::uint32
         outIndices.push_back (base + index);
 }
 
+/** The start points of the outline's flattened segments, into a buffer that a rebuild reuses from
+    slice to slice. */
+void flattenInto (const juce::Path& outline, std::vector<juce::Point<float>>& points)
+{
+    points.clear();
+    for (juce::PathFlatteningIterator it (outline, {}, tolerance); it.next();)
+        points.push_back ({ it.x1, it.y1 });
+}
+
 /** The transform of content points for classes 1 and 2: the rect turned upright about the centre
     of its bounds, then its bounds scaled onto the viewport. Identity for class 3 and for a rect
     whose bounds are empty. */
@@ -126,8 +135,7 @@ juce::AffineTransform contentTransform (const SliceRecord& slice, int scalingCla
 std::vector<juce::Point<float>> VantorRenderer::flatten (const juce::Path& outline)
 {
     std::vector<juce::Point<float>> points;
-    for (juce::PathFlatteningIterator it (outline, {}, tolerance); it.next();)
-        points.push_back ({ it.x1, it.y1 });
+    flattenInto (outline, points);
     return points;
 }
 
@@ -147,10 +155,11 @@ void VantorRenderer::buildMesh (const juce::Array<SliceRecord>& slices, int scal
 
     const float width = static_cast<float> (viewportWidth), height = static_cast<float> (viewportHeight);
     std::uint32_t base = 0;
+    std::vector<juce::Point<float>> points;
     for (const auto& slice : slices)
     {
         // Flattened once: the same points give the vertices and the ring earcut triangulates.
-        const auto points = flatten (slice.getOutline());
+        flattenInto (slice.getOutline(), points);
         const auto toContent = contentTransform (slice, scalingClass, viewportWidth, viewportHeight);
         for (const auto& point : points)
         {
@@ -166,9 +175,10 @@ void VantorRenderer::buildMesh (const juce::Array<SliceRecord>& slices, int scal
 void VantorRenderer::triangulate (juce::Array<juce::Path>& outlines, std::vector<std::uint32_t>& outIndices)
 {
     std::uint32_t base = 0;
+    std::vector<juce::Point<float>> points;
     for (const auto& outline : outlines)
     {
-        const auto points = flatten (outline);
+        flattenInto (outline, points);
         appendTriangles (points, base, outIndices);
         base += static_cast<std::uint32_t> (points.size());
     }
