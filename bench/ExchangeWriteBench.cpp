@@ -9,6 +9,8 @@
 #include "DataManager.h"
 #include "DocumentIds.h"
 
+#include "MedianTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -168,29 +170,6 @@ BENCHMARK (BM_DeferredSave)->Unit (benchmark::kMillisecond)->Repetitions (5)->Us
 BENCHMARK (BM_ReadFromStream)->Unit (benchmark::kMillisecond)->Repetitions (5);
 BENCHMARK (BM_BoundedReader)->Unit (benchmark::kMillisecond)->Repetitions (5);
 
-/** Console output as usual, and the median of each benchmark's repetitions kept by name: CPU
-    time, or wall time for the benchmarks that measure it. */
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                milliseconds[run.run_name.function_name] = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime()
-                                                                                                 : run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    double timeOf (const std::string& name) const
-    {
-        const auto found = milliseconds.find (name);
-        return found != milliseconds.end() ? found->second : 0.0;
-    }
-
-private:
-    std::map<std::string, double> milliseconds;
-};
 
 /** Points HOME at a fresh folder, so the benchmark's files stay out of the user's documents. */
 class PrivateHome
@@ -220,7 +199,7 @@ int main (int argc, char** argv)
     document().writeSequencesFile(); // the file the readers read
     document().waitForExchangeFiles();
 
-    RecordingReporter reporter;
+    MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
 

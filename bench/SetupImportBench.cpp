@@ -4,7 +4,7 @@
 // the bare parse.
 
 #include "XmlFileReader.h"
-#include "MedianRealTimes.h"
+#include "MedianTimes.h"
 #include "OutputSetupReader.h"
 
 #include <benchmark/benchmark.h>
@@ -172,7 +172,7 @@ int main (int argc, char** argv)
     std::cout << "setup: " << numScreens << " screens x " << slicesPerScreen << " slices, "
               << (setup().text.getNumBytesAsUTF8() / 1024) << " KiB" << std::endl;
 
-    MedianRealTimes reporter;
+    MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
     const auto parse = reporter.medianOf ("bareParse");

@@ -11,7 +11,7 @@
 #include "ExchangeFiles.h"
 #include "HeadlessGLContext.h"
 #include "HostedPlugin.h"
-#include "MedianRealTimes.h"
+#include "MedianTimes.h"
 #include "SliceOpacities.h"
 #include "TemporaryHome.h"
 
@@ -143,7 +143,7 @@ BENCHMARK (BM_VantorFrame)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMi
 int main (int argc, char** argv)
 {
     initialiseInterleaved (argc, argv);
-    MedianRealTimes reporter;
+    MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
     const auto passThrough = reporter.medianOf ("BM_PassThroughFrame");

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-/** The console output as usual, and the median real time of each benchmark's repetitions kept
-    by name ("function" or "function/argument"), for the ratios a benchmark program prints at its
-    end. */
-class MedianRealTimes : public benchmark::ConsoleReporter
+/** The console output as usual, and the median time of each benchmark's repetitions kept by
+    name ("function" or "function/argument"), for the ratios a benchmark program prints at its
+    end: real time for benchmarks that measure it (UseRealTime), CPU time for the others. */
+class MedianTimes : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns (const std::vector<Run>& runs) override
@@ -19,7 +19,7 @@ public:
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && ! run.error_occurred)
                 medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
-                    = run.GetAdjustedRealTime();
+                    = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
     }
 
     /** The median of a benchmark, or nothing when it did not run. */
@@ -28,6 +28,9 @@ public:
         const auto found = medians.find (name);
         return found != medians.end() ? std::optional<double> (found->second) : std::nullopt;
     }
+
+    /** The median of a benchmark, or 0 when it did not run. */
+    double timeOf (const std::string& name) const { return medianOf (name).value_or (0.0); }
 
 private:
     std::map<std::string, double> medians;
