@@ -9,6 +9,8 @@
 #include "VantorRenderer.h"
 #include "ffglex/FFGLScopedBindings.h"
 
+#include "MedianTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <mapbox/earcut.hpp>
 
@@ -180,28 +182,6 @@ BENCHMARK (BM_PassThroughFrame)->Unit (benchmark::kMillisecond)->Repetitions (5)
 BENCHMARK (BM_SteadyFrame5000Lit)->Unit (benchmark::kMillisecond)->Repetitions (5)->UseRealTime();
 BENCHMARK (BM_RendererDrawAlone)->Unit (benchmark::kMillisecond)->Repetitions (5)->UseRealTime();
 
-/** Console output as usual, and the median of each benchmark's repetitions kept by name. */
-class RecordingReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                milliseconds[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime()
-                                                                                                                      : run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns (runs);
-    }
-
-    double timeOf (const std::string& name) const
-    {
-        const auto found = milliseconds.find (name);
-        return found != milliseconds.end() ? found->second : 0.0;
-    }
-
-private:
-    std::map<std::string, double> milliseconds;
-};
 } // namespace
 
 int main (int argc, char** argv)
@@ -220,7 +200,7 @@ int main (int argc, char** argv)
     ExchangeFiles::writeBytes (slicesFile(), "slices");
     ExchangeFiles::write (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("All", 1, { all }) }), "sequences");
 
-    RecordingReporter reporter;
+    MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     home.deleteRecursively();

@@ -63,6 +63,19 @@ juce::int64 modificationTimeMs (const juce::File& file)
 }
 
 /** A few polls of a watcher with a 10 ms interval. */
+/** Replaces the file with the tree's bytes already carrying the given modification time: the
+    content is staged beside it and renamed into place, so the watcher never sees the new
+    content with the time of the write. */
+void replaceWithTime (const juce::File& file, const juce::ValueTree& tree, juce::int64 milliseconds)
+{
+    juce::MemoryOutputStream bytes;
+    tree.writeToStream (bytes);
+    const auto staged = file.getSiblingFile (file.getFileName() + ".staged");
+    ASSERT_TRUE (staged.replaceWithData (bytes.getData(), bytes.getDataSize()));
+    ASSERT_TRUE (ExchangeFiles::setModificationTimeMs (staged, milliseconds));
+    ASSERT_TRUE (staged.moveFileTo (file));
+}
+
 void letItPoll()
 {
     juce::Thread::sleep (80);
@@ -106,8 +119,7 @@ TEST_F (FileWatcherTest, ReadsAgainOnlyWhenTheModificationTimeGrows)
     watcher.start();
     ASSERT_TRUE (collector.waitFor (1));
 
-    ExchangeFiles::write (sequencesWith ("Second"), "sequences");
-    setModificationTimeMs (file, firstTime);
+    replaceWithTime (file, sequencesWith ("Second"), firstTime);
     letItPoll();
     EXPECT_EQ (collector.count(), 1u) << "a replacement with the same time is not read";
 
@@ -119,8 +131,7 @@ TEST_F (FileWatcherTest, ReadsAgainOnlyWhenTheModificationTimeGrows)
     ASSERT_TRUE (collector.waitFor (2)) << "a time 5 ms later is";
     EXPECT_EQ (collector.last().getChild (0)["name"].toString(), "Second");
 
-    ExchangeFiles::write (sequencesWith ("Second"), "sequences");
-    setModificationTimeMs (file, firstTime + 10);
+    replaceWithTime (file, sequencesWith ("Second"), firstTime + 10);
     ASSERT_TRUE (collector.waitFor (3)) << "identical content with a later time is read again";
 }
 
