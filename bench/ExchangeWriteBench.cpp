@@ -5,9 +5,9 @@
 // - the deferred save beside a bare createXml + XmlElement::writeTo of the document;
 // - the bounded reader beside ValueTree::readFromStream on the same "sequences.dat".
 
-#include "BoundedValueTreeReader.h"
-#include "DataManager.h"
-#include "DocumentIds.h"
+#include "io/BoundedValueTreeReader.h"
+#include "model/DataManager.h"
+#include "keys/DocumentIds.h"
 
 #include "MedianTimes.h"
 
@@ -18,6 +18,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+
+using namespace vantor;
 
 namespace
 {

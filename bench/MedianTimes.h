@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace vantor
+{
 /** The console output as usual, and the median time of each benchmark's repetitions kept by
     name ("function" or "function/argument"), for the ratios a benchmark program prints at its
     end: real time for benchmarks that measure it (UseRealTime), CPU time for the others. */
@@ -46,3 +48,4 @@ inline void initialiseInterleaved (int argc, char** argv)
     auto count = static_cast<int> (arguments.size());
     benchmark::Initialize (&count, arguments.data());
 }
+} // namespace vantor

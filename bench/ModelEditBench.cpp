@@ -9,16 +9,16 @@
 // Baselines in the same run: serialising the sequences snapshot alone, and building the visible
 // slices and sorting them into the grid alone. Sizes 500, 2,000 and 8,000 slices.
 
-#include "AchievementManager.h"
-#include "DataManager.h"
-#include "DocumentIds.h"
-#include "GridManager.h"
+#include "achievements/AchievementManager.h"
+#include "model/DataManager.h"
+#include "keys/DocumentIds.h"
+#include "model/GridManager.h"
 #include "RecordingReporter.h"
-#include "ScreenManager.h"
-#include "StepManager.h"
-#include "UiBehaviour.h"
-#include "ValueTreeStreamWriter.h"
-#include "ViewManager.h"
+#include "model/ScreenManager.h"
+#include "model/StepManager.h"
+#include "model/UiBehaviour.h"
+#include "io/ValueTreeStreamWriter.h"
+#include "model/ViewManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+
+using namespace vantor;
 
 namespace
 {

@@ -3,7 +3,7 @@
 // 8,000 slices on layouts of 25 x 20, 50 x 40 and 100 x 80 cells, and the same counts scattered
 // at random (every slice in a column and row of its own, the sparse worst case of the walk).
 
-#include "FactoryGrid.h"
+#include "pattern/FactoryGrid.h"
 
 #include "RecordingReporter.h"
 
@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <map>
 #include <random>
+
+using namespace vantor;
 
 namespace
 {

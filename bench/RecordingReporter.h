@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+namespace vantor
+{
 /** Console output as usual, and the CPU time of every run kept by name for the summary (CPU time
     rather than wall time, so that other work on the machine disturbs the ratios less). */
 class RecordingReporter : public benchmark::ConsoleReporter
@@ -28,3 +30,4 @@ public:
 private:
     std::map<std::string, double> microseconds;
 };
+} // namespace vantor

@@ -1,12 +1,12 @@
 // The plugin runtime on a large show: parsing "slices.dat", rebuilding slice meshes and one
 // steady frame, each against its bare baseline measured in the same run.
 
-#include "BoundedValueTreeReader.h"
+#include "io/BoundedValueTreeReader.h"
 #include "ExchangeFiles.h"
 #include "HeadlessGLContext.h"
 #include "HostedPlugin.h"
-#include "VantorData.h"
-#include "VantorRenderer.h"
+#include "exchange/VantorData.h"
+#include "render/VantorRenderer.h"
 #include "ffglex/FFGLScopedBindings.h"
 
 #include "MedianTimes.h"
@@ -17,6 +17,8 @@
 #include <array>
 #include <cstdio>
 #include <map>
+
+using namespace vantor;
 
 namespace
 {

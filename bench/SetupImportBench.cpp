@@ -3,9 +3,9 @@
 // Target: the whole import (file read, checks, parse, screens, composition size) within 1.5 times
 // the bare parse.
 
-#include "XmlFileReader.h"
+#include "io/XmlFileReader.h"
 #include "MedianTimes.h"
-#include "OutputSetupReader.h"
+#include "setup/OutputSetupReader.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace vantor;
 
 namespace
 {

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+using namespace vantor;
+
 namespace
 {
 constexpr unsigned int width = 1920, height = 1080;

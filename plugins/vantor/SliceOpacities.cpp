@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace vantor
+{
 void SliceOpacities::setSlices (const juce::Array<SliceRecord>& slices)
 {
     positionOfUid.clear();
@@ -59,3 +61,4 @@ const std::vector<float>& SliceOpacities::compute (const Steps& steps, int curre
     }
     return opacities;
 }
+} // namespace vantor

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "SliceRecord.h"
+#include "exchange/SliceRecord.h"
 
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+namespace vantor
+{
 /** The per-vertex opacities of a sequence's slice mesh for one frame.
 
     setSlices takes the slice list of a rebuild (mesh order) once; compute then lights the slices
@@ -48,3 +50,4 @@ private:
     std::vector<std::uint8_t> marks;
     std::vector<float> opacities;
 };
+} // namespace vantor

@@ -1,7 +1,9 @@
 #include "StepsSnapshot.h"
 
-#include "VantorData.h"
+#include "exchange/VantorData.h"
 
+namespace vantor
+{
 void StepsSnapshot::refresh (int sequenceIndex)
 {
     if (sequenceIndex == index && VantorData::sequencesStamp.load() == stamp)
@@ -16,3 +18,4 @@ void StepsSnapshot::refresh (int sequenceIndex)
     else
         steps.clearQuick();
 }
+} // namespace vantor

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace vantor
+{
 /** The steps of one sequence as last published by the sequences watcher, held by one plugin
     instance so that a whole frame (step index, fade, echoes, opacities) reads one consistent list:
     the watcher may publish a new list at any moment, and a step count read twice could change
@@ -27,3 +29,4 @@ private:
     int index = -1;
     juce::int64 stamp = -1;
 };
+} // namespace vantor

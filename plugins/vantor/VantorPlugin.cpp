@@ -7,6 +7,8 @@
 #include <cmath>
 #include <optional>
 
+namespace vantor
+{
 namespace
 {
 const char* const description = "Work smarter, not harder";
@@ -236,3 +238,4 @@ char* VantorPlugin::GetParameterDisplay (unsigned int index)
     }
     return ffglqs::Plugin::GetParameterDisplay (index);
 }
+} // namespace vantor

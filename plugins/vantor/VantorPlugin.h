@@ -2,12 +2,14 @@
 
 #include "SliceOpacities.h"
 #include "StepsSnapshot.h"
-#include "VantorData.h"
-#include "VantorRenderer.h"
+#include "exchange/VantorData.h"
+#include "render/VantorRenderer.h"
 #include "ffglqs/Param.h"
 #include "ffglqs/ParamOption.h"
 #include "ffglqs/Plugin.h"
 
+namespace vantor
+{
 #ifndef VANTOR_MIXER_BUILD
  #define VANTOR_MIXER_BUILD 0
 #endif
@@ -71,3 +73,4 @@ private:
     SliceOpacities sliceOpacities;
     StepsSnapshot snapshot;
 };
+} // namespace vantor

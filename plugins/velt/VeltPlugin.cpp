@@ -2,6 +2,8 @@
 
 #include "ffglqs/PluginInstance.h"
 
+namespace vantor
+{
 namespace
 {
 ffglqs::PluginInstance registration (VeltPlugin::createInstance,
@@ -33,3 +35,4 @@ FFResult VeltPlugin::createInstance (CFFGLPlugin** instance)
 {
     return ffglqs::CreateInstance<VeltPlugin> (instance);
 }
+} // namespace vantor

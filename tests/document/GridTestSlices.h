@@ -1,9 +1,11 @@
 #pragma once
 
-#include "FactoryGrid.h"
+#include "pattern/FactoryGrid.h"
 
 #include <string>
 
+namespace vantor
+{
 /** Small builders shared by the grid and pattern tests. */
 namespace GridTestSlices
 {
@@ -34,3 +36,4 @@ inline std::string describe (const FactoryGrid::Steps& steps)
     return text;
 }
 } // namespace GridTestSlices
+} // namespace vantor

@@ -1,23 +1,25 @@
 #pragma once
 
-#include "AchievementManager.h"
-#include "BoundedValueTreeReader.h"
-#include "DataManager.h"
-#include "DocumentIds.h"
-#include "GridManager.h"
+#include "achievements/AchievementManager.h"
+#include "io/BoundedValueTreeReader.h"
+#include "model/DataManager.h"
+#include "keys/DocumentIds.h"
+#include "model/GridManager.h"
 #include "RecordingPanel.h"
 #include "RecordingUi.h"
-#include "ScreenManager.h"
-#include "SequenceManager.h"
-#include "StepManager.h"
+#include "model/ScreenManager.h"
+#include "model/SequenceManager.h"
+#include "model/StepManager.h"
 #include "TemporaryHome.h"
-#include "ViewManager.h"
-#include "ZoomManager.h"
+#include "model/ViewManager.h"
+#include "model/ZoomManager.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+namespace vantor
+{
 /** The model's parts wired as the application model wires them, in a scratch HOME, with two
     recording panels registered. */
 class ModelFixture : public testing::Test
@@ -138,3 +140,4 @@ protected:
         undo().beginNewTransaction();
     }
 };
+} // namespace vantor

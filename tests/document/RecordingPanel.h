@@ -1,9 +1,11 @@
 #pragma once
 
-#include "PanelList.h"
+#include "model/PanelList.h"
 
 #include <juce_core/juce_core.h>
 
+namespace vantor
+{
 /** A panel that writes every hook it receives into a log shared by all panels of a test, as
     "<panel name>.<hook>", so a test sees both which hooks ran and in which order. */
 class RecordingPanel : public UpdateableComponent
@@ -52,3 +54,4 @@ struct RecordingPanels
     RecordingPanel b { "b", log };
     PanelList list;
 };
+} // namespace vantor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileLess.h"
+#include "store/FileLess.h"
 #include "MessageLoop.h"
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace vantor
+{
 /** The store as a test sees it: the minimum version the program uses and the undo manager. */
 class TestStore : public FileLess
 {
@@ -74,3 +76,4 @@ protected:
 
     TemporaryHome home;
 };
+} // namespace vantor

@@ -1,7 +1,9 @@
-#include "BoundedValueTreeReader.h"
+#include "io/BoundedValueTreeReader.h"
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace vantor;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -1,11 +1,13 @@
 // The plugins' three exchange-file parsers over whatever the bounded reader accepts: no input may
 // crash, hang or exhaust memory in the host.
 
-#include "BoundedValueTreeReader.h"
-#include "VantorData.h"
+#include "io/BoundedValueTreeReader.h"
+#include "exchange/VantorData.h"
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace vantor;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {

@@ -1,12 +1,14 @@
 // The fast path-text reader against juce::Path::restoreFromString on any ASCII text: both must
 // give the same path, float for float (bit patterns), or the fuzzer stops.
 
-#include "PathTextReader.h"
+#include "exchange/PathTextReader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+using namespace vantor;
 
 namespace
 {

@@ -1,9 +1,11 @@
-#include "XmlFileReader.h"
+#include "io/XmlFileReader.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstddef>
 #include <cstdint>
+
+using namespace vantor;
 
 // Project files and the preferences come from outside: their text takes the same path as a
 // file's (File::loadFileAsString makes the string the same way), then the store's checks.

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "UiBehaviour.h"
+#include "model/UiBehaviour.h"
 
 #include <vector>
 
+namespace vantor
+{
 /** Answers the model's requests of the interface the way a test says and records them: the
     messages shown, the file choosers opened (answered with `answer`; a default File cancels),
     whether a window is active for an achievement toast, and which toasts were shown. */
@@ -48,3 +50,4 @@ public:
     bool windowActive = true;
     juce::StringArray toasts;
 };
+} // namespace vantor

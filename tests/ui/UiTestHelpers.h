@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "DialogPresenter.h"
+#include "dialogs/DialogPresenter.h"
 #include "MessageLoop.h"
 
 #include <deque>
@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace vantor
+{
 /** Every component of type T below `parent`, depth first in child order. */
 template <typename T>
 std::vector<T*> findAll (juce::Component& parent)
@@ -74,3 +76,4 @@ public:
 
     std::deque<Request> requests; // answering may add requests: references must stay valid
 };
+} // namespace vantor

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+namespace vantor
+{
+
 juce::Path ExchangeFiles::rectPath (juce::Rectangle<float> area)
 {
     juce::Path path;
@@ -139,3 +142,4 @@ bool ExchangeFiles::setModificationTimeMs (const juce::File& file, juce::int64 m
     const timespec times[2] = { time, time };
     return utimensat (AT_FDCWD, file.getFullPathName().toRawUTF8(), times, 0) == 0;
 }
+} // namespace vantor

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace vantor
+{
 /** Builds the three exchange trees in the shapes the desktop program writes and writes them
     where the plugins look (Documents/Vantor/preferences under the current HOME), replacing the
     file through a temporary file as the program does. For tests and benchmarks. */
@@ -42,3 +44,4 @@ struct ExchangeFiles
     /** Sets a file's modification time to the millisecond, as watchers read it. */
     static bool setModificationTimeMs (const juce::File& file, juce::int64 milliseconds);
 };
+} // namespace vantor

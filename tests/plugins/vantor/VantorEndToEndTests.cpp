@@ -3,15 +3,17 @@
 // files), and both builds of the Vantor plugin render their steps; then the user renames a
 // sequence, changes a step and reorders the sequences, and the plugins follow.
 
-#include "DataManager.h"
-#include "DocumentIds.h"
-#include "OutputSetupReader.h"
-#include "SequenceManager.h"
-#include "StepManager.h"
+#include "model/DataManager.h"
+#include "keys/DocumentIds.h"
+#include "setup/OutputSetupReader.h"
+#include "model/SequenceManager.h"
+#include "model/StepManager.h"
 #include "TemporaryHome.h"
 #include "VantorStage.h"
 
 #include <gtest/gtest.h>
+
+using namespace vantor;
 
 namespace
 {

@@ -10,6 +10,8 @@
 
 #include <array>
 
+using namespace vantor;
+
 namespace
 {
 using Build = VantorStage::Build;

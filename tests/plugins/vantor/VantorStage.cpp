@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+namespace vantor
+{
+
 const char* VantorStage::libraryPath (Build build)
 {
     return build == Build::mixer ? VANTOR_PLUGIN_FXVANTORBLEND : VANTOR_PLUGIN_FXVANTOR;
@@ -116,3 +119,4 @@ void PrintTo (VantorStage::Build build, std::ostream* out)
 {
     *out << (build == VantorStage::Build::mixer ? "mixer" : "effect");
 }
+} // namespace vantor

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace vantor
+{
 /** One build of the Vantor plugin in the headless host with uniform inputs, rendering into a
     target of the viewport's size, and what a pixel of a slice shows at a given opacity:
     the effect draws its input times the opacity over the cleared frame, the mixer (at "Opacity"
@@ -77,3 +79,4 @@ private:
 std::string toString (const Rgba& colour);
 
 void PrintTo (VantorStage::Build build, std::ostream* out);
+} // namespace vantor

@@ -1,7 +1,0 @@
-#include "PatternRandom.h"
-
-PatternRandom& PatternRandom::getShared() noexcept
-{
-    static PatternRandom shared;
-    return shared;
-}

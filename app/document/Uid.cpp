@@ -1,7 +1,0 @@
-#include "Uid.h"
-
-juce::int64 createUid()
-{
-    // Uuid::toString gives the 32 lower-case hex digits of its bytes in order, no separators.
-    return juce::Uuid().toString().hashCode64();
-}

@@ -1,0 +1,252 @@
+#include "io/BoundedValueTreeReader.h"
+
+#include "io/ValueTreeStreamForm.h"
+
+#include <cstring>
+#include <optional>
+
+namespace vantor
+{
+namespace
+{
+using namespace ValueTreeStreamForm;
+
+/** Whether the bytes are UTF-8 that JUCE decodes without reading past them: every sequence
+    complete, no overlong forms, nothing above U+10FFFF. Text that JUCE wrote always passes.
+    Anything else would reach JUCE's string pool, whose lookups decode (and compare) beyond the
+    end of a broken sequence, so one damaged name could corrupt every later Identifier. */
+bool isWellFormedUtf8 (const juce::uint8* text, size_t length) noexcept
+{
+    for (size_t i = 0; i < length;)
+    {
+        const auto lead = text[i];
+        if (lead < 0x80) { ++i; continue; }
+
+        size_t extra;
+        juce::uint8 low = 0x80, high = 0xbf; // allowed range of the first continuation byte
+        if (lead >= 0xc2 && lead <= 0xdf)      extra = 1;
+        else if (lead >= 0xe0 && lead <= 0xef) { extra = 2; if (lead == 0xe0) low = 0xa0; }
+        else if (lead >= 0xf0 && lead <= 0xf4) { extra = 3; if (lead == 0xf0) low = 0x90; if (lead == 0xf4) high = 0x8f; }
+        else return false;
+
+        if (length - i <= extra || text[i + 1] < low || text[i + 1] > high)
+            return false;
+        for (size_t k = 2; k <= extra; ++k)
+            if ((text[i + k] & 0xc0) != 0x80)
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+/** A cursor over the input that fails instead of reading past its end. Once failed, every
+    further read fails too, so callers can check once at the end of a unit. */
+class Cursor
+{
+public:
+    Cursor (const juce::uint8* start, size_t size) : data (start), remaining (size) {}
+
+    bool failed() const noexcept { return hasFailed; }
+    size_t bytesLeft() const noexcept { return remaining; }
+    void fail() noexcept { hasFailed = true; remaining = 0; }
+
+    std::optional<juce::uint8> byte()
+    {
+        if (remaining < 1) return fail(), std::nullopt;
+        --remaining;
+        return *data++;
+    }
+
+    /** A NUL-terminated UTF-8 string; fails when no terminator remains. */
+    std::optional<juce::String> string()
+    {
+        const auto* end = static_cast<const juce::uint8*> (std::memchr (data, 0, remaining));
+        if (end == nullptr) return fail(), std::nullopt;
+        const auto length = static_cast<size_t> (end - data);
+        if (! isWellFormedUtf8 (data, length)) return fail(), std::nullopt;
+        auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (length));
+        skip (length + 1);
+        return text;
+    }
+
+    /** OutputStream::writeCompressedInt's form: a size byte (high bit = negative) and up to
+        four little-endian bytes. */
+    std::optional<int> compressedInt()
+    {
+        const auto sizeByte = byte();
+        if (! sizeByte) return std::nullopt;
+        if (*sizeByte == 0) return 0;
+
+        const int numBytes = *sizeByte & 0x7f;
+        if (numBytes > 4 || remaining < static_cast<size_t> (numBytes)) return fail(), std::nullopt;
+
+        juce::uint32 value = 0;
+        for (int i = 0; i < numBytes; ++i)
+            value |= static_cast<juce::uint32> (data[i]) << (8 * i);
+        skip (static_cast<size_t> (numBytes));
+
+        const auto magnitude = static_cast<int> (value);
+        return (*sizeByte & 0x80) != 0 ? -magnitude : magnitude;
+    }
+
+    std::optional<juce::int32> int32()
+    {
+        const auto* bytes = take (4);
+        if (bytes == nullptr) return std::nullopt;
+        return static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (bytes));
+    }
+
+    std::optional<juce::int64> int64()
+    {
+        const auto* bytes = take (8);
+        if (bytes == nullptr) return std::nullopt;
+        return static_cast<juce::int64> (juce::ByteOrder::littleEndianInt64 (bytes));
+    }
+
+    const juce::uint8* take (size_t numBytes)
+    {
+        if (remaining < numBytes) return fail(), nullptr;
+        const auto* start = data;
+        skip (numBytes);
+        return start;
+    }
+
+private:
+    void skip (size_t numBytes) noexcept { data += numBytes; remaining -= numBytes; }
+
+    const juce::uint8* data;
+    size_t remaining;
+    bool hasFailed = false;
+};
+
+juce::var readVar (Cursor& in, int depth);
+
+juce::var readArray (Cursor& in, int depth)
+{
+    const auto count = in.compressedInt();
+    // Each element needs at least one byte, so a count above what remains is damage.
+    if (! count || *count < 0 || static_cast<size_t> (*count) > in.bytesLeft() || depth >= BoundedValueTreeReader::maxDepth)
+        return in.fail(), juce::var();
+
+    juce::Array<juce::var> elements;
+    elements.ensureStorageAllocated (*count);
+    for (int i = 0; i < *count && ! in.failed(); ++i)
+        elements.add (readVar (in, depth + 1));
+    return elements;
+}
+
+juce::var readVar (Cursor& in, int depth)
+{
+    const auto numBytes = in.compressedInt();
+    if (! numBytes) return {};
+    if (*numBytes <= 0) return {}; // JUCE reads a non-positive size as an empty var
+    if (static_cast<size_t> (*numBytes) > in.bytesLeft()) return in.fail(), juce::var();
+
+    const auto marker = *in.byte();
+    const auto payload = static_cast<size_t> (*numBytes - 1);
+
+    switch (marker)
+    {
+        case markerInt:       if (const auto v = in.int32()) return *v; return {};
+        case markerInt64:     if (const auto v = in.int64()) return *v; return {};
+        case markerBoolTrue:  return true;
+        case markerBoolFalse: return false;
+        case markerDouble:
+        {
+            // JUCE writes a double as the little-endian bytes of its 64-bit pattern.
+            const auto bits = in.int64();
+            if (! bits) return {};
+            double value;
+            std::memcpy (&value, &*bits, sizeof (value));
+            return value;
+        }
+        case markerString:
+        {
+            const auto* text = in.take (payload);
+            if (text == nullptr) return {};
+            // JUCE keeps the bytes up to the first NUL (the writer stores one at the end).
+            const auto* end = static_cast<const juce::uint8*> (std::memchr (text, 0, payload));
+            const auto length = end != nullptr ? static_cast<size_t> (end - text) : payload;
+            if (! isWellFormedUtf8 (text, length)) return in.fail(), juce::var();
+            return juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length));
+        }
+        case markerBinary:
+        {
+            const auto* bytes = in.take (payload);
+            if (bytes == nullptr) return {};
+            return juce::MemoryBlock (bytes, payload);
+        }
+        case markerArray:     return readArray (in, depth);
+        default:
+            in.take (payload); // unknown markers are skipped, as JUCE does
+            return {};
+    }
+}
+
+juce::ValueTree readTree (Cursor& in, int depth)
+{
+    if (depth > BoundedValueTreeReader::maxDepth)
+        return in.fail(), juce::ValueTree();
+
+    const auto type = in.string();
+    if (! type || type->isEmpty())
+        return {};
+
+    juce::ValueTree tree { juce::Identifier (*type) };
+
+    const auto numProperties = in.compressedInt();
+    // A property needs at least two bytes (a name terminator and a value size).
+    if (! numProperties || *numProperties < 0 || static_cast<size_t> (*numProperties) > in.bytesLeft() / 2)
+        return in.fail(), juce::ValueTree();
+
+    for (int i = 0; i < *numProperties && ! in.failed(); ++i)
+    {
+        const auto name = in.string();
+        if (! name || name->isEmpty())
+            return in.fail(), juce::ValueTree();
+        auto value = readVar (in, depth + 1);
+        if (! in.failed())
+            tree.setProperty (juce::Identifier (*name), std::move (value), nullptr);
+    }
+
+    const auto numChildren = in.compressedInt();
+    // A child needs at least three bytes (a type character, its terminator and two counts).
+    if (! numChildren || *numChildren < 0 || static_cast<size_t> (*numChildren) > in.bytesLeft() / 3)
+        return in.fail(), juce::ValueTree();
+
+    for (int i = 0; i < *numChildren && ! in.failed(); ++i)
+    {
+        auto child = readTree (in, depth + 1);
+        if (! child.isValid())
+            return in.fail(), juce::ValueTree();
+        tree.appendChild (child, nullptr);
+    }
+
+    return in.failed() ? juce::ValueTree() : tree;
+}
+} // namespace
+
+juce::ValueTree BoundedValueTreeReader::read (const void* data, size_t numBytes)
+{
+    if (data == nullptr || numBytes == 0)
+        return {};
+
+    Cursor in (static_cast<const juce::uint8*> (data), numBytes);
+    auto tree = readTree (in, 0);
+    if (in.failed() || in.bytesLeft() != 0)
+        return {};
+    return tree;
+}
+
+juce::ValueTree BoundedValueTreeReader::readFile (const juce::File& file, juce::int64 maxFileSize)
+{
+    const auto size = file.getSize();
+    if (! file.existsAsFile() || size <= 0 || size > maxFileSize)
+        return {};
+
+    juce::MemoryBlock bytes;
+    if (! file.loadFileAsData (bytes))
+        return {};
+    return read (bytes.getData(), bytes.getSize());
+}
+} // namespace vantor

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vantor
+{
+/** Number reading from the start of a text, independent of the platform's C library. */
+struct TextNumbers
+{
+    /** Integer reading with the rules of the C library's atol, independent of the width of
+        `long`: leading blanks are skipped, an optional sign is taken, then digits up to the first
+        other character; text without digits reads as 0. Values beyond 64 bits saturate. */
+    static juce::int64 parseLeadingInt64 (juce::StringRef text);
+    static int parseLeadingInt (juce::StringRef text);
+
+    /** A decimal floating-point number after leading blanks and an optional sign, read as far as
+        it goes the way strtod reads it ("1.5e3x" is 1500); 0 when the text does not start with a
+        decimal number or the number is beyond the range of a double. "inf" and "nan" read as
+        what they name. */
+    static double parseLeadingDouble (juce::StringRef text);
+};
+} // namespace vantor

@@ -1,0 +1,213 @@
+#include "model/DataManager.h"
+
+#include "achievements/AchievementManager.h"
+#include "keys/DocumentIds.h"
+#include "store/Uid.h"
+#include "io/ValueTreeStreamWriter.h"
+#include "model/ViewManager.h"
+
+namespace vantor
+{
+namespace
+{
+const juce::Identifier slicesRoot { "slices" };
+const juce::Identifier outputType { "output" };
+const juce::Identifier nameKey { "name" };
+const juce::Identifier enabledKey { "enabled" };
+const juce::Identifier patternType { "Pattern" };
+const juce::Identifier activeSequenceKey { "activeSequence" };
+const juce::Identifier activeStepKey { "activeStep" };
+const juce::Identifier indexKey { "index" };
+
+/** The "sequences.dat" stream: the document's "sequences" node as a deep copy would write it
+    after the first "grid" and the first "Pattern" child of every sequence were removed. It is
+    serialised straight from the document, which costs the message thread less than a copy
+    would, and the bytes are a snapshot that nothing can change while the worker writes them. */
+juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::MemoryBlock storage, size_t expectedSize)
+{
+    ValueTreeStreamWriter writer (std::move (storage), expectedSize);
+    writer.writeTypeAndProperties (sequences);
+    writer.writeCompressedInt (sequences.getNumChildren());
+
+    for (const auto& sequence : sequences)
+    {
+        const auto grid = sequence.getChildWithName (DocumentIds::grid);
+        const auto pattern = sequence.getChildWithName (patternType);
+
+        writer.writeTypeAndProperties (sequence);
+        writer.writeCompressedInt (sequence.getNumChildren() - (grid.isValid() ? 1 : 0) - (pattern.isValid() ? 1 : 0));
+        for (const auto& child : sequence)
+            if (child != grid && child != pattern)
+                writer.writeTree (child);
+    }
+    return writer.takeBytes();
+}
+} // namespace
+
+DataManager::DataManager (AchievementManager* achievementManager)
+    : FileLess ("3.9.0"),
+      achievements (achievementManager),
+      exchangeFiles (getPreferencesFile().getParentDirectory())
+{
+}
+
+DataManager::~DataManager()
+{
+    exchangeFiles.waitUntilIdle();
+}
+
+juce::UndoManager& DataManager::getUndoManager()
+{
+    return getOrCreateUndoManager();
+}
+
+juce::ValueTree DataManager::getAppState()
+{
+    return getOrCreateChild (DocumentIds::appState);
+}
+
+int DataManager::getActiveSequence()
+{
+    const int stored = getAppState()[activeSequenceKey];
+    const int existing = juce::jmin (getOrCreateChild (DocumentIds::sequences).getNumChildren(), maxSequences);
+    return juce::jlimit (0, juce::jmax (existing - 1, 0), stored);
+}
+
+void DataManager::setActiveSequence (int index)
+{
+    getAppState().setProperty (activeSequenceKey, index, getExistingUndoManager());
+    if (index > 15)
+        countAchievementEvent (achievements, Achievement::waitTheresMore);
+}
+
+int DataManager::getActiveStep()
+{
+    auto appState = getAppState();
+    const int stored = appState[activeStepKey];
+    const int last = getLastStep (getSequence (getActiveSequence()));
+
+    if (last < stored)
+    {
+        appState.setProperty (activeStepKey, last, getExistingUndoManager());
+        return last;
+    }
+    return juce::jmax (stored, 0);
+}
+
+void DataManager::setActiveStep (int step)
+{
+    getAppState().setProperty (activeStepKey, step, getExistingUndoManager());
+}
+
+juce::ValueTree DataManager::getSequence (int index)
+{
+    auto sequences = getOrCreateChild (DocumentIds::sequences);
+    if (index < 0)
+        return {};
+    if (index < sequences.getNumChildren())
+        return sequences.getChild (index);
+    if (index >= maxSequences)
+        return {};
+
+    auto* undo = getExistingUndoManager();
+    juce::ValueTree created;
+    while (sequences.getNumChildren() <= index)
+    {
+        created = juce::ValueTree (DocumentIds::sequence);
+        created.setProperty ("name", "Sequence " + juce::String (sequences.getNumChildren() + 1), nullptr);
+        created.setProperty ("uid", createUid(), nullptr);
+
+        juce::ValueTree steps (DocumentIds::steps);
+        steps.setProperty (DocumentIds::last, defaultLastStep, nullptr);
+        created.appendChild (steps, nullptr);
+        sequences.appendChild (created, undo);
+    }
+    return created;
+}
+
+juce::ValueTree DataManager::getStep (const juce::ValueTree& sequence, int number)
+{
+    juce::ValueTree found;
+    for (const auto& step : sequence.getChildWithName (DocumentIds::steps))
+        if (static_cast<int> (step.getProperty (indexKey, -1)) == number)
+            found = step;
+    return found;
+}
+
+int DataManager::getLastStep (const juce::ValueTree& sequence)
+{
+    const int last = sequence.getChildWithName (DocumentIds::steps).getProperty (DocumentIds::last, defaultLastStep);
+    return juce::jlimit (0, maxStepNumber, last);
+}
+
+void DataManager::documentChanged()
+{
+    constexpr juce::int64 twentyThreeHoursMs = 23LL * 60 * 60 * 1000;
+    if (achievements != nullptr && juce::Time::currentTimeMillis() - achievements->getStartTimeMs() > twentyThreeHoursMs)
+        countAchievementEvent (achievements, Achievement::marathon);
+
+    markUnsaved();
+}
+
+void DataManager::writeExchangeFile (juce::ValueTree tree, const juce::String& name, bool onlyIfChanged)
+{
+    exchangeFiles.write (name, std::move (tree), onlyIfChanged);
+}
+
+void DataManager::waitForExchangeFiles()
+{
+    exchangeFiles.waitUntilIdle();
+}
+
+juce::ValueTree DataManager::createSlicesTree()
+{
+    juce::ValueTree slices (slicesRoot);
+    for (const auto& screen : getOrCreateChild (DocumentIds::screens))
+    {
+        for (const auto& slice : screen)
+        {
+            auto copy = slice.createCopy();
+            copy.removeChild (copy.getChildWithName (outputType), nullptr);
+            copy.removeProperty (nameKey, nullptr);
+            copy.removeProperty (enabledKey, nullptr);
+            slices.appendChild (copy, nullptr);
+        }
+    }
+    return slices;
+}
+
+void DataManager::writeSlicesFileIfChanged()
+{
+    writeExchangeFile (createSlicesTree(), "slices", true);
+}
+
+void DataManager::writeViewsFile()
+{
+    writeExchangeFile (ViewManager::createExchangeTree (getOrCreateChild (DocumentIds::views),
+                                                        getOrCreateChild (DocumentIds::screens)),
+                       "views", true);
+}
+
+void DataManager::writeSequencesFile()
+{
+    const auto sequences = getOrCreateChild (DocumentIds::sequences);
+    countSequenceAchievements (sequences);
+
+    auto bytes = serialiseSequences (sequences, exchangeFiles.takeSpareBuffer(), lastSequencesSize + lastSequencesSize / 8);
+    lastSequencesSize = bytes.getSize();
+    exchangeFiles.writeSerialised ("sequences", std::move (bytes), false);
+}
+
+void DataManager::countSequenceAchievements (const juce::ValueTree& sequences)
+{
+    int fourStepSequences = 0;
+    for (const auto& sequence : sequences)
+        if (static_cast<int> (sequence.getChildWithName (DocumentIds::steps)[DocumentIds::last]) == 3)
+            ++fourStepSequences;
+
+    if (fourStepSequences == 4)
+        countAchievementEvent (achievements, Achievement::fourToTheFloor);
+    if (sequences.getNumChildren() == 16)
+        countAchievementEvent (achievements, Achievement::fullHouse);
+}
+} // namespace vantor

@@ -1,0 +1,154 @@
+#include "model/GridManager.h"
+
+#include "model/DataManager.h"
+#include "keys/DocumentIds.h"
+#include "model/StepManager.h"
+#include "model/ViewManager.h"
+
+namespace vantor
+{
+namespace
+{
+const juce::Identifier patternType { "Pattern" };
+
+/** Makes the sequence's child of the tree's type hold what the tree holds, through the undo
+    manager; a child that already holds it is left alone, so repeated stores record nothing. */
+void storeChild (juce::ValueTree sequence, const juce::ValueTree& content, juce::UndoManager* undo)
+{
+    auto existing = sequence.getChildWithName (content.getType());
+    if (! existing.isValid())
+        sequence.appendChild (content, undo);
+    else if (! existing.isEquivalentTo (content))
+        existing.copyPropertiesAndChildrenFrom (content, undo);
+}
+} // namespace
+
+GridManager::GridManager (DataManager* data, const PanelList* registeredPanels, ViewManager* viewManager,
+                          StepManager* stepManager)
+    : dataManager (data), panels (registeredPanels), views (viewManager), steps (stepManager)
+{
+}
+
+juce::ValueTree GridManager::getActiveSequence()
+{
+    return dataManager->getSequence (dataManager->getActiveSequence());
+}
+
+GridBorders GridManager::getGrid()
+{
+    const auto stored = getActiveSequence().getChildWithName (DocumentIds::grid);
+    if (stored.isValid())
+        grid.loadBorders (stored);
+    else
+        grid.setSlices (*views->getSharedVisibleSlices());
+    return grid.getBorders();
+}
+
+PatternSettings GridManager::getPattern()
+{
+    const auto stored = getActiveSequence().getChildWithName (patternType);
+    return stored.isValid() ? PatternSettings::fromValueTree (stored) : PatternSettings();
+}
+
+void GridManager::setPattern (const PatternSettings& settings)
+{
+    storeChild (getActiveSequence(), settings.toValueTree(), &dataManager->getUndoManager());
+}
+
+void GridManager::saveGrid()
+{
+    saveGrid (&dataManager->getUndoManager());
+}
+
+void GridManager::saveGrid (juce::UndoManager* undo)
+{
+    storeChild (getActiveSequence(), grid.getBorders().toValueTree(), undo);
+}
+
+void GridManager::applyPattern (const PatternSettings& settings)
+{
+    auto generated = grid.createSteps (settings);
+
+    // A sequence holds 1 to 1024 steps: an empty grid still leaves one (empty) step, and steps
+    // beyond the last step number could never be played or edited.
+    if (generated.isEmpty())
+        generated.add ({});
+    generated.removeRange (DataManager::maxStepNumber + 1, generated.size());
+
+    steps->setActiveSequenceSteps (generated);
+    steps->setLastStep (generated.size() - 1);
+}
+
+int GridManager::getStepCountFor (const PatternSettings& settings)
+{
+    auto withoutModulo = settings;
+    withoutModulo.repeat = 0;
+    return grid.createSteps (withoutModulo).size();
+}
+
+void GridManager::applyFactory (const PatternSettings& settings)
+{
+    dataManager->getUndoManager().beginNewTransaction ("Apply Factory");
+    grid.setSlices (*views->getSharedVisibleSlices());
+    saveGrid();
+    setPattern (settings);
+    applyPattern (settings);
+    finishGridEdit();
+}
+
+void GridManager::beginAdjustBorders()
+{
+    dataManager->getUndoManager().beginNewTransaction ("Adjust Borders");
+}
+
+void GridManager::setBorders (const juce::Array<int>& x, const juce::Array<int>& y)
+{
+    grid.setBorders (x, y);
+    grid.setSlices (*views->getSharedVisibleSlices());
+    saveGrid();
+    applyPattern (getPattern());
+}
+
+void GridManager::reapplyPattern()
+{
+    saveGrid();
+    applyPattern (getPattern());
+    finishGridEdit();
+}
+
+void GridManager::deleteBorder (const juce::Array<int>& x, const juce::Array<int>& y)
+{
+    dataManager->getUndoManager().beginNewTransaction ("Delete Border");
+    setBorders (x, y);
+    saveGrid();
+    finishGridEdit();
+}
+
+void GridManager::resetGrid()
+{
+    auto sequence = getActiveSequence();
+    sequence.removeChild (sequence.getChildWithName (patternType), nullptr);
+
+    grid.setBorders ({}, {});
+    grid.setSlices (*views->getSharedVisibleSlices());
+    saveGrid (nullptr);
+    notifyPanels (panels, { &UpdateableComponent::sequencesChanged });
+}
+
+void GridManager::setEditing (bool shouldEdit)
+{
+    if (shouldEdit == editing)
+        return;
+
+    editing = shouldEdit;
+    if (editing)
+        getGrid();
+    notifyPanels (panels, { &UpdateableComponent::sequencesChanged, &UpdateableComponent::stepsChanged });
+}
+
+void GridManager::finishGridEdit()
+{
+    dataManager->writeSequencesFile();
+    dataManager->documentChanged();
+}
+} // namespace vantor

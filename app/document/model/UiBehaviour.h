@@ -1,0 +1,52 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace vantor
+{
+/** Everything the show document may ask of the user interface. The document library builds
+    without any GUI module; the desktop interface installs an implementation that shows real
+    dialogs and file choosers, and tests install one that records and answers. Every default
+    does nothing, so a headless model never blocks and never shows anything. */
+class UiBehaviour
+{
+public:
+    virtual ~UiBehaviour() = default;
+
+    /** Shows a modal message with buttons (the first text is the right-most, default button).
+        `onResult` receives the index of the pressed button in `buttons`. A message already on
+        screen is not shown again and its `onResult` is never called. */
+    virtual void showMessage (const juce::String& title, const juce::String& message,
+                              const juce::StringArray& buttons, std::function<void (int)> onResult = {})
+    {
+        juce::ignoreUnused (title, message, buttons, onResult);
+    }
+
+    /** Asks for an existing file to open. `onChosen` receives the file, or a default-constructed
+        File when the user cancelled. */
+    virtual void chooseFileToOpen (const juce::String& title, const juce::File& start,
+                                   const juce::String& pattern, std::function<void (const juce::File&)> onChosen)
+    {
+        juce::ignoreUnused (title, start, pattern, onChosen);
+    }
+
+    /** Asks for a file name to save under (no overwrite warning). `onChosen` receives the file,
+        or a default-constructed File when the user cancelled. */
+    virtual void chooseFileToSave (const juce::String& title, const juce::File& start,
+                                   const juce::String& pattern, std::function<void (const juce::File&)> onChosen)
+    {
+        juce::ignoreUnused (title, start, pattern, onChosen);
+    }
+
+    /** Announces an unlocked achievement in a toast on the program's active window. Returns false
+        when it could not be shown (no window of the program is active); the achievement then
+        stays locked and the next qualifying event tries again. */
+    virtual bool showAchievementToast (const juce::String& title, const juce::String& description)
+    {
+        juce::ignoreUnused (title, description);
+        return false;
+    }
+};
+} // namespace vantor

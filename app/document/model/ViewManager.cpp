@@ -1,0 +1,513 @@
+#include "model/ViewManager.h"
+
+#include "model/DataManager.h"
+#include "keys/DocumentIds.h"
+#include "model/ScreenManager.h"
+#include "store/Uid.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vantor
+{
+namespace
+{
+const juce::Identifier viewType { "view" };
+const juce::Identifier itemType { "item" };
+const juce::Identifier nameKey { "name" };
+const juce::Identifier activeKey { "active" };
+const juce::Identifier visibleKey { "visible" };
+const juce::Identifier screensList { "screens" };
+const juce::Identifier slicesList { "slices" };
+const juce::Identifier foldedList { "folded" };
+const juce::Identifier uniqueIdKey { "uniqueId" };
+
+using IdSet = std::unordered_set<juce::int64>;
+
+IdSet toSet (const juce::Array<juce::int64>& ids)
+{
+    return IdSet (ids.begin(), ids.end());
+}
+
+juce::int64 idOf (const juce::ValueTree& view)
+{
+    return static_cast<juce::int64> (view.getProperty (DocumentIds::id, 0));
+}
+
+/** A screen's id and its slices' ids in order: all the exchange tree needs of a screen record
+    (every child of a screen reads as one of its slices). */
+struct ScreenIds
+{
+    juce::int64 screen;
+    juce::Array<juce::int64> slices;
+};
+
+juce::Array<ScreenIds> readScreenIds (const juce::ValueTree& screens)
+{
+    juce::Array<ScreenIds> result;
+    for (const auto& screen : screens)
+    {
+        ScreenIds ids { static_cast<juce::int64> (screen[uniqueIdKey]), {} };
+        for (const auto& slice : screen)
+            ids.slices.add (static_cast<juce::int64> (slice[uniqueIdKey]));
+        result.add (std::move (ids));
+    }
+    return result;
+}
+
+void copyPropertyIfPresent (const juce::ValueTree& from, juce::ValueTree& to, const juce::Identifier& key)
+{
+    if (from.hasProperty (key))
+        to.setProperty (key, from[key], nullptr);
+}
+/** Ids in order, each kept only while it is in `keep`. */
+juce::Array<juce::int64> keepOnly (const juce::Array<juce::int64>& ids, const IdSet& keep)
+{
+    juce::Array<juce::int64> kept;
+    for (auto id : ids)
+        if (keep.count (id) != 0)
+            kept.add (id);
+    return kept;
+}
+
+/** Applies show and hide requests to a list in order: a shown id is appended unless the list
+    holds it, a hidden id loses every occurrence. Linear in the list and the requests. */
+juce::Array<juce::int64> applyVisibilityChanges (const juce::Array<juce::int64>& slices,
+                                                 const juce::Array<SliceVisibilityChange>& changes)
+{
+    struct Entry
+    {
+        juce::int64 id;
+        bool kept;
+    };
+    std::vector<Entry> entries;
+    std::unordered_map<juce::int64, std::vector<size_t>> positions;
+
+    auto append = [&] (juce::int64 id)
+    {
+        positions[id].push_back (entries.size());
+        entries.push_back ({ id, true });
+    };
+
+    for (auto id : slices)
+        append (id);
+
+    for (const auto& change : changes)
+    {
+        auto found = positions.find (change.sliceId);
+        const bool present = found != positions.end() && ! found->second.empty();
+        if (change.hide && present)
+        {
+            for (auto position : found->second)
+                entries[position].kept = false;
+            found->second.clear();
+        }
+        else if (! change.hide && ! present)
+        {
+            append (change.sliceId);
+        }
+    }
+
+    juce::Array<juce::int64> result;
+    for (const auto& entry : entries)
+        if (entry.kept)
+            result.add (entry.id);
+    return result;
+}
+} // namespace
+
+ViewManager::ViewManager (DataManager* data, ScreenManager* screens, const PanelList* registeredPanels)
+    : dataManager (data), screenManager (screens), panels (registeredPanels)
+{
+}
+
+juce::UndoManager* ViewManager::getUndoManager()
+{
+    return &dataManager->getUndoManager();
+}
+
+juce::ValueTree ViewManager::getViews()
+{
+    return dataManager->getOrCreateChild (DocumentIds::views);
+}
+
+juce::ValueTree ViewManager::getViewsCreatingAll()
+{
+    auto views = getViews();
+    if (views.getNumChildren() == 0)
+        views.appendChild (createView ("All", false), nullptr);
+    return views;
+}
+
+int ViewManager::findView (juce::int64 id)
+{
+    auto views = getViews();
+    for (int i = 0; i < views.getNumChildren(); ++i)
+        if (idOf (views.getChild (i)) == id)
+            return i;
+    return -1;
+}
+
+//==============================================================================
+void ViewManager::writeIds (juce::ValueTree list, const IdList& ids, juce::UndoManager* undo)
+{
+    list.removeAllChildren (undo);
+    for (auto id : ids)
+    {
+        juce::ValueTree item (itemType);
+        item.setProperty (DocumentIds::id, juce::String (id), nullptr);
+        list.appendChild (item, undo);
+    }
+}
+
+void ViewManager::writeIds (juce::ValueTree list, const IdList& ids)
+{
+    writeIds (list, ids, getUndoManager());
+}
+
+juce::ValueTree ViewManager::createView (const juce::String& name, bool withoutSlices)
+{
+    juce::ValueTree view (viewType);
+    view.setProperty (DocumentIds::id, juce::String (createUid()), nullptr);
+    view.setProperty (nameKey, name, nullptr);
+    view.setProperty (activeKey, true, nullptr);
+    view.setProperty (visibleKey, true, nullptr);
+    view.appendChild (juce::ValueTree (screensList), nullptr);
+    view.appendChild (juce::ValueTree (slicesList), nullptr);
+    view.appendChild (juce::ValueTree (foldedList), nullptr);
+
+    IdList screenIds, sliceIds;
+    for (const auto& screen : *screenManager->getSharedScreens())
+    {
+        screenIds.add (screen.uniqueId);
+        for (const auto& slice : screen.slices)
+            sliceIds.add (slice.uniqueId);
+    }
+
+    // The view is not part of the document yet: its lists need no undo record.
+    writeIds (view.getChildWithName (screensList), screenIds, nullptr);
+    if (! withoutSlices)
+        writeIds (view.getChildWithName (slicesList), sliceIds, nullptr);
+    return view;
+}
+
+juce::ValueTree ViewManager::getViewTree (juce::int64 id)
+{
+    return getViews().getChild (findView (id));
+}
+
+View ViewManager::getView (juce::int64 id)
+{
+    auto view = getViewTree (id);
+    return view.isValid() ? View::fromValueTree (view) : View::none();
+}
+
+View ViewManager::getActiveView()
+{
+    for (const auto& view : getViewsCreatingAll())
+        if (view.hasProperty (activeKey) && static_cast<bool> (view[activeKey]))
+            return View::fromValueTree (view);
+    return View::none();
+}
+
+ViewManager::IdList ViewManager::getViewIds()
+{
+    IdList ids;
+    for (const auto& view : getViewsCreatingAll())
+        ids.add (idOf (view));
+    return ids;
+}
+
+juce::Array<Slice> ViewManager::getVisibleSlices()
+{
+    return *getSharedVisibleSlices();
+}
+
+std::shared_ptr<const juce::Array<Slice>> ViewManager::getSharedVisibleSlices()
+{
+    const auto view = getActiveView();
+    auto screens = screenManager->getSharedScreens();
+    if (visibleSlices.slices != nullptr && visibleSlices.screens == screens && visibleSlices.viewScreens == view.screens
+        && visibleSlices.viewSlices == view.slices)
+        return visibleSlices.slices;
+
+    const auto shownScreens = toSet (view.screens);
+    const auto shownSlices = toSet (view.slices);
+
+    auto visible = std::make_shared<juce::Array<Slice>>();
+    for (const auto& screen : *screens)
+        if (shownScreens.count (screen.uniqueId) != 0)
+        {
+            visible->ensureStorageAllocated (visible->size() + screen.slices.size());
+            for (const auto& slice : screen.slices)
+                if (shownSlices.count (slice.uniqueId) != 0)
+                    visible->add (slice);
+        }
+
+    visibleSlices = { std::move (screens), view.screens, view.slices, visible };
+    return visible;
+}
+
+//==============================================================================
+void ViewManager::addView (bool withoutSlices)
+{
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Add View");
+
+    auto views = getViews();
+    const int count = views.getNumChildren();
+    for (auto view : views)
+    {
+        view.setProperty (activeKey, false, undo);
+        view.setProperty (visibleKey, false, undo);
+    }
+    views.appendChild (createView ("New View " + juce::String (count + 1), withoutSlices), undo);
+    finishViewEdit();
+}
+
+void ViewManager::copyView (juce::int64 id, int index)
+{
+    const int source = findView (id);
+    if (source < 0)
+        return;
+
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Copy View");
+
+    auto views = getViews();
+    auto original = views.getChild (source);
+    auto copy = original.createCopy();
+    copy.setProperty (DocumentIds::id, createUid(), nullptr);
+
+    int position = index >= source ? index + 1 : index;
+    if (position < 0 || position > views.getNumChildren())
+        position = views.getNumChildren();
+    views.addChild (copy, position, undo);
+
+    original.setProperty (activeKey, false, undo);
+    copy.setProperty (activeKey, true, undo);
+    finishViewEdit();
+}
+
+void ViewManager::moveView (juce::int64 id, int index)
+{
+    const int source = findView (id);
+    if (source < 0 || source == index)
+        return;
+
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Change View Order");
+
+    auto views = getViews();
+    const int lastPosition = views.getNumChildren() - 1;
+    auto moved = views.getChild (source);
+    views.moveChild (source, index < 0 || index > lastPosition ? lastPosition : index, undo);
+
+    for (auto view : views)
+        view.setProperty (activeKey, false, undo);
+    moved.setProperty (activeKey, true, undo);
+    finishViewEdit();
+}
+
+void ViewManager::removeView (juce::int64 id)
+{
+    const int position = findView (id);
+    if (position <= 0)
+        return;
+
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Remove View");
+
+    auto views = getViews();
+    if (static_cast<bool> (views.getChild (position).getProperty (activeKey, true)))
+        views.getChild (0).setProperty (activeKey, true, undo);
+    views.removeChild (position, undo);
+    finishViewEdit();
+}
+
+void ViewManager::renameView (juce::int64 id, const juce::String& name)
+{
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Rename View");
+    getViewTree (id).setProperty (nameKey, name, undo);
+    finishViewEdit (false);
+}
+
+void ViewManager::showView (juce::int64 id, bool show)
+{
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Show View");
+
+    const int shown = findView (id);
+    auto views = getViews();
+    for (int i = 0; i < views.getNumChildren(); ++i)
+    {
+        auto view = views.getChild (i);
+        if (i == shown)
+        {
+            view.setProperty (visibleKey, show, undo);
+            if (show)
+                view.setProperty (activeKey, true, undo);
+        }
+        else if (show)
+        {
+            view.setProperty (activeKey, false, undo);
+            view.setProperty (visibleKey, false, undo);
+        }
+    }
+    finishViewEdit();
+}
+
+void ViewManager::selectView (juce::int64 id, bool selected)
+{
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Select View");
+
+    const int chosen = findView (id);
+    auto views = getViews();
+    for (int i = 0; i < views.getNumChildren(); ++i)
+    {
+        auto view = views.getChild (i);
+        if (i == chosen)
+        {
+            view.setProperty (activeKey, selected, undo);
+        }
+        else
+        {
+            view.setProperty (visibleKey, ! selected, undo);
+            view.setProperty (activeKey, ! selected, undo);
+        }
+    }
+    finishViewEdit();
+}
+
+void ViewManager::setScreenFolded (juce::int64 viewId, juce::int64 screenId, bool folded)
+{
+    auto view = getViewTree (viewId);
+    if (! view.isValid())
+        return;
+
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Fold View");
+
+    auto list = view.getOrCreateChildWithName (foldedList, undo);
+    auto ids = readIds (list);
+    if (folded)
+        ids.addIfNotAlreadyThere (screenId);
+    else
+        ids.removeAllInstancesOf (screenId);
+    writeIds (list, ids, undo);
+    finishViewEdit();
+}
+
+void ViewManager::setVisibleItems (juce::int64 viewId, const IdList& screens, const IdList& slices)
+{
+    auto view = getViewTree (viewId);
+    if (! view.isValid())
+        return;
+
+    auto* undo = getUndoManager();
+    undo->beginNewTransaction ("Set Screen/Slice Visibility");
+    writeIds (view.getOrCreateChildWithName (screensList, undo), screens, undo);
+    writeIds (view.getOrCreateChildWithName (slicesList, undo), slices, undo);
+    finishViewEdit();
+}
+
+void ViewManager::changeSliceVisibility (const juce::Array<SliceVisibilityChange>& changes)
+{
+    const auto view = getActiveView();
+    const auto slices = applyVisibilityChanges (view.slices, changes);
+    if (slices != view.slices)
+        setVisibleItems (view.id, view.screens, slices);
+}
+
+juce::ValueTree ViewManager::createExchangeTree (const juce::ValueTree& views, const juce::ValueTree& screens)
+{
+    const auto setup = readScreenIds (screens);
+    juce::ValueTree result (DocumentIds::views);
+
+    for (const auto& view : views)
+    {
+        if (! view.hasType (viewType))
+            continue;
+
+        juce::ValueTree exchanged (viewType);
+        copyPropertyIfPresent (view, exchanged, nameKey);
+        copyPropertyIfPresent (view, exchanged, DocumentIds::id);
+
+        const auto shownScreens = toSet (readIds (view.getChildWithName (screensList)));
+        const auto shownSlices = toSet (readIds (view.getChildWithName (slicesList)));
+        for (const auto& screen : setup)
+        {
+            if (shownScreens.count (screen.screen) == 0)
+                continue;
+            for (const auto slice : screen.slices)
+                if (shownSlices.count (slice) != 0)
+                    exchanged.appendChild (juce::ValueTree (itemType, { { DocumentIds::id, juce::String (slice) } }), nullptr);
+        }
+        result.appendChild (exchanged, nullptr);
+    }
+    return result;
+}
+
+//==============================================================================
+void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const juce::Array<Screen>& after)
+{
+    const auto first = getView (getViewIds().getFirst());
+    const auto firstScreens = toSet (first.screens);
+    const auto firstSlices = toSet (first.slices);
+
+    IdSet oldScreenIds, hidden;
+    for (const auto& screen : before)
+    {
+        oldScreenIds.insert (screen.uniqueId);
+        if (firstScreens.count (screen.uniqueId) == 0)
+            hidden.insert (screen.uniqueId);
+        for (const auto& slice : screen.slices)
+            if (firstSlices.count (slice.uniqueId) == 0)
+                hidden.insert (slice.uniqueId);
+    }
+
+    IdList newScreens, newSlices, newScreenIds;
+    IdSet addedScreens, addedSlices;
+    for (const auto& screen : after)
+    {
+        newScreenIds.add (screen.uniqueId);
+        if (hidden.count (screen.uniqueId) == 0 && addedScreens.insert (screen.uniqueId).second)
+            newScreens.add (screen.uniqueId);
+        for (const auto& slice : screen.slices)
+            if (hidden.count (slice.uniqueId) == 0 && addedSlices.insert (slice.uniqueId).second)
+                newSlices.add (slice.uniqueId);
+    }
+
+    // An import is not undoable and clears the history after it: nothing here is recorded, so
+    // no earlier transaction is extended by the reconciliation.
+    auto firstView = getViewTree (first.id);
+    writeIds (firstView.getOrCreateChildWithName (screensList, nullptr), newScreens, nullptr);
+    writeIds (firstView.getOrCreateChildWithName (slicesList, nullptr), newSlices, nullptr);
+
+    const auto current = toSet (newScreenIds);
+    for (auto view : getViews())
+    {
+        auto folded = view.getOrCreateChildWithName (foldedList, nullptr);
+        writeIds (folded, keepOnly (readIds (folded), current), nullptr);
+
+        auto screensNode = view.getOrCreateChildWithName (screensList, nullptr);
+        auto screens = keepOnly (readIds (screensNode), current);
+        auto listed = toSet (screens);
+        for (auto id : newScreenIds)
+            if (oldScreenIds.count (id) == 0 && listed.insert (id).second)
+                screens.add (id);
+        writeIds (screensNode, screens, nullptr);
+    }
+}
+
+//==============================================================================
+void ViewManager::finishViewEdit (bool notify)
+{
+    dataManager->writeViewsFile();
+    dataManager->documentChanged();
+    if (notify)
+        notifyPanels (panels, { &UpdateableComponent::viewsChanged });
+}
+} // namespace vantor

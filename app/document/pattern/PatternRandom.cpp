@@ -1,0 +1,10 @@
+#include "pattern/PatternRandom.h"
+
+namespace vantor
+{
+PatternRandom& PatternRandom::getShared() noexcept
+{
+    static PatternRandom shared;
+    return shared;
+}
+} // namespace vantor

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace vantor
+{
+/** Writes the exchange files (one ValueTree each, in JUCE's binary stream form) off the message
+    thread.
+
+    Each file has its own worker thread, so writes of one file happen one after another and in
+    the order they were asked for; a request made while an earlier one of the same file still
+    waits replaces it. The newest requested content is therefore what remains on disk, and an
+    older job can never overwrite a newer one. A write replaces the file through a temporary
+    file and an atomic rename; one that fails is dropped and the file keeps what it had.
+    Destruction waits for every requested write. */
+class ExchangeFileWriter
+{
+public:
+    /** Writes "<name>.dat" files into this folder (created when missing). */
+    explicit ExchangeFileWriter (const juce::File& folder);
+    ~ExchangeFileWriter();
+
+    /** Writes the tree, serialised on the worker. Nothing else may hold the tree: it belongs to
+        the write from now on. With `onlyIfChanged` the file is left alone (keeping its
+        modification time) when it already holds an equivalent tree. */
+    void write (const juce::String& name, juce::ValueTree tree, bool onlyIfChanged);
+
+    /** The same for a tree already serialised in the binary stream form. */
+    void writeSerialised (const juce::String& name, juce::MemoryBlock bytes, bool onlyIfChanged);
+
+    /** The largest serialised buffer a finished write left behind (empty when there is none),
+        for the next serialisation to write into instead of fresh memory. */
+    juce::MemoryBlock takeSpareBuffer();
+
+    /** Blocks until every write requested so far has finished. */
+    void waitUntilIdle();
+
+    /** The file a name is written to. */
+    juce::File getFile (const juce::String& name) const;
+
+private:
+    struct Job
+    {
+        juce::ValueTree tree;    // when not yet serialised
+        juce::MemoryBlock bytes; // when serialised
+        bool serialised = false;
+        bool onlyIfChanged = false;
+    };
+
+    struct Channel
+    {
+        std::optional<Job> pending;
+        bool busy = false;
+        std::thread worker;
+    };
+
+    void submit (const juce::String& name, Job job);
+    void runChannel (Channel& channel, const juce::File& file);
+    bool isIdle() const;
+    static juce::MemoryBlock perform (Job job, const juce::File& file);
+
+    const juce::File folder;
+    mutable std::mutex lock;
+    std::condition_variable changed;
+    std::map<juce::String, std::unique_ptr<Channel>> channels;
+    juce::MemoryBlock spare;
+    bool stopping = false;
+
+    JUCE_DECLARE_NON_COPYABLE (ExchangeFileWriter)
+};
+} // namespace vantor

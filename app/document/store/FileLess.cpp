@@ -1,0 +1,350 @@
+#include "store/FileLess.h"
+
+#include "io/AtomicFileWriter.h"
+#include "store/ProgramVersion.h"
+#include "io/TextNumbers.h"
+#include "io/XmlFileReader.h"
+
+#include <array>
+#include <optional>
+#include <tuple>
+
+namespace vantor
+{
+namespace
+{
+const juce::String rootType { "Vantor" };
+const juce::String versionKey { "version" };
+const juce::Identifier dataType { "data" };
+constexpr int saveDelayMs = 1000;
+
+juce::File getScratchFile()
+{
+    return FileLess::getAppFolder().getChildFile ("New" + rootType + "Document.xml");
+}
+
+juce::File getVertsFile()
+{
+    return FileLess::getPreferencesFile().getSiblingFile ("verts.dat");
+}
+
+/** The first child element with exactly this tag (XML tags are case-sensitive). */
+juce::XmlElement* findElement (const juce::XmlElement& parent, const juce::String& tag)
+{
+    for (auto* child : parent.getChildIterator())
+        if (child->getTagName() == tag)
+            return child;
+    return nullptr;
+}
+
+/** The attribute of the first element with that tag in the preferences, when both exist. */
+std::optional<juce::String> readPreference (const juce::String& tag, const juce::String& attribute)
+{
+    if (const auto preferences = FileLess::readPreferences())
+        if (const auto* element = findElement (*preferences, tag))
+            if (element->hasAttribute (attribute))
+                return element->getStringAttribute (attribute);
+    return std::nullopt;
+}
+
+using PreferenceValues = std::initializer_list<std::tuple<juce::String, juce::String, juce::String>>;
+
+/** Sets (element tag, attribute, value) triples in the preferences and writes the file back.
+    Unreadable preferences start again from an empty "preferences" element. */
+bool writePreferences (PreferenceValues values)
+{
+    auto preferences = FileLess::readPreferences();
+    if (preferences == nullptr)
+        preferences = std::make_unique<juce::XmlElement> ("preferences");
+
+    for (const auto& [tag, attribute, value] : values)
+    {
+        auto* element = findElement (*preferences, tag);
+        if (element == nullptr)
+            element = preferences->createNewChildElement (tag);
+        element->setAttribute (attribute, value);
+    }
+    return AtomicFileWriter::replaceWithXml (FileLess::getPreferencesFile(), *preferences);
+}
+
+/** The first three dot-separated parts of a version, each read by the atol rule. */
+std::array<juce::int64, 3> readVersionParts (const juce::String& version)
+{
+    std::array<juce::int64, 3> parts {};
+    auto rest = version;
+    for (auto& part : parts)
+    {
+        const auto dot = rest.indexOfChar ('.');
+        part = TextNumbers::parseLeadingInt64 (dot < 0 ? rest : rest.substring (0, dot));
+        rest = dot < 0 ? juce::String() : rest.substring (dot + 1);
+    }
+    return parts;
+}
+} // namespace
+
+//==============================================================================
+FileLess::FileLess (const juce::String& minimumVersionToRead)
+    : minimumVersion (minimumVersionToRead),
+      ui (std::make_shared<UiBehaviour>())
+{
+    restoreLastUsedFile();
+    openDocumentAtStartUp();
+    document.setProperty (versionKey, programVersion, nullptr);
+    storePreferences();
+}
+
+FileLess::~FileLess()
+{
+    // Whoever listened to the saved state may be gone by now; the save itself still matters.
+    onSavedStateChanged = nullptr;
+    saveIfPending();
+}
+
+void FileLess::setUiBehaviour (std::shared_ptr<UiBehaviour> behaviour)
+{
+    ui = behaviour != nullptr ? std::move (behaviour) : std::make_shared<UiBehaviour>();
+}
+
+//==============================================================================
+juce::File FileLess::getAppFolder()
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile (rootType);
+    if (! folder.isDirectory())
+        folder.createDirectory();
+    return folder;
+}
+
+juce::File FileLess::getPreferencesFile()
+{
+    auto file = getAppFolder().getChildFile ("preferences").getChildFile ("preferences.xml");
+    if (! file.exists())
+        file.create(); // creates the folders too
+    return file;
+}
+
+std::unique_ptr<juce::XmlElement> FileLess::readPreferences()
+{
+    return XmlFileReader::parseFile (getPreferencesFile());
+}
+
+void FileLess::storePreferences()
+{
+    writePreferences ({ { "lastusedfile", "fullpathname", currentFile.getFullPathName() },
+                        { "app", "version", programVersion } });
+}
+
+bool FileLess::isVersionSkipped (const juce::String& version)
+{
+    return readPreference ("skip", "version") == version;
+}
+
+bool FileLess::setSkippedVersion (const juce::String& version)
+{
+    return writePreferences ({ { "skip", "version", version } });
+}
+
+void FileLess::storePluginVersion()
+{
+    writePreferences ({ { "plugins", "version", programVersion } });
+}
+
+bool FileLess::isPluginVersionOutdated()
+{
+    return readPreference ("plugins", "version").value_or (juce::String()) != programVersion;
+}
+
+//==============================================================================
+juce::ValueTree FileLess::getOrCreateChild (const juce::Identifier& type)
+{
+    auto child = document.getChildWithName (type);
+    if (! child.isValid())
+    {
+        child = juce::ValueTree (type);
+        document.appendChild (child, undoManager.get());
+    }
+    return child;
+}
+
+juce::UndoManager& FileLess::getOrCreateUndoManager()
+{
+    if (undoManager == nullptr)
+        undoManager = std::make_unique<juce::UndoManager>();
+    return *undoManager;
+}
+
+bool FileLess::isVersionSupported (const juce::String& version) const
+{
+    // Lexicographic comparison of the three parts is exactly "newer major, or same major and
+    // newer minor, or both the same and patch at least the minimum's".
+    return readVersionParts (version) >= readVersionParts (minimumVersion);
+}
+
+//==============================================================================
+void FileLess::restoreLastUsedFile()
+{
+    const auto path = readPreference ("lastusedfile", "fullpathname").value_or (juce::String());
+    const auto lastFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+
+    if (lastFile.existsAsFile())
+    {
+        currentFile = lastFile;
+    }
+    else
+    {
+        resetToScratchDocument();
+        markUnsaved();
+    }
+}
+
+void FileLess::openDocumentAtStartUp()
+{
+    if (readDocument (currentFile))
+        return;
+
+    // An unreadable or too-old last file stays untouched. The scratch document is opened in
+    // its place with the content it has, so the next save cannot wipe what it holds.
+    const bool wasScratch = currentFile == getScratchFile();
+    resetToScratchDocument();
+    if (! wasScratch)
+        readDocument (currentFile);
+}
+
+bool FileLess::readDocument (const juce::File& file)
+{
+    const auto xml = XmlFileReader::parseFile (file);
+    if (xml == nullptr || xml->getTagName() != rootType)
+        return false;
+    if (! isVersionSupported (xml->getStringAttribute (versionKey, "1.0.0")))
+        return false;
+
+    document = juce::ValueTree::fromXml (*xml);
+    return true;
+}
+
+void FileLess::resetToScratchDocument()
+{
+    document.removeAllChildren (undoManager.get());
+    if (undoManager != nullptr)
+        undoManager->clearUndoHistory();
+
+    currentFile = getScratchFile();
+    if (! currentFile.exists())
+        currentFile.create();
+    storePreferences();
+}
+
+//==============================================================================
+void FileLess::newDocument()
+{
+    saveIfPending();
+    resetToScratchDocument();
+}
+
+void FileLess::load (std::function<void()> onLoaded)
+{
+    ui->chooseFileToOpen ("Load " + rootType + " document...", currentFile.getParentDirectory(), "*.xml",
+                          whileAlive (&FileLess::loadChosenFile, std::move (onLoaded)));
+}
+
+std::function<void (const juce::File&)> FileLess::whileAlive (ChosenFileHandler handler, std::function<void()> completion)
+{
+    // A chooser may answer after the store is gone; then the answer goes nowhere.
+    return [weakThis = juce::WeakReference<FileLess> (this), handler, completion] (const juce::File& chosen)
+    {
+        if (auto* store = weakThis.get())
+            (store->*handler) (chosen, completion);
+    };
+}
+
+void FileLess::loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded)
+{
+    if (file == juce::File())
+        return;
+
+    const auto xml = XmlFileReader::parseFile (file);
+    if (xml == nullptr || xml->getTagName() != rootType)
+    {
+        ui->showMessage ("Oh no! Load error...",
+                         "I couldn't read that file. Are you sure it's a valid " + rootType + " document?",
+                         { "Ok" });
+        return;
+    }
+    if (! isVersionSupported (xml->getStringAttribute (versionKey, "1.0.0")))
+    {
+        ui->showMessage ("Whoops! Older version eror...",
+                         "This file can't be loaded, because it was created using an older version and this version cannot read it.",
+                         { "Ok" });
+        return;
+    }
+
+    saveIfPending();
+    document = juce::ValueTree::fromXml (*xml);
+    currentFile = file;
+    storePreferences();
+    if (onLoaded)
+        onLoaded();
+}
+
+void FileLess::saveAs (std::function<void()> onChosen)
+{
+    ui->chooseFileToSave ("Save file as...", currentFile, "*.xml",
+                          whileAlive (&FileLess::moveToChosenFile, std::move (onChosen)));
+}
+
+void FileLess::moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen)
+{
+    if (file == juce::File())
+        return;
+
+    saveIfPending(); // the edits made so far belong to the file they were made in
+    if (! file.existsAsFile())
+        file.create();
+    currentFile = file;
+    markUnsaved();
+    if (onChosen)
+        onChosen();
+}
+
+//==============================================================================
+void FileLess::markUnsaved()
+{
+    saved = false;
+    if (onSavedStateChanged)
+        onSavedStateChanged (false);
+    if (! isTimerRunning())
+        startTimer (saveDelayMs);
+}
+
+void FileLess::timerCallback()
+{
+    saveDocument();
+}
+
+void FileLess::saveIfPending()
+{
+    if (isTimerRunning())
+        saveDocument();
+}
+
+void FileLess::saveDocument()
+{
+    stopTimer();
+
+    if (const auto data = document.getChildWithName (dataType); data.isValid())
+    {
+        juce::MemoryOutputStream bytes;
+        data.writeToStream (bytes);
+        AtomicFileWriter::replaceWithData (getVertsFile(), bytes.getData(), bytes.getDataSize());
+    }
+
+    auto xml = document.createXml();
+    if (auto* data = findElement (*xml, dataType.toString()))
+        xml->removeChildElement (data, true);
+
+    const bool ok = AtomicFileWriter::replaceWithXml (currentFile, *xml);
+    saved = ok;
+    if (onSavedStateChanged)
+        onSavedStateChanged (ok);
+    storePreferences();
+}
+} // namespace vantor

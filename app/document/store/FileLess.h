@@ -1,0 +1,140 @@
+#pragma once
+
+#include "model/UiBehaviour.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+
+namespace vantor
+{
+/** Keeps the show document in memory, ties it to one XML file and saves it without being asked.
+
+    The document is one ValueTree whose root type is "Vantor"; its top-level children are created
+    on first use through getOrCreateChild. Every change marks the document unsaved and arms a
+    one-second timer; when it fires the whole document is written (there is no Save command).
+    A save still pending when the store is destroyed, or when New, Load or Save As moves to
+    another document, is written first, so no edit is ever dropped.
+
+    The store also knows the program's folder under the user's Documents folder and reads and
+    writes "preferences.xml" there. It asks the user for files and shows its errors through a
+    UiBehaviour; without one installed it shows nothing and every chooser counts as cancelled.
+
+    Message thread only. */
+class FileLess : private juce::Timer
+{
+public:
+    /** Opens the last used document, or the scratch document when that is missing, unreadable
+        or older than `minimumVersion`. Shows nothing. */
+    explicit FileLess (const juce::String& minimumVersion);
+
+    /** Writes a save that is still pending. */
+    ~FileLess() override;
+
+    //==============================================================================
+    /** The program's folder in the user's Documents folder, created when missing. */
+    static juce::File getAppFolder();
+
+    /** The app folder's "preferences/preferences.xml", created empty (with its folders) when
+        missing. */
+    static juce::File getPreferencesFile();
+
+    /** The parsed preferences; nullptr when the file is empty or not XML. */
+    static std::unique_ptr<juce::XmlElement> readPreferences();
+
+    //==============================================================================
+    /** The first child of the document root with this type, appended first when there is none.
+        The creation is recorded by the undo manager once that exists. */
+    juce::ValueTree getOrCreateChild (const juce::Identifier& type);
+
+    /** The whole document tree. */
+    juce::ValueTree getDocument() const { return document; }
+
+    /** The XML file the document belongs to. */
+    juce::File getFile() const { return currentFile; }
+
+    /** Whether the file on disk holds the current document. */
+    bool isSaved() const noexcept { return saved; }
+
+    /** The user interface used by load and saveAs; nullptr installs the one that does nothing. */
+    void setUiBehaviour (std::shared_ptr<UiBehaviour> behaviour);
+
+    //==============================================================================
+    /** Empties the document (its root properties stay) and points it at the scratch document
+        "NewVantorDocument.xml" in the app folder, which is created empty when missing. */
+    void newDocument();
+
+    /** Asks for a project file and loads it; `onLoaded` runs only after a successful load. An
+        unreadable file, another root or a too-old version shows an error and changes nothing. */
+    void load (std::function<void()> onLoaded);
+
+    /** Asks for a file name and moves the document there; `onChosen` runs when a file was
+        chosen. The new file is created empty at once and filled by the next deferred save. */
+    void saveAs (std::function<void()> onChosen);
+
+    /** Marks the document unsaved and arms the deferred save unless it is armed already: the
+        save happens one second after the first change that follows the previous save. */
+    void markUnsaved();
+
+    /** Whether a document of this version can be read: its first three dot-separated numbers
+        are at least those of the minimum version. */
+    bool isVersionSupported (const juce::String& version) const;
+
+    //==============================================================================
+    /** Writes the current document file and the program version into the preferences. */
+    void storePreferences();
+
+    /** Whether the user chose to skip exactly this update version. */
+    static bool isVersionSkipped (const juce::String& version);
+
+    /** Remembers an update version to skip; whether the preferences were written. */
+    static bool setSkippedVersion (const juce::String& version);
+
+    /** Records that this program version's plugins were installed. */
+    static void storePluginVersion();
+
+    /** Whether the installed plugins are of another program version, or unknown. */
+    static bool isPluginVersionOutdated();
+
+    //==============================================================================
+    /** Called with false when the document becomes unsaved and with the result of each save. */
+    std::function<void (bool saved)> onSavedStateChanged;
+
+protected:
+    /** The undo manager, or nullptr while nobody has asked for one yet. */
+    juce::UndoManager* getExistingUndoManager() const noexcept { return undoManager.get(); }
+
+    /** Creates the undo manager with JUCE's defaults on the first call. */
+    juce::UndoManager& getOrCreateUndoManager();
+
+    /** The deferred save itself, done now: "verts.dat" when the document has a "data" child,
+        the project XML without it, the saved state and the preferences. Disarms the timer. */
+    void saveDocument();
+
+    std::unique_ptr<juce::UndoManager> undoManager;
+    bool saved = true;
+    juce::ValueTree document { "Vantor" };
+    juce::File currentFile;
+    juce::String minimumVersion;
+
+private:
+    void timerCallback() override;
+
+    void restoreLastUsedFile();
+    void openDocumentAtStartUp();
+    bool readDocument (const juce::File& file);
+    void resetToScratchDocument();
+    using ChosenFileHandler = void (FileLess::*) (const juce::File&, const std::function<void()>&);
+    std::function<void (const juce::File&)> whileAlive (ChosenFileHandler handler, std::function<void()> completion);
+    void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
+    void moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen);
+    void saveIfPending();
+
+    std::shared_ptr<UiBehaviour> ui;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (FileLess)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)
+};
+} // namespace vantor

@@ -1,3 +1,0 @@
-#include "VantorApplication.h"
-
-START_JUCE_APPLICATION (VantorApplication)

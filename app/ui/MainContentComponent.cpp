@@ -1,9 +1,0 @@
-#include "MainContentComponent.h"
-
-MainContentComponent::MainContentComponent()
-{
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        setSize (display->userArea.getWidth(), display->userArea.getHeight());
-    else
-        setSize (1280, 800);
-}

@@ -1,0 +1,49 @@
+#include "shell/AppUiBehaviour.h"
+
+#include "dialogs/DialogManager.h"
+
+namespace vantor
+{
+AppUiBehaviour::AppUiBehaviour (bool useNative)
+    : useNativeFileChoosers (useNative)
+{
+}
+
+AppUiBehaviour::~AppUiBehaviour() = default;
+
+void AppUiBehaviour::showMessage (const juce::String& title, const juce::String& message,
+                                  const juce::StringArray& buttons, std::function<void (int)> onResult)
+{
+    DialogManager::getInstance().show (title, message, buttons,
+                                       juce::ModalCallbackFunction::create ([onResult = std::move (onResult)] (int result)
+                                       {
+                                           if (onResult)
+                                               onResult (result);
+                                       }));
+}
+
+void AppUiBehaviour::chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                       std::function<void (const juce::File&)> onChosen)
+{
+    launchChooser (title, start, pattern,
+                   juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+                   std::move (onChosen));
+}
+
+void AppUiBehaviour::chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                       std::function<void (const juce::File&)> onChosen)
+{
+    launchChooser (title, start, pattern, juce::FileBrowserComponent::saveMode, std::move (onChosen));
+}
+
+void AppUiBehaviour::launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                    int flags, std::function<void (const juce::File&)> onChosen)
+{
+    fileChooser = std::make_unique<juce::FileChooser> (title, start, pattern, useNativeFileChoosers);
+    fileChooser->launchAsync (flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
+    {
+        if (onChosen)
+            onChosen (chooser.getResult());
+    });
+}
+} // namespace vantor

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "model/UiBehaviour.h"
+
+namespace vantor
+{
+/** The desktop program's answer to what the show document asks of the user: messages go to
+    DialogManager, file questions to JUCE's file chooser, launched asynchronously so nothing
+    blocks the message thread. Owned by whoever owns the document, on the message thread. */
+class AppUiBehaviour : public UiBehaviour
+{
+public:
+    /** `useNativeFileChoosers` false makes the choosers JUCE's own windows instead of the
+        desktop's (whose helper program may be missing). */
+    explicit AppUiBehaviour (bool useNativeFileChoosers = true);
+    ~AppUiBehaviour() override;
+
+    void showMessage (const juce::String& title, const juce::String& message,
+                      const juce::StringArray& buttons, std::function<void (int)> onResult) override;
+
+    /** An existing file, in open mode. */
+    void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                           std::function<void (const juce::File&)> onChosen) override;
+
+    /** A file name to save under, in save mode without an overwrite warning. */
+    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                           std::function<void (const juce::File&)> onChosen) override;
+
+private:
+    void launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                        int flags, std::function<void (const juce::File&)> onChosen);
+
+    const bool useNativeFileChoosers;
+
+    // The chooser of the last question, kept alive until the next one replaces it (an
+    // asynchronous chooser ends the moment it is deleted).
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppUiBehaviour)
+};
+} // namespace vantor

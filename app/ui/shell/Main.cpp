@@ -1,0 +1,3 @@
+#include "shell/VantorApplication.h"
+
+START_JUCE_APPLICATION (vantor::VantorApplication)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "store/ProgramVersion.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantor
+{
+/** The desktop program: one instance, one full-screen main window. */
+class VantorApplication : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "Vantor"; }
+    const juce::String getApplicationVersion() override { return programVersion; }
+    bool moreThanOneInstanceAllowed() override { return false; }
+
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+    void systemRequestedQuit() override { quit(); }
+
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        MainWindow (const juce::String& name, juce::Colour background, int buttons);
+        void closeButtonPressed() override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+    };
+
+private:
+    std::unique_ptr<MainWindow> mainWindow;
+};
+} // namespace vantor

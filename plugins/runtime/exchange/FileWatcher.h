@@ -1,0 +1,62 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <functional>
+
+namespace vantor
+{
+/** Polls one exchange file's modification time (in milliseconds) and, when it grew, reads the
+    file and hands the tree to the callback on the watcher's own thread.
+
+    A missing file, a directory or unreadable attributes read nothing; a file that cannot be opened
+    is tried again at the next poll; a file that holds no valid tree (damaged, truncated, hostile,
+    or larger than maxFileSize) hands on an invalid tree. The file is read through the bounded
+    reader, never by trusting the counts it holds. An empty file path watches nothing. */
+class FileWatcher : public juce::Thread
+{
+public:
+    /** The largest exchange file read; a bigger one counts as damaged. */
+    static constexpr juce::int64 maxFileSize = juce::int64 (64) * 1024 * 1024;
+
+    FileWatcher();
+    explicit FileWatcher (juce::File fileToWatch);
+    ~FileWatcher() override;
+
+    /** Receives each tree read. Assign only while the thread is not running. */
+    std::function<void (juce::ValueTree)> callback;
+
+    /** Starts the thread at low priority, unless it is running. */
+    void start();
+    /** Stops the thread (1000 ms timeout) and forgets the last read, so a later start reads the
+        file again. */
+    void stop();
+
+    /** Changes the watched file; ignored while the thread runs. */
+    void setFile (const juce::File& fileToWatch);
+    juce::File getFile() const { return file; }
+
+    /** The time between polls (1000 ms); ignored while the thread runs. */
+    void setPollInterval (int milliseconds);
+
+    /** The user's Documents folder, or an empty File when it cannot be resolved (no home folder,
+        or one given as an empty or relative path): a watcher must then watch nothing rather than
+        a folder relative to wherever the host happens to run. */
+    static juce::File getDocumentsFolder();
+    /** Documents + "Vantor/preferences/" + name + ".dat"; empty when Documents is unresolved. */
+    static juce::File getExchangeFile (const juce::String& name);
+
+    void run() override;
+
+private:
+    /** One poll: reads the file when its modification time grew. */
+    void poll();
+
+    juce::File file;
+    int pollInterval = 1000;
+    juce::int64 lastModified = 0;
+    juce::ValueTree tree;
+
+    JUCE_DECLARE_NON_COPYABLE (FileWatcher)
+};
+} // namespace vantor

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace vantor
+{
+/** A slice's input-side geometry as the plugins read it from "slices.dat". */
+struct SliceRecord
+{
+    juce::int64 uid = 0;
+    /** The outline from the "inputRect" child. */
+    juce::Path rect;
+    /** The outline from the "inputMask" child; empty when the slice has none. */
+    juce::Path mask;
+    /** The input rotation, in radians. */
+    float orientation = 0.0f;
+    /** The number of points of the outline flattened with tolerance 3: the slice's vertex count
+        in every mesh. */
+    int pointCount = 0;
+
+    /** The mask when it differs from an empty path (it has path data, or a non-default winding
+        rule), else the rect. Every user of slice outlines makes this same choice. */
+    const juce::Path& getOutline() const
+    {
+        return mask != juce::Path() ? mask : rect;
+    }
+};
+} // namespace vantor

@@ -1,0 +1,459 @@
+#include "exchange/VantorData.h"
+
+#include "exchange/PathTextReader.h"
+#include "io/TextNumbers.h"
+#include "ffglqs/Plugin.h"
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace vantor
+{
+namespace
+{
+const juce::Identifier nameKey ("name"), uidKey ("uid"), lastKey ("last"), indexKey ("index"),
+    uniqueIdKey ("uniqueId"), idKey ("id"), pathKey ("path"), orientationKey ("orientation"),
+    inputRectType ("inputRect"), inputMaskType ("inputMask");
+
+// Values are converted whatever type they arrive in: the file holds typed values from a fresh
+// document and text from a document read back from its XML.
+
+juce::int64 int64FromText (const juce::var& value)
+{
+    return TextNumbers::parseLeadingInt64 (value.toString());
+}
+
+juce::int64 int64FromValue (const juce::var& value)
+{
+    if (value.isInt() || value.isInt64() || value.isBool())
+        return static_cast<juce::int64> (value);
+    if (value.isDouble())
+    {
+        const double number = value;
+        if (std::isnan (number))
+            return 0;
+        return static_cast<juce::int64> (juce::jlimit (-9.2e18, 9.2e18, number));
+    }
+    return int64FromText (value);
+}
+
+int intFromValue (const juce::var& value)
+{
+    const auto wide = value.isString() ? TextNumbers::parseLeadingInt64 (value.toString()) : int64FromValue (value);
+    return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), wide));
+}
+
+float finiteFloat (const juce::var& value)
+{
+    const auto number = static_cast<float> (static_cast<double> (value));
+    return std::isfinite (number) ? number : 0.0f;
+}
+
+juce::int64 nextStamp (juce::int64 previous)
+{
+    return juce::jmax (juce::Time::currentTimeMillis(), previous + 1);
+}
+
+/** Swaps a new list in under the write lock and stamps it; the old list dies outside the lock. */
+template <typename List>
+void publish (List& shared, List fresh, juce::ReadWriteLock& lock, std::atomic<juce::int64>& stamp)
+{
+    {
+        const juce::ScopedWriteLock writeLock (lock);
+        std::swap (shared, fresh);
+        stamp.store (nextStamp (stamp.load()));
+    }
+}
+
+/** Whether every point of the path is finite and inside the coordinate limit. */
+bool hasSaneCoordinates (const juce::Path& path)
+{
+    const auto inRange = [] (float value) { return std::abs (value) <= VantorData::maxCoordinate; };
+    for (juce::Path::Iterator it (path); it.next();)
+    {
+        using Element = juce::Path::Iterator::PathElementType;
+        if (it.elementType == Element::closePath)
+            continue;
+        if (! inRange (it.x1) || ! inRange (it.y1))
+            return false;
+        if ((it.elementType == Element::quadraticTo || it.elementType == Element::cubicTo) && (! inRange (it.x2) || ! inRange (it.y2)))
+            return false;
+        if (it.elementType == Element::cubicTo && (! inRange (it.x3) || ! inRange (it.y3)))
+            return false;
+    }
+    return true;
+}
+
+/** The number of segments the outline flattens to (tolerance 3), or -1 beyond the limit. */
+int countOutlinePoints (const juce::Path& outline)
+{
+    int count = 0;
+    for (juce::PathFlatteningIterator it (outline, {}, 3.0f); it.next();)
+        if (++count > VantorData::maxOutlinePoints)
+            return -1;
+    return count;
+}
+
+juce::Path pathFrom (const juce::ValueTree& node)
+{
+    if (! node.isValid())
+        return {};
+    return PathTextReader::read (node[pathKey].toString());
+}
+
+template <typename Record>
+Record recordAt (const juce::Array<Record>& list, juce::ReadWriteLock& lock, int index)
+{
+    const juce::ScopedReadLock readLock (lock);
+    return juce::isPositiveAndBelow (index, list.size()) ? list.getReference (index) : Record();
+}
+
+template <typename Record>
+int sizeOf (const juce::Array<Record>& list, juce::ReadWriteLock& lock)
+{
+    const juce::ScopedReadLock readLock (lock);
+    return list.size();
+}
+
+/** Truncation toward zero that never overflows: NaN reads as 0. */
+int truncated (float value)
+{
+    if (std::isnan (value))
+        return 0;
+    return static_cast<int> (juce::jlimit (-2147483520.0f, 2147483520.0f, value));
+}
+} // namespace
+
+VantorData::VantorData()
+{
+    const std::lock_guard<std::mutex> lock (lifeMutex);
+    ++liveInstances;
+
+    const auto startWatcher = [] (FileWatcher& watcher, void (*parse) (const juce::ValueTree&), const char* name)
+    {
+        if (! watcher.callback)
+            watcher.callback = parse;
+        if (! watcher.isThreadRunning())
+        {
+            watcher.setFile (FileWatcher::getExchangeFile (name));
+            watcher.start();
+        }
+    };
+    startWatcher (sequencesWatcher, parseSequences, "sequences");
+    startWatcher (viewsWatcher, parseViews, "views");
+    startWatcher (slicesWatcher, parseSlices, "slices");
+}
+
+VantorData::~VantorData()
+{
+    const std::lock_guard<std::mutex> lock (lifeMutex);
+    if (--liveInstances > 0)
+        return;
+
+    sequencesWatcher.stop();
+    viewsWatcher.stop();
+    slicesWatcher.stop();
+
+    juce::Array<SequenceRecord> noSequences;
+    juce::Array<ViewRecord> noViews;
+    std::map<juce::int64, SliceRecord> noSlices;
+    {
+        const juce::ScopedWriteLock writeLock (sequencesLock);
+        std::swap (sharedSequences, noSequences);
+    }
+    {
+        const juce::ScopedWriteLock writeLock (viewsLock);
+        std::swap (sharedViews, noViews);
+    }
+    {
+        const juce::ScopedWriteLock writeLock (slicesLock);
+        std::swap (sharedSlices, noSlices);
+    }
+}
+
+void VantorData::parseSequences (const juce::ValueTree& tree)
+{
+    juce::Array<SequenceRecord> sequences;
+    for (const auto& sequenceNode : tree)
+    {
+        SequenceRecord sequence;
+        sequence.name = sequenceNode[nameKey].toString();
+        sequence.uid = int64FromText (sequenceNode[uidKey]);
+
+        // Every child is taken as a steps node, whatever its type.
+        for (const auto& stepsNode : sequenceNode)
+        {
+            const auto last = static_cast<juce::int64> (intFromValue (stepsNode[lastKey]));
+            const auto count = static_cast<int> (juce::jlimit<juce::int64> (0, maxStepsPerSequence, last + 1));
+            if (count != sequence.steps.size())
+                sequence.steps.resize (count);
+
+            for (const auto& stepNode : stepsNode)
+            {
+                const int index = intFromValue (stepNode[indexKey]);
+                if (! juce::isPositiveAndBelow (index, sequence.steps.size()))
+                    continue;
+
+                juce::Array<juce::int64> sliceIds;
+                sliceIds.ensureStorageAllocated (stepNode.getNumChildren());
+                for (const auto& sliceNode : stepNode)
+                    sliceIds.add (int64FromText (sliceNode[uniqueIdKey]));
+                sequence.steps.getReference (index) = std::move (sliceIds);
+            }
+        }
+        sequences.add (std::move (sequence));
+    }
+    publish (sharedSequences, std::move (sequences), sequencesLock, sequencesStamp);
+}
+
+void VantorData::parseSlices (const juce::ValueTree& tree)
+{
+    std::map<juce::int64, SliceRecord> slices;
+    for (const auto& sliceNode : tree)
+    {
+        SliceRecord slice;
+        slice.uid = int64FromText (sliceNode[uniqueIdKey]);
+
+        const auto rectNode = sliceNode.getChildWithName (inputRectType);
+        slice.rect = pathFrom (rectNode);
+        slice.orientation = rectNode.isValid() ? finiteFloat (rectNode[orientationKey]) : 0.0f;
+        slice.mask = pathFrom (sliceNode.getChildWithName (inputMaskType));
+
+        if (! hasSaneCoordinates (slice.rect) || ! hasSaneCoordinates (slice.mask))
+            continue;
+        slice.pointCount = countOutlinePoints (slice.getOutline());
+        if (slice.pointCount < 0)
+            continue;
+
+        const auto uid = slice.uid;
+        slices.insert_or_assign (uid, std::move (slice));
+    }
+    publish (sharedSlices, std::move (slices), slicesLock, slicesStamp);
+}
+
+void VantorData::parseViews (const juce::ValueTree& tree)
+{
+    juce::Array<ViewRecord> views;
+    for (const auto& viewNode : tree)
+    {
+        ViewRecord view;
+        view.name = viewNode[nameKey].toString();
+        view.id = int64FromValue (viewNode[idKey]);
+        view.sliceIds.ensureStorageAllocated (viewNode.getNumChildren());
+        for (const auto& itemNode : viewNode)
+            view.sliceIds.add (int64FromValue (itemNode[idKey]));
+        views.add (std::move (view));
+    }
+    publish (sharedViews, std::move (views), viewsLock, viewsStamp);
+}
+
+int VantorData::scalingClassOf (float scalingValue)
+{
+    if (scalingValue == 0.0f)
+        return 3;
+    if (scalingValue == 1.0f)
+        return 1;
+    return 2;
+}
+
+namespace
+{
+/** Calls an option callback with one choice per record (value = index), or the placeholder when
+    there is none; the current value becomes the position of the record with the cached key. */
+template <typename Record, typename KeyOf>
+void offerOptions (const juce::Array<Record>& list, juce::ReadWriteLock& lock, KeyOf keyOf, std::optional<juce::int64> cachedKey,
+                   float value, const char* placeholder, const VantorData::OptionsCallback& callback)
+{
+    std::vector<std::string> names;
+    std::vector<float> values;
+    float current = value;
+    {
+        const juce::ScopedReadLock readLock (lock);
+        for (int i = 0; i < list.size(); ++i)
+        {
+            names.push_back (list.getReference (i).name.toStdString());
+            values.push_back (static_cast<float> (i));
+            if (cachedKey && keyOf (list.getReference (i)) == *cachedKey)
+                current = static_cast<float> (i);
+        }
+    }
+    if (names.empty())
+    {
+        names = { placeholder };
+        values = { 0.0f };
+    }
+    std::vector<ffglqs::ParamOption::Option> options;
+    for (size_t i = 0; i < names.size(); ++i)
+        options.push_back ({ names[i], values[i] });
+    callback (std::move (names), std::move (values), std::move (options), current);
+}
+} // namespace
+
+bool VantorData::refreshSequenceOptions (float sequenceValue)
+{
+    const auto stamp = sequencesStamp.load();
+    if (stamp <= seenSequencesStamp)
+        return false;
+    seenSequencesStamp = stamp;
+
+    if (onSequenceOptions)
+        offerOptions (sharedSequences, sequencesLock, [] (const SequenceRecord& sequence) { return sequence.uid; },
+                      hasSelection ? std::optional<juce::int64> (sequenceUid) : std::nullopt, sequenceValue, "Sequence 1", onSequenceOptions);
+    return true;
+}
+
+bool VantorData::refreshViewOptions (float viewValue)
+{
+    const auto stamp = viewsStamp.load();
+    if (stamp <= seenViewsStamp)
+        return false;
+    seenViewsStamp = stamp;
+
+    if (onViewOptions)
+        offerOptions (sharedViews, viewsLock, [] (const ViewRecord& view) { return view.id; },
+                      hasSelection ? std::optional<juce::int64> (viewId) : std::nullopt, viewValue, "No Views Found", onViewOptions);
+    return true;
+}
+
+bool VantorData::update (float sequenceValue, float scalingValue, float viewValue)
+{
+    const bool sequencesChanged = refreshSequenceOptions (sequenceValue);
+    const bool viewsChanged = refreshViewOptions (viewValue);
+
+    const auto slices = slicesStamp.load();
+    const bool slicesChanged = slices > seenSlicesStamp;
+    seenSlicesStamp = juce::jmax (seenSlicesStamp, slices);
+
+    const int newClass = scalingClassOf (scalingValue);
+    if (! sequencesChanged && ! viewsChanged && ! slicesChanged && hasSelection
+        && truncated (sequenceValue) == sequenceIndex && newClass == scalingClass && truncated (viewValue) == viewIndex)
+        return false;
+
+    sequenceIndex = truncated (sequenceValue);
+    sequenceUid = getSequence (sequenceIndex).uid;
+    scalingClass = newClass;
+    viewIndex = truncated (viewValue);
+    viewId = getView (viewIndex).id;
+    hasSelection = true;
+    return true;
+}
+
+std::vector<ffglqs::ParamOption::Option> VantorData::makeOptionList (OptionSource source)
+{
+    const auto count = [source] { return source == OptionSource::sequences ? getNumSequences() : getNumViews(); };
+    for (int attempt = 0; attempt < 10 && count() == 0; ++attempt)
+        juce::Thread::sleep (100);
+
+    std::vector<ffglqs::ParamOption::Option> options;
+    if (source == OptionSource::sequences)
+    {
+        const juce::ScopedReadLock readLock (sequencesLock);
+        for (int i = 0; i < sharedSequences.size(); ++i)
+            options.push_back ({ sharedSequences.getReference (i).name.toStdString(), static_cast<float> (i) });
+    }
+    else
+    {
+        const juce::ScopedReadLock readLock (viewsLock);
+        for (int i = 0; i < sharedViews.size(); ++i)
+            options.push_back ({ sharedViews.getReference (i).name.toStdString(), static_cast<float> (i) });
+    }
+    if (options.empty())
+        options.push_back ({ "No Options Found", 0.0f });
+    return options;
+}
+
+void VantorData::applyOptionList (ffglqs::Plugin& plugin, unsigned int index, std::vector<std::string> names,
+                                  std::vector<float> values, std::vector<ffglqs::ParamOption::Option> options, float current)
+{
+    auto param = std::dynamic_pointer_cast<ffglqs::ParamOption> (plugin.GetParam (index));
+    if (param == nullptr)
+        return;
+
+    const auto count = names.size();
+    if (names.size() == values.size())
+        plugin.SetParamElements (index, std::move (names), std::move (values));
+    param->SetOptions (std::move (options));
+
+    const float value = param->GetValue();
+    if (current != value || std::isnan (current) || std::isnan (value))
+        plugin.SetParamValue (index, std::min (current, static_cast<float> (count) - 1.0f));
+}
+
+int VantorData::getNumSequences()
+{
+    return sizeOf (sharedSequences, sequencesLock);
+}
+
+SequenceRecord VantorData::getSequence (int index)
+{
+    return recordAt (sharedSequences, sequencesLock, index);
+}
+
+int VantorData::getStepCount (int sequenceIndex)
+{
+    const juce::ScopedReadLock readLock (sequencesLock);
+    return juce::isPositiveAndBelow (sequenceIndex, sharedSequences.size()) ? sharedSequences.getReference (sequenceIndex).steps.size() : 0;
+}
+
+juce::Array<juce::int64> VantorData::getStep (int sequenceIndex, int stepIndex)
+{
+    const juce::ScopedReadLock readLock (sequencesLock);
+    if (! juce::isPositiveAndBelow (sequenceIndex, sharedSequences.size()))
+        return {};
+    const auto& steps = sharedSequences.getReference (sequenceIndex).steps;
+    return juce::isPositiveAndBelow (stepIndex, steps.size()) ? steps.getReference (stepIndex) : juce::Array<juce::int64>();
+}
+
+int VantorData::getNumViews()
+{
+    return sizeOf (sharedViews, viewsLock);
+}
+
+ViewRecord VantorData::getView (int index)
+{
+    return recordAt (sharedViews, viewsLock, index);
+}
+
+std::optional<SliceRecord> VantorData::getSlice (juce::int64 uid)
+{
+    const juce::ScopedReadLock readLock (slicesLock);
+    const auto found = sharedSlices.find (uid);
+    if (found == sharedSlices.end())
+        return std::nullopt;
+    return found->second;
+}
+
+namespace
+{
+/** The known slices of the uid lists, in order, each uid once. */
+juce::Array<SliceRecord> collectSlices (const juce::Array<juce::Array<juce::int64>>& uidLists)
+{
+    juce::Array<SliceRecord> slices;
+    std::set<juce::int64> taken;
+    const juce::ScopedReadLock readLock (VantorData::slicesLock);
+    for (const auto& uids : uidLists)
+    {
+        for (const auto uid : uids)
+        {
+            const auto found = VantorData::sharedSlices.find (uid);
+            if (found != VantorData::sharedSlices.end() && taken.insert (uid).second)
+                slices.add (found->second);
+        }
+    }
+    return slices;
+}
+} // namespace
+
+juce::Array<SliceRecord> VantorData::getSequenceSlices (int sequenceIndex)
+{
+    return collectSlices (getSequence (sequenceIndex).steps);
+}
+
+juce::Array<SliceRecord> VantorData::getViewSlices (int viewIndex)
+{
+    juce::Array<juce::Array<juce::int64>> ids;
+    ids.add (getView (viewIndex).sliceIds);
+    return collectSlices (ids);
+}
+} // namespace vantor

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "exchange/FileWatcher.h"
+#include "exchange/SequenceRecord.h"
+#include "exchange/SliceRecord.h"
+#include "exchange/ViewRecord.h"
+#include "ffglqs/ParamOption.h"
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ffglqs
+{
+class Plugin;
+}
+
+namespace vantor
+{
+
+/** The exchange-file reader every data-driven plugin derives from.
+
+    Once per library it owns the parsed lists of sequences, slices and views and the three
+    FileWatchers that fill them; each list has a reader-writer lock and a change stamp. Parsers
+    (on the watcher threads) build a new list without locks and hold the write lock only to swap
+    it in and stamp it; readers (the host's GL thread, plugin constructors) hold a read lock for the
+    whole of one read and copy out what they need. No code holds two list locks at once.
+
+    Stamps are milliseconds since 1970 of a list's publication and only ever increase: a
+    publication within the same millisecond as the previous one, or after the wall clock stepped
+    back, still gets a larger stamp, so no change is ever missed.
+
+    Files are bounded: a damaged, truncated or hostile file yields empty lists; a sequence holds at
+    most maxStepsPerSequence steps; a slice whose outline lies outside ±maxCoordinate or flattens
+    to more than maxOutlinePoints points is left out (it could not be drawn, and flattening or
+    triangulating it could stall the host). */
+class VantorData
+{
+public:
+    /** The plugins' option-list callback: element names and values as the host sees them, the
+        parameter's own option list, and the value the parameter should now have. */
+    using OptionsCallback = std::function<void (std::vector<std::string> names, std::vector<float> values,
+                                                std::vector<ffglqs::ParamOption::Option> options, float current)>;
+
+    /** Which list an option list is made from. */
+    enum class OptionSource
+    {
+        sequences,
+        views
+    };
+
+    static constexpr int maxStepsPerSequence = 1024;
+    static constexpr float maxCoordinate = 1.0e6f;
+    static constexpr int maxOutlinePoints = 16384;
+
+    /** Counts the instance and starts the watchers that are not running (resolving the files
+        under the Documents folder as they start). */
+    VantorData();
+    /** The last instance stops the three watchers and empties the lists; stamps keep their values. */
+    virtual ~VantorData();
+
+    /** Rebuilds the plugin's geometry from the shared lists. */
+    virtual void rebuild() = 0;
+
+    /** The per-frame change test (plugins pass their parameter values unchanged, 0 when they have
+        no such parameter). Refreshes the sequence and view choices through onSequenceOptions and
+        onViewOptions when those lists changed; returns true when the plugin must rebuild. */
+    bool update (float sequenceValue, float scalingValue, float viewValue);
+
+    OptionsCallback onSequenceOptions;
+    OptionsCallback onViewOptions;
+
+    // Parsers, called on the watcher threads with the tree read (invalid: the file held none).
+    static void parseSequences (const juce::ValueTree& tree);
+    static void parseSlices (const juce::ValueTree& tree);
+    static void parseViews (const juce::ValueTree& tree);
+
+    /** The initial choices of a plugin's list parameter: one option per record (value = index),
+        or "No Options Found" with value 0. Waits up to 10 × 100 ms while the list is empty, since
+        the watchers may still be reading. */
+    static std::vector<ffglqs::ParamOption::Option> makeOptionList (OptionSource source);
+
+    /** The body of the option callback a plugin installs for its list parameter at `index`:
+        replaces the elements the host sees and the parameter's own options, raising the elements
+        event, and moves the value to `current` (at most the last option), raising the value event
+        when it changed. */
+    static void applyOptionList (ffglqs::Plugin& plugin, unsigned int index, std::vector<std::string> names,
+                                 std::vector<float> values, std::vector<ffglqs::ParamOption::Option> options, float current);
+
+    /** The scaling class of a "Scaling" value: 3 for 0, 1 for 1, otherwise (NaN too) 2. */
+    static int scalingClassOf (float scalingValue);
+
+    // Record access, each a copy taken under the list's read lock; out of range gives an empty
+    // record (no steps or slice ids, empty name, uid or id 0).
+    static int getNumSequences();
+    static SequenceRecord getSequence (int index);
+    static int getStepCount (int sequenceIndex);
+    static juce::Array<juce::int64> getStep (int sequenceIndex, int stepIndex);
+    static int getNumViews();
+    static ViewRecord getView (int index);
+    static std::optional<SliceRecord> getSlice (juce::int64 uid);
+    /** The known slices of a sequence: each step in order, each uid in order, first appearance
+        only, unknown uids skipped. */
+    static juce::Array<SliceRecord> getSequenceSlices (int sequenceIndex);
+    /** The known slices of a view in view order, first appearance only, unknown ids skipped. */
+    static juce::Array<SliceRecord> getViewSlices (int viewIndex);
+
+    // Library-wide state.
+    static inline juce::Array<SequenceRecord> sharedSequences;
+    static inline std::map<juce::int64, SliceRecord> sharedSlices;
+    static inline juce::Array<ViewRecord> sharedViews;
+    static inline std::atomic<juce::int64> sequencesStamp { 0 }, slicesStamp { 0 }, viewsStamp { 0 };
+    static inline juce::ReadWriteLock sequencesLock, slicesLock, viewsLock;
+    static inline std::atomic<int> liveInstances { 0 };
+    static inline FileWatcher sequencesWatcher, viewsWatcher, slicesWatcher;
+
+protected:
+    // The cached selection; unset until the first update, which therefore reports a change.
+    int scalingClass = 0;
+    int sequenceIndex = -1;
+    juce::int64 sequenceUid = 0;
+    int viewIndex = -1;
+    juce::int64 viewId = 0;
+
+private:
+    bool refreshSequenceOptions (float sequenceValue);
+    bool refreshViewOptions (float viewValue);
+
+    static inline std::mutex lifeMutex;
+    bool hasSelection = false;
+    juce::int64 seenSequencesStamp = 0, seenSlicesStamp = 0, seenViewsStamp = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (VantorData)
+};
+} // namespace vantor

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "FFGL.h"
+#include "exchange/SliceRecord.h"
+#include "ffglex/FFGLScreenQuad.h"
+#include "ffglex/FFGLShader.h"
+
+#include <GL/glew.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vantor
+{
+/** Turns slices into one indexed triangle mesh (position and content coordinate per vertex),
+    uploads it and draws it with one opacity per vertex.
+
+    Effect builds draw the input through the mesh straight into the host's framebuffer; mixer
+    builds draw the mesh as an opacity mask into a framebuffer of their own and then blend the two
+    inputs through that mask. GL objects live between init (from InitGL) and release (from
+    DeInitGL). The caller binds vertexArray, vertexBuffer and indexBuffer around upload and the
+    draws, and sets the blending.
+
+    Scaling classes of slice content: 3 (and anything but 1 and 2) the input under the slice;
+    1 the slice's rect turned upright and fitted into the input keeping proportions, centred;
+    2 the rect turned upright and mapped onto the whole input. A rect with an empty bounding box
+    cannot be fitted: under classes 1 and 2 its content is the input under it, as class 3. */
+class VantorRenderer
+{
+public:
+    enum class Form
+    {
+        effect,
+        mixer
+    };
+
+    VantorRenderer() = default;
+    virtual ~VantorRenderer() = default;
+
+    /** Generates the vertex array and buffers and compiles the slice program of the form; the
+        mixer form also compiles the blend program and makes the screen quad. False on failure. */
+    bool init (Form form);
+
+    /** Mixer builds: creates the mask framebuffer (an RGBA8 texture of the viewport's size,
+        linear, clamped). Fails when it exists already or GL refuses. */
+    bool createMask (const FFGLViewportStruct& viewport);
+    /** Mixer builds, from Resize: makes the mask follow the host's viewport, recreating it when
+        the size changed, so the mask stays aligned with the frame. */
+    bool resizeMask (const FFGLViewportStruct& viewport);
+
+    /** Deletes every GL object and zeroes the names. */
+    void release();
+
+    /** The mesh of the slices in list order: four floats per vertex (position x, y in
+        normalised device coordinates; content u, v in 0 .. 1 of the viewport), one vertex per
+        point of each slice's outline flattened with tolerance 3 (pointCount of them), and the
+        outlines' triangles, each outline as one earcut ring. */
+    static void buildMesh (const juce::Array<SliceRecord>& slices, int scalingClass, int viewportWidth, int viewportHeight,
+                           std::vector<float>& outVertices, std::vector<std::uint32_t>& outIndices);
+
+    /** Triangulates each outline (flattened, tolerance 3, sub-paths joined into one ring) and
+        appends the indices, offset by the points of the outlines before it. Empties the list. */
+    static void triangulate (juce::Array<juce::Path>& outlines, std::vector<std::uint32_t>& outIndices);
+
+    /** The start points of the outline's flattened segments (tolerance 3). */
+    static std::vector<juce::Point<float>> flatten (const juce::Path& outline);
+
+    /** Fills the bound vertex and index buffers and points attribute i at its floats (the sizes
+        in order; stride = their sum). Empty data leaves the buffers as they were and draws nothing. */
+    void upload (const std::vector<float>& vertexData, const juce::Array<int>& attributeSizes, const std::vector<std::uint32_t>& indexData);
+
+    /** Effect form: draws the input through the mesh into the bound framebuffer, one opacity per
+        vertex, without clearing. */
+    void draw (const std::vector<float>& opacities, const FFGLTextureStruct& input);
+    /** Mixer form: draws the mesh as opacity into the mask framebuffer (cleared first). */
+    void drawMask (const std::vector<float>& opacities, const FFGLTextureStruct& texture);
+    /** Mixer form: blends destination and source through the mask over the whole viewport. */
+    void drawBlend (const FFGLTextureStruct& destination, const FFGLTextureStruct& source, float opacity);
+
+    GLuint vertexArray = 0, vertexBuffer = 0, opacityBuffer = 0, indexBuffer = 0;
+    ffglex::FFGLShader sliceProgram, blendProgram;
+    ffglex::FFGLScreenQuad screenQuad;
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+    GLuint maskFramebuffer = 0, maskTexture = 0;
+
+private:
+    void uploadOpacities (const std::vector<float>& opacities);
+    void drawMesh (const FFGLTextureStruct& texture);
+    void releaseMask();
+
+    GLsizei drawCount = 0;
+    GLuint maskWidth = 0, maskHeight = 0;
+};
+} // namespace vantor

@@ -1,0 +1,165 @@
+#include "ModelFixture.h"
+
+using namespace vantor;
+
+namespace
+{
+/** Four slices on a two-by-two grid: A B on top, C D below (ids 1 to 4). With the default snap
+    their borders are x -10, 105, 220 and y -10, 55, 120. */
+class GridEditing : public ModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        setScreens ({ makeScreen (100, { makeSlice (1, 0, 0, 100, 50), makeSlice (2, 110, 0, 100, 50),
+                                         makeSlice (3, 0, 60, 100, 50), makeSlice (4, 110, 60, 100, 50) }) });
+        lightSteps ({ { 0, { 9 } }, { 7, { 8 } } });
+        startChecking();
+    }
+
+    juce::ValueTree activeSequence() { return data.getSequence (data.getActiveSequence()); }
+
+    static juce::String borders (const GridBorders& b)
+    {
+        juce::StringArray x, y;
+        for (auto v : b.x)
+            x.add (juce::String (v));
+        for (auto v : b.y)
+            y.add (juce::String (v));
+        return x.joinIntoString (",") + "|" + y.joinIntoString (",");
+    }
+
+    juce::String storedBorders()
+    {
+        return borders (GridBorders::fromValueTree (activeSequence().getChildWithName (DocumentIds::grid)));
+    }
+};
+} // namespace
+
+TEST_F (GridEditing, ApplyFactoryReplacesTheStepsAndOneUndoRestoresThem)
+{
+    PatternSettings vertical;
+    vertical.grain = PatternSettings::vertical;
+
+    grid.applyFactory (vertical);
+
+    EXPECT_EQ (describeActiveSteps(), "0:1 1:3 2:2 3:4");
+    EXPECT_EQ (steps.getLastStep(), 3);
+    EXPECT_EQ (storedBorders(), "-10,105,220|-10,55,120");
+    EXPECT_EQ (grid.getPattern(), vertical);
+    EXPECT_EQ (undo().getUndoDescription(), "Apply Factory");
+    EXPECT_EQ (panels.take(), "a.steps a.sequences b.steps b.sequences");
+
+    undo().undo();
+    EXPECT_EQ (describeActiveSteps(), "0:9 7:8");
+    EXPECT_EQ (steps.getLastStep(), 15);
+    EXPECT_FALSE (activeSequence().getChildWithName (DocumentIds::grid).isValid());
+    EXPECT_FALSE (activeSequence().getChildWithName ("Pattern").isValid());
+}
+
+TEST_F (GridEditing, ApplyFactoryOnAnEmptyGridKeepsOneEmptyStep)
+{
+    views.setVisibleItems (views.getViewIds()[0], { 100 }, {});
+
+    grid.applyFactory (PatternSettings());
+
+    EXPECT_EQ (steps.getLastStep(), 0);
+    EXPECT_EQ (describeActiveSteps(), "0:");
+    EXPECT_EQ (activeSequence().getChildWithName (DocumentIds::steps)[DocumentIds::last].toString(), "0");
+}
+
+TEST_F (GridEditing, ABorderDragIsOneTransaction)
+{
+    grid.applyFactory (PatternSettings());
+    const auto stepsBefore = describeActiveSteps();
+
+    grid.beginAdjustBorders();
+    for (int x : { 150, 200, 300 })
+        grid.setBorders ({ -10, x, 220 }, { -10, 55, 120 });
+    grid.setBorders ({ -10, 300, 400 }, { -10, 55, 120 });
+    grid.reapplyPattern();
+
+    EXPECT_EQ (describeActiveSteps(), "0:1,2 1:3,4");
+    EXPECT_EQ (storedBorders(), "-10,300,400|-10,55,120");
+    EXPECT_EQ (undo().getUndoDescription(), "Adjust Borders");
+
+    undo().undo();
+    EXPECT_EQ (describeActiveSteps(), stepsBefore);
+    EXPECT_EQ (storedBorders(), "-10,105,220|-10,55,120");
+    EXPECT_EQ (undo().getUndoDescription(), "Apply Factory");
+}
+
+TEST_F (GridEditing, DeleteBorderRegeneratesTheStepsInOneTransaction)
+{
+    PatternSettings columns;
+    columns.grain = PatternSettings::column;
+    grid.applyFactory (columns);
+    EXPECT_EQ (describeActiveSteps(), "0:1,3 1:2,4");
+
+    grid.deleteBorder ({ -10, 220 }, { -10, 55, 120 });
+    EXPECT_EQ (describeActiveSteps(), "0:1,2,3,4");
+    EXPECT_EQ (storedBorders(), "-10,220|-10,55,120");
+    EXPECT_EQ (undo().getUndoDescription(), "Delete Border");
+
+    undo().undo();
+    EXPECT_EQ (describeActiveSteps(), "0:1,3 1:2,4");
+    EXPECT_EQ (storedBorders(), "-10,105,220|-10,55,120");
+}
+
+TEST_F (GridEditing, ResetDropsThePatternAndDerivesBordersWithoutTouchingTheHistory)
+{
+    PatternSettings row;
+    row.grain = PatternSettings::row;
+    grid.applyFactory (row);
+    grid.deleteBorder ({ -10, 220 }, { -10, 120 });
+    startChecking();
+
+    grid.resetGrid();
+
+    EXPECT_EQ (grid.getPattern(), PatternSettings());
+    EXPECT_EQ (storedBorders(), "-10,105,220|-10,55,120");
+    EXPECT_EQ (panels.take(), "a.sequences b.sequences");
+    EXPECT_EQ (undo().getNumActionsInCurrentTransaction(), 0);
+    EXPECT_EQ (undo().getUndoDescription(), "Delete Border");
+}
+
+TEST_F (GridEditing, GetGridPrefersTheStoredBorders)
+{
+    EXPECT_EQ (borders (grid.getGrid()), "-10,105,220|-10,55,120");
+
+    activeSequence().appendChild (GridBorders { { 0, 50 }, { 5 } }.toValueTree(), nullptr);
+    EXPECT_EQ (borders (grid.getGrid()), "0,50|5");
+}
+
+TEST_F (GridEditing, SwitchingEditingOnTwiceNotifiesOnce)
+{
+    grid.setEditing (true);
+    grid.setEditing (true);
+    EXPECT_TRUE (grid.isEditing());
+    EXPECT_EQ (panels.take(), "a.sequences a.steps b.sequences b.steps");
+    grid.setEditing (false);
+    EXPECT_EQ (panels.take(), "a.sequences a.steps b.sequences b.steps");
+}
+
+TEST_F (GridEditing, StepCountLeavesModuloOut)
+{
+    grid.getGrid();
+    PatternSettings settings;
+    settings.repeat = 3;
+    EXPECT_EQ (grid.getStepCountFor (settings), 4);
+    EXPECT_EQ (settings.repeat, 3);
+}
+
+TEST_F (GridEditing, APatternNeverMakesMoreThan1024Steps)
+{
+    juce::Array<Slice> many;
+    for (int i = 0; i < 1100; ++i)
+        many.add (makeSlice (1000 + i, 20.0f * (float) i, 0));
+    setScreens ({ makeScreen (100, many) });
+
+    grid.applyFactory (PatternSettings());
+
+    EXPECT_EQ (steps.getLastStep(), 1023);
+    EXPECT_EQ (steps.getStepSliceIds (0, 1023), (IdList { 2023 }));
+    EXPECT_EQ (activeSequence().getChildWithName (DocumentIds::steps).getNumChildren(), 1024);
+}

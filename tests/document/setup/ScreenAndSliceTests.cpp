@@ -1,0 +1,165 @@
+#include "setup/Screen.h"
+#include "io/TextNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vantor;
+
+namespace
+{
+juce::Path rectangle (float x, float y, float w, float h)
+{
+    juce::Path p;
+    p.addRectangle (x, y, w, h);
+    return p;
+}
+
+Slice makeSlice (bool withMask)
+{
+    Slice s;
+    s.name = juce::String::fromUTF8 (u8"Fl\u00e4che 1");
+    s.uniqueId = 1234567890123LL;
+    s.enabled = false;
+    s.flip = 2;
+    s.fixture = "Par";
+    s.inputRect = rectangle (10, 20, 100, 50);
+    s.inputOrientation = 0.5f;
+    if (withMask)
+    {
+        s.mask.startNewSubPath (0, 0);
+        s.mask.cubicTo (10, 0, 20, 10, 30, 30);
+        s.mask.lineTo (0, 40);
+        s.mask.closeSubPath();
+    }
+    s.output = rectangle (0, 0, 64, 32);
+    s.outputOrientation = -0.25f;
+    return s;
+}
+} // namespace
+
+TEST (Slice, OutlineIsTheMaskWhenThereIsOneWhileTheCentreStaysOnTheRectangle)
+{
+    const auto plain = makeSlice (false);
+    EXPECT_EQ (plain.getOutline(), plain.inputRect);
+
+    const auto masked = makeSlice (true);
+    EXPECT_EQ (masked.getOutline(), masked.mask);
+    EXPECT_EQ (masked.getCentre(), juce::Point<float> (60.0f, 45.0f));
+}
+
+TEST (Slice, TreeFormRoundTripsThroughXmlTextExceptSetupOnlyFields)
+{
+    for (bool withMask : { false, true })
+    {
+        const auto original = makeSlice (withMask);
+        const auto tree = original.toValueTree();
+        EXPECT_EQ (tree.getChildWithName ("inputMask").isValid(), withMask);
+        EXPECT_EQ (tree.getChild (0).getType().toString(), "inputRect");
+        EXPECT_EQ (tree.getChild (tree.getNumChildren() - 1).getType().toString(), "output");
+
+        const auto back = Slice::fromValueTree (juce::ValueTree::fromXml (tree.toXmlString()));
+        EXPECT_EQ (back.name, original.name);
+        EXPECT_EQ (back.uniqueId, original.uniqueId);
+        EXPECT_EQ (back.enabled, original.enabled);
+        EXPECT_EQ (back.inputRect.toString(), original.inputRect.toString());
+        EXPECT_FLOAT_EQ (back.inputOrientation, original.inputOrientation);
+        EXPECT_EQ (back.mask.toString(), original.mask.toString());
+        EXPECT_EQ (back.output.toString(), original.output.toString());
+        EXPECT_FLOAT_EQ (back.outputOrientation, original.outputOrientation);
+        EXPECT_EQ (back.flip, 0);
+        EXPECT_TRUE (back.fixture.isEmpty());
+    }
+}
+
+TEST (Slice, MissingValuesReadAsDefaults)
+{
+    const auto s = Slice::fromValueTree (juce::ValueTree ("slice"));
+    EXPECT_TRUE (s.name.isEmpty());
+    EXPECT_EQ (s.uniqueId, 0);
+    EXPECT_FALSE (s.enabled);
+    EXPECT_TRUE (s.inputRect.isEmpty());
+    EXPECT_TRUE (s.output.isEmpty());
+}
+
+TEST (Screen, TreeFormHasPropertiesInOrderThenSlices)
+{
+    Screen screen;
+    screen.uniqueId = 77;
+    screen.name = "Main";
+    screen.enabled = false;
+    screen.outputWidth = 1920;
+    screen.outputHeight = 1080;
+    screen.slices.add (makeSlice (false), makeSlice (true));
+
+    const auto tree = screen.toValueTree();
+    ASSERT_EQ (tree.getNumProperties(), 4);
+    EXPECT_EQ (tree.getPropertyName (0).toString(), "uniqueId");
+    EXPECT_EQ (tree.getPropertyName (3).toString(), "outputRes");
+    EXPECT_EQ (tree["outputRes"].toString(), "1920, 1080");
+
+    const auto back = Screen::fromValueTree (juce::ValueTree::fromXml (tree.toXmlString()));
+    EXPECT_EQ (back.uniqueId, 77);
+    EXPECT_EQ (back.name, "Main");
+    EXPECT_FALSE (back.enabled);
+    EXPECT_EQ (back.outputWidth, 1920);
+    EXPECT_EQ (back.outputHeight, 1080);
+    ASSERT_EQ (back.slices.size(), 2);
+    EXPECT_EQ (back.slices[1].mask.toString(), screen.slices[1].mask.toString());
+}
+
+TEST (Screen, OutputResolutionParsing)
+{
+    struct Case { const char* text; int width; int height; };
+    const Case cases[] = {
+        { "1920, 1080", 1920, 1080 },
+        { "1920", 1920, 0 },
+        { "", 0, 0 },
+        { " 800,600px", 800, 600 },
+        { "abc, 12", 0, 12 },
+        { "-5,  +7", -5, 7 },
+    };
+    for (const auto& c : cases)
+    {
+        juce::ValueTree tree ("screen");
+        tree.setProperty ("outputRes", c.text, nullptr);
+        const auto screen = Screen::fromValueTree (tree);
+        EXPECT_EQ (screen.outputWidth, c.width) << c.text;
+        EXPECT_EQ (screen.outputHeight, c.height) << c.text;
+    }
+}
+
+TEST (Screen, EveryChildIsReadAsASliceWhateverItsType)
+{
+    juce::ValueTree tree ("screen");
+    tree.appendChild (juce::ValueTree ("slice"), nullptr);
+    tree.appendChild (juce::ValueTree ("something"), nullptr);
+    EXPECT_EQ (Screen::fromValueTree (tree).slices.size(), 2);
+}
+
+TEST (TextNumbers, FollowsAtolRulesIn64Bits)
+{
+    struct Case { const char* text; juce::int64 value; };
+    const Case cases[] = {
+        { "42", 42 }, { "  42abc", 42 }, { "-17", -17 }, { "+8", 8 }, { "abc", 0 }, { "", 0 },
+        { "- 3", 0 }, { "9223372036854775807", 9223372036854775807LL },
+        { "99999999999999999999", 9223372036854775807LL }, { "5000000000", 5000000000LL },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TextNumbers::parseLeadingInt64 (c.text), c.value) << c.text;
+    EXPECT_EQ (TextNumbers::parseLeadingInt ("5000000000"), 2147483647);
+}
+
+TEST (TextNumbers, ReadsLeadingDecimalNumbersAsStrtodDoes)
+{
+    struct Case { const char* text; double value; };
+    const Case cases[] = {
+        { "1.5", 1.5 }, { "  -2.25e2px", -225.0 }, { "+3", 3.0 }, { "+-3", 0.0 }, { ".5", 0.5 },
+        { "7.", 7.0 }, { "abc", 0.0 }, { "", 0.0 }, { "0x10", 0.0 }, { "1e999", 0.0 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TextNumbers::parseLeadingDouble (c.text), c.value) << c.text;
+    EXPECT_TRUE (std::isnan (TextNumbers::parseLeadingDouble ("nan")));
+    EXPECT_TRUE (std::isinf (TextNumbers::parseLeadingDouble ("-inf")));
+}

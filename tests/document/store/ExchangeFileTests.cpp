@@ -1,0 +1,413 @@
+#include "io/BoundedValueTreeReader.h"
+#include "model/DataManager.h"
+#include "keys/DocumentIds.h"
+#include "io/FileTimes.h"
+#include "setup/Screen.h"
+#include "StoreTestSupport.h"
+#include "io/ValueTreeStreamWriter.h"
+#include "model/ViewManager.h"
+
+using namespace vantor;
+
+namespace
+{
+juce::Path rectangle (float x, float y, float w, float h)
+{
+    juce::Path path;
+    path.addRectangle (x, y, w, h);
+    return path;
+}
+
+Slice makeSlice (juce::int64 id, bool withMask)
+{
+    Slice slice;
+    slice.name = "Slice " + juce::String (id);
+    slice.uniqueId = id;
+    slice.enabled = true;
+    slice.inputRect = rectangle (static_cast<float> (id), 0, 10, 10);
+    slice.inputOrientation = 0.25f;
+    if (withMask)
+        slice.mask.addTriangle (0, 0, 10, 0, 0, 10);
+    slice.output = rectangle (0, 0, 5, 5);
+    return slice;
+}
+
+juce::ValueTree makeScreen (juce::int64 id, std::initializer_list<juce::int64> sliceIds)
+{
+    Screen screen;
+    screen.uniqueId = id;
+    screen.name = "Screen " + juce::String (id);
+    for (const auto sliceId : sliceIds)
+        screen.slices.add (makeSlice (sliceId, sliceId % 2 == 0));
+    return screen.toValueTree();
+}
+
+juce::ValueTree idList (const juce::Identifier& type, std::initializer_list<juce::int64> ids)
+{
+    juce::ValueTree list (type);
+    for (const auto id : ids)
+        list.appendChild (juce::ValueTree ("item", { { "id", juce::String (id) } }), nullptr);
+    return list;
+}
+
+juce::ValueTree makeView (const juce::var& id, const juce::String& name,
+                          std::initializer_list<juce::int64> screens, std::initializer_list<juce::int64> slices)
+{
+    juce::ValueTree view ("view", { { "id", id }, { "name", name }, { "active", true }, { "visible", false } });
+    view.appendChild (idList ("screens", screens), nullptr);
+    view.appendChild (idList ("slices", slices), nullptr);
+    view.appendChild (idList ("folded", screens), nullptr);
+    return view;
+}
+
+juce::ValueTree makeSequence (const juce::String& name, juce::int64 uid, std::initializer_list<int> stepIndices)
+{
+    juce::ValueTree sequence ("sequence", { { "name", name }, { "uid", uid } });
+    sequence.appendChild (juce::ValueTree ("grid", { { "columns", "1,2" } }), nullptr);
+    juce::ValueTree steps ("steps", { { "last", 15 } });
+    for (const auto index : stepIndices)
+    {
+        juce::ValueTree step ("step", { { "index", index } });
+        step.appendChild (juce::ValueTree ("slice", { { "uniqueId", juce::int64 (1000 + index) } }), nullptr);
+        steps.appendChild (step, nullptr);
+    }
+    sequence.appendChild (steps, nullptr);
+    sequence.appendChild (juce::ValueTree ("Pattern", { { "grain", 2 } }), nullptr);
+    return sequence;
+}
+
+juce::ValueTree readExchangeFile (const juce::File& file)
+{
+    return BoundedValueTreeReader::readFile (file);
+}
+} // namespace
+
+class ExchangeFiles : public StoreFixture
+{
+protected:
+    void SetUp() override { data.emplace (nullptr); }
+    void TearDown() override { data.reset(); }
+
+    juce::File exchangeFile (const juce::String& name) const { return preferencesFolder().getChildFile (name + ".dat"); }
+
+    /** Two screens (slices 1 2 3 and 4 5), two views, two sequences, all with typed values. */
+    void fillDocument()
+    {
+        auto screens = data->getOrCreateChild (DocumentIds::screens);
+        screens.appendChild (makeScreen (10, { 1, 2, 3 }), nullptr);
+        screens.appendChild (makeScreen (20, { 4, 5 }), nullptr);
+
+        auto views = data->getOrCreateChild (DocumentIds::views);
+        views.appendChild (makeView (juce::String ("-77"), "All", { 10, 20 }, { 1, 2, 3, 4, 5 }), nullptr);
+        views.appendChild (makeView (juce::int64 (88), "Some", { 20 }, { 1, 5, 4 }), nullptr);
+
+        auto sequences = data->getOrCreateChild (DocumentIds::sequences);
+        sequences.appendChild (makeSequence ("One", -5, { 3, 0 }), nullptr);
+        sequences.appendChild (makeSequence ("Two", 6, {}), nullptr);
+    }
+
+    void writeAll()
+    {
+        data->writeSlicesFileIfChanged();
+        data->writeViewsFile();
+        data->writeSequencesFile();
+        data->waitForExchangeFiles();
+    }
+
+    std::optional<DataManager> data;
+};
+
+TEST_F (ExchangeFiles, AnEmptyDocumentWritesRootsWithoutChildren)
+{
+    writeAll();
+    for (const auto* name : { "slices", "views", "sequences" })
+    {
+        const auto tree = readExchangeFile (exchangeFile (name));
+        ASSERT_TRUE (tree.isValid()) << name;
+        EXPECT_EQ (tree.getType().toString(), name);
+        EXPECT_EQ (tree.getNumChildren(), 0) << name;
+        EXPECT_EQ (tree.getNumProperties(), 0) << name;
+    }
+}
+
+TEST_F (ExchangeFiles, SlicesKeepTheirInputSideOnly)
+{
+    fillDocument();
+    writeAll();
+
+    const auto slices = readExchangeFile (exchangeFile ("slices"));
+    ASSERT_EQ (slices.getNumChildren(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        const auto slice = slices.getChild (i);
+        const auto id = i + 1;
+        const auto original = makeSlice (id, id % 2 == 0);
+        EXPECT_EQ (slice.getType().toString(), "slice");
+        ASSERT_EQ (slice.getNumProperties(), 1);
+        EXPECT_TRUE (slice["uniqueId"].isInt64());
+        EXPECT_EQ (static_cast<juce::int64> (slice["uniqueId"]), id);
+
+        const auto input = slice.getChild (0);
+        EXPECT_EQ (input.getType().toString(), "inputRect");
+        EXPECT_EQ (input["path"].toString(), original.inputRect.toString());
+        EXPECT_DOUBLE_EQ (static_cast<double> (input["orientation"]), 0.25);
+
+        EXPECT_EQ (slice.getNumChildren(), original.mask.isEmpty() ? 1 : 2) << id;
+        if (! original.mask.isEmpty())
+        {
+            EXPECT_EQ (slice.getChild (1).getType().toString(), "inputMask");
+            EXPECT_EQ (slice.getChild (1)["path"].toString(), original.mask.toString());
+        }
+    }
+}
+
+TEST_F (ExchangeFiles, ViewsListTheSlicesTheyShowInSetupOrder)
+{
+    fillDocument();
+    auto views = data->getOrCreateChild (DocumentIds::views);
+    views.appendChild (makeView (juce::String ("5"), "Nothing", {}, { 1, 2 }), nullptr);
+    views.appendChild (juce::ValueTree ("view", { { "name", "Bare" } }), nullptr);
+    writeAll();
+
+    const auto written = readExchangeFile (exchangeFile ("views"));
+    ASSERT_EQ (written.getNumChildren(), 4);
+
+    struct Expected { const char* name; juce::var id; juce::StringArray items; };
+    const Expected expected[] = {
+        { "All", juce::String ("-77"), { "1", "2", "3", "4", "5" } },
+        { "Some", juce::int64 (88), { "4", "5" } }, // slice 1's screen is not listed; setup order wins
+        { "Nothing", juce::String ("5"), {} },
+        { "Bare", juce::var(), {} },
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto view = written.getChild (i);
+        const auto& e = expected[i];
+        EXPECT_EQ (view.getType().toString(), "view");
+        EXPECT_EQ (view.getPropertyName (0).toString(), "name");
+        EXPECT_EQ (view["name"].toString(), e.name);
+        if (e.id.isVoid())
+        {
+            EXPECT_EQ (view.getNumProperties(), 1);
+        }
+        else
+        {
+            ASSERT_EQ (view.getNumProperties(), 2);
+            EXPECT_EQ (view.getPropertyName (1).toString(), "id");
+            EXPECT_EQ (view["id"].isInt64(), e.id.isInt64()) << "the id keeps the type it is stored with";
+            EXPECT_EQ (view["id"].toString(), e.id.toString());
+        }
+
+        juce::StringArray items;
+        for (const auto& item : view)
+        {
+            EXPECT_EQ (item.getType().toString(), "item");
+            EXPECT_EQ (item.getNumProperties(), 1);
+            EXPECT_TRUE (item["id"].isString());
+            items.add (item["id"].toString());
+        }
+        EXPECT_EQ (items, e.items) << e.name;
+    }
+}
+
+TEST (ViewExchangeTree, TwoViewsListingOneSliceEachGetAnItem)
+{
+    juce::ValueTree screens ("screens");
+    screens.appendChild (makeScreen (1, { 7 }), nullptr);
+    juce::ValueTree views ("views");
+    views.appendChild (makeView (juce::int64 (1), "a", { 1 }, { 7 }), nullptr);
+    views.appendChild (makeView (juce::int64 (2), "b", { 1 }, { 7 }), nullptr);
+
+    const auto tree = ViewManager::createExchangeTree (views, screens);
+    ASSERT_EQ (tree.getNumChildren(), 2);
+    EXPECT_EQ (tree.getChild (0).getNumChildren(), 1);
+    EXPECT_EQ (tree.getChild (1).getNumChildren(), 1);
+    EXPECT_EQ (ViewManager::readIds (views.getChild (0).getChildWithName ("slices")), juce::Array<juce::int64> ({ 7 }));
+    EXPECT_TRUE (ViewManager::readIds (juce::ValueTree()).isEmpty());
+}
+
+TEST_F (ExchangeFiles, SequencesAreTheDocumentsCopyWithoutGridAndPatternByteForByte)
+{
+    fillDocument();
+    auto extraGrid = juce::ValueTree ("grid", { { "second", 1 } });
+    data->getOrCreateChild (DocumentIds::sequences).getChild (0).appendChild (extraGrid, nullptr);
+    data->getOrCreateChild (DocumentIds::sequences).setProperty ("odd", "kept", nullptr);
+    writeAll();
+
+    auto expected = data->getOrCreateChild (DocumentIds::sequences).createCopy();
+    for (auto sequence : expected)
+    {
+        sequence.removeChild (sequence.getChildWithName ("grid"), nullptr);
+        sequence.removeChild (sequence.getChildWithName ("Pattern"), nullptr);
+    }
+    juce::MemoryOutputStream expectedBytes (256);
+    expected.writeToStream (expectedBytes);
+    juce::MemoryBlock written;
+    ASSERT_TRUE (exchangeFile ("sequences").loadFileAsData (written));
+    EXPECT_EQ (written, expectedBytes.getMemoryBlock());
+
+    const auto sequences = readExchangeFile (exchangeFile ("sequences"));
+    const auto first = sequences.getChild (0);
+    ASSERT_EQ (first.getNumChildren(), 2) << "steps and the second grid child stay";
+    EXPECT_EQ (first.getChild (0).getType().toString(), "steps");
+    EXPECT_EQ (first.getChild (1)["second"].toString(), "1");
+    EXPECT_EQ (static_cast<int> (first.getChild (0).getChild (0)["index"]), 3) << "steps keep document order";
+    EXPECT_EQ (static_cast<juce::int64> (first["uid"]), -5);
+}
+
+TEST_F (ExchangeFiles, OnlyIfChangedKeepsTheModificationTimeAndSequencesAreAlwaysRewritten)
+{
+    fillDocument();
+    writeAll();
+    const auto times = [this]
+    {
+        return std::array<juce::int64, 3> { FileTimes::getModificationTimeMs (exchangeFile ("slices")),
+                                            FileTimes::getModificationTimeMs (exchangeFile ("views")),
+                                            FileTimes::getModificationTimeMs (exchangeFile ("sequences")) };
+    };
+    const auto before = times();
+    juce::Thread::sleep (20);
+    writeAll();
+    const auto after = times();
+
+    EXPECT_EQ (after[0], before[0]);
+    EXPECT_EQ (after[1], before[1]);
+    EXPECT_GT (after[2], before[2]);
+
+    // A change of views rewrites "views.dat" only.
+    juce::Thread::sleep (20);
+    data->getOrCreateChild (DocumentIds::views).getChild (1).setProperty ("name", "Renamed", nullptr);
+    data->writeViewsFile();
+    data->writeSlicesFileIfChanged();
+    data->waitForExchangeFiles();
+    EXPECT_GT (FileTimes::getModificationTimeMs (exchangeFile ("views")), after[1]);
+    EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile ("slices")), after[0]);
+}
+
+TEST_F (ExchangeFiles, ADocumentReadBackFromItsProjectCountsAsUnchanged)
+{
+    fillDocument();
+    writeAll();
+    const auto slicesTime = FileTimes::getModificationTimeMs (exchangeFile ("slices"));
+    const auto viewsTime = FileTimes::getModificationTimeMs (exchangeFile ("views"));
+    const auto typedSequences = readExchangeFile (exchangeFile ("sequences"));
+
+    data->markUnsaved();
+    data.reset(); // saves the project
+    juce::Thread::sleep (20);
+    data.emplace (nullptr); // reads it back: every value is text now
+    ASSERT_TRUE (data->getOrCreateChild (DocumentIds::screens).getChild (0)["uniqueId"].isString());
+    writeAll();
+
+    EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile ("slices")), slicesTime);
+    EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile ("views")), viewsTime);
+    const auto textSequences = readExchangeFile (exchangeFile ("sequences"));
+    EXPECT_TRUE (textSequences.getChild (0)["uid"].isString());
+    EXPECT_TRUE (textSequences.isEquivalentTo (typedSequences));
+}
+
+TEST_F (ExchangeFiles, DamagedOrForeignFilesAreReplaced)
+{
+    fillDocument();
+    for (const auto* content : { "", "garbage that is no tree", "\x05slices" })
+    {
+        writeFile (exchangeFile ("slices"), content);
+        data->writeSlicesFileIfChanged();
+        data->waitForExchangeFiles();
+        EXPECT_TRUE (readExchangeFile (exchangeFile ("slices")).isEquivalentTo (data->createSlicesTree())) << content;
+    }
+}
+
+//==============================================================================
+class ExchangeFileWriting : public StoreFixture
+{
+protected:
+    juce::File folder() const { return home.getHome().getChildFile ("exchange"); }
+
+    static juce::ValueTree numbered (int n)
+    {
+        return juce::ValueTree ("sequences", { { "n", n }, { "padding", juce::String::repeatedString ("x", n % 7 * 1000) } });
+    }
+};
+
+TEST_F (ExchangeFileWriting, TheNewestRequestedContentRemainsUnderOverlappingWrites)
+{
+    ExchangeFileWriter writer (folder());
+    for (int round = 0; round < 5; ++round)
+    {
+        for (int n = 0; n < 200; ++n)
+        {
+            if (n % 3 == 0)
+            {
+                ValueTreeStreamWriter bytes;
+                bytes.writeTree (numbered (n));
+                writer.writeSerialised ("sequences", bytes.takeBytes(), n % 2 == 0);
+            }
+            else
+            {
+                writer.write ("sequences", numbered (n), n % 2 == 0);
+            }
+            if (n % 50 == 0)
+                juce::Thread::yield();
+        }
+        writer.write ("sequences", numbered (1000 + round), round % 2 == 0);
+        writer.waitUntilIdle();
+        EXPECT_EQ (static_cast<int> (readExchangeFile (writer.getFile ("sequences"))["n"]), 1000 + round);
+    }
+}
+
+TEST_F (ExchangeFileWriting, DestructionWaitsForEveryRequestedWrite)
+{
+    {
+        ExchangeFileWriter writer (folder());
+        for (int n = 0; n < 50; ++n)
+        {
+            writer.write ("a", numbered (n), false);
+            writer.write ("b", numbered (n + 100), true);
+        }
+    }
+    EXPECT_EQ (static_cast<int> (readExchangeFile (folder().getChildFile ("a.dat"))["n"]), 49);
+    EXPECT_EQ (static_cast<int> (readExchangeFile (folder().getChildFile ("b.dat"))["n"]), 149);
+}
+
+TEST_F (ExchangeFileWriting, AFailedWriteKeepsTheOldFileAndTheNextOneTriesAgain)
+{
+    ExchangeFileWriter writer (folder());
+    writer.write ("views", numbered (1), false);
+    writer.waitUntilIdle();
+
+    const auto blocked = writer.getFile ("slices");
+    ASSERT_TRUE (blocked.createDirectory()); // a folder where the file belongs: the write fails
+    writer.write ("slices", numbered (2), false);
+    writer.waitUntilIdle();
+    EXPECT_TRUE (blocked.isDirectory());
+
+    ASSERT_TRUE (blocked.deleteRecursively());
+    writer.write ("slices", numbered (3), true);
+    writer.waitUntilIdle();
+    EXPECT_EQ (static_cast<int> (readExchangeFile (blocked)["n"]), 3);
+    EXPECT_EQ (static_cast<int> (readExchangeFile (writer.getFile ("views"))["n"]), 1);
+}
+
+TEST_F (ExchangeFileWriting, AWrittenBufferIsHandedBackOnceForReuse)
+{
+    ExchangeFileWriter writer (folder());
+    EXPECT_EQ (writer.takeSpareBuffer().getSize(), 0u);
+
+    ValueTreeStreamWriter bytes;
+    bytes.writeTree (numbered (6));
+    const auto written = bytes.takeBytes();
+    writer.writeSerialised ("sequences", written, false);
+    writer.waitUntilIdle();
+
+    auto spare = writer.takeSpareBuffer();
+    EXPECT_EQ (spare, written);
+    EXPECT_EQ (writer.takeSpareBuffer().getSize(), 0u) << "handed out twice";
+
+    // Writing into the old buffer gives exactly the new tree's bytes, nothing of the old ones.
+    ValueTreeStreamWriter reuse (std::move (spare), 16);
+    reuse.writeTree (numbered (1));
+    juce::MemoryOutputStream expected;
+    numbered (1).writeToStream (expected);
+    EXPECT_EQ (reuse.takeBytes(), expected.getMemoryBlock());
+}

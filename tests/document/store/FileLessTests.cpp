@@ -1,0 +1,391 @@
+#include "StoreTestSupport.h"
+
+using namespace vantor;
+
+//==============================================================================
+struct VersionCase
+{
+    const char* name;
+    const char* version;
+    bool supported;
+};
+
+class VersionGate : public StoreFixture, public ::testing::WithParamInterface<VersionCase>
+{
+};
+
+TEST_P (VersionGate, AgainstTheMinimum390)
+{
+    TestStore store;
+    EXPECT_EQ (store.isVersionSupported (GetParam().version), GetParam().supported) << GetParam().version;
+}
+
+INSTANTIATE_TEST_SUITE_P (Store, VersionGate, ::testing::Values (
+    VersionCase { "Minimum", "3.9.0", true },
+    VersionCase { "NewerPatch", "3.9.1", true },
+    VersionCase { "MinorTenIsNumeric", "3.10", true },
+    VersionCase { "MissingPatchIsZero", "3.9", true },
+    VersionCase { "FourthPartIgnored", "3.9.0.7", true },
+    VersionCase { "MajorOnly", "4", true },
+    VersionCase { "LeadingBlanks", "  3.9.0", true },
+    VersionCase { "TrailingTextInAPart", "3.9.0beta", true },
+    VersionCase { "OlderMinorWithBigPatch", "3.8.12", false },
+    VersionCase { "OlderMajor", "2.99.99", false },
+    VersionCase { "StartsWithALetter", "v3.9.0", false },
+    VersionCase { "MissingVersionDefault", "1.0.0", false },
+    VersionCase { "Empty", "", false },
+    VersionCase { "NegativePatch", "3.9.-1", false },
+    VersionCase { "EmptyMinorIsZero", "3..9", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+using DeferredSave = StoreFixture;
+
+TEST_F (DeferredSave, OneSaveOneSecondAfterTheFirstChangeCarriesLaterChanges)
+{
+    TestStore store;
+    ASSERT_TRUE (waitForSave (store)); // the start-up fallback's own save
+
+    std::vector<juce::uint32> saveTimes;
+    store.onSavedStateChanged = [&saveTimes] (bool ok)
+    {
+        if (ok)
+            saveTimes.push_back (juce::Time::getMillisecondCounter());
+    };
+
+    const auto firstChange = juce::Time::getMillisecondCounter();
+    store.getOrCreateChild ("marker").setProperty ("name", "first", nullptr);
+    store.markUnsaved();
+    EXPECT_FALSE (store.isSaved());
+
+    pumpMessagesFor (700);
+    ASSERT_TRUE (saveTimes.empty()) << "saved before the second change";
+    const auto secondChange = juce::Time::getMillisecondCounter();
+    store.getOrCreateChild ("marker").setProperty ("name", "second", nullptr);
+    store.markUnsaved();
+
+    ASSERT_TRUE (waitForSave (store));
+    ASSERT_EQ (saveTimes.size(), 1u);
+    const auto delay = static_cast<int> (saveTimes.front() - firstChange);
+    // JUCE's timer thread wakes at least every 100 ms and counts the time since its last wake-up
+    // against a timer started in between, so a one-second timer may fire up to 100 ms early.
+    EXPECT_GE (delay, 895);
+    // Had the second change restarted the timer, the save could not come before this point;
+    // measuring from the change itself keeps a busy machine from failing the test.
+    EXPECT_LT (static_cast<int> (saveTimes.front() - secondChange), 895) << "the second change moved the save";
+    EXPECT_EQ (markerInFile (store.getFile()), "second");
+
+    pumpMessagesFor (300);
+    EXPECT_EQ (saveTimes.size(), 1u) << "a second save without a change";
+
+    store.getOrCreateChild ("marker").setProperty ("name", "third", nullptr);
+    store.markUnsaved();
+    ASSERT_TRUE (waitForSave (store));
+    EXPECT_EQ (saveTimes.size(), 2u);
+    EXPECT_EQ (markerInFile (store.getFile()), "third");
+}
+
+TEST_F (DeferredSave, APendingSaveIsWrittenWhenTheStoreCloses)
+{
+    const auto project = writeFile (appFolder().getChildFile ("show.xml"), projectText ("4.0.0", "before"));
+    rememberLastFile (project);
+    {
+        TestStore store;
+        ASSERT_TRUE (store.isSaved());
+        store.getOrCreateChild ("marker").setProperty ("name", "after", nullptr);
+        store.markUnsaved();
+    }
+    EXPECT_EQ (markerInFile (project), "after");
+}
+
+TEST_F (DeferredSave, AFailedSaveReportsFalseAndTheNextChangeTriesAgain)
+{
+    const auto project = writeFile (appFolder().getChildFile ("show.xml"), projectText ("4.0.0", "kept"));
+    rememberLastFile (project);
+    TestStore store;
+    std::vector<bool> results;
+    store.onSavedStateChanged = [&results] (bool ok) { results.push_back (ok); };
+
+    ASSERT_TRUE (project.deleteFile());
+    ASSERT_TRUE (project.createDirectory()); // a folder where the file was: the write fails
+    store.markUnsaved();
+    ASSERT_TRUE (pumpMessagesUntil ([&results] { return results.size() >= 2; }, 3000));
+    EXPECT_EQ (results, (std::vector<bool> { false, false }));
+    EXPECT_FALSE (store.isSaved());
+
+    ASSERT_TRUE (project.deleteRecursively());
+    store.markUnsaved();
+    ASSERT_TRUE (waitForSave (store));
+    EXPECT_EQ (markerInFile (project), "kept");
+}
+
+//==============================================================================
+struct StartUpCase
+{
+    const char* name;
+    std::optional<const char*> lastFileText; // nullopt: the last file does not exist
+};
+
+class StartUpFallback : public StoreFixture, public ::testing::WithParamInterface<StartUpCase>
+{
+};
+
+TEST_P (StartUpFallback, OpensTheScratchDocumentWithItsContentAndKeepsBothFiles)
+{
+    const auto lastFile = appFolder().getChildFile ("last.xml");
+    if (GetParam().lastFileText)
+        writeFile (lastFile, *GetParam().lastFileText);
+    rememberLastFile (lastFile);
+    writeFile (scratchFile(), projectText ("4.0.3", "scratch"));
+
+    {
+        TestStore store;
+        EXPECT_EQ (store.getFile(), scratchFile());
+        EXPECT_EQ (markerOf (store.getDocument()), "scratch");
+        EXPECT_EQ (store.getDocument()["version"].toString(), "4.0.3");
+
+        store.markUnsaved(); // the application reports a change right after start-up
+        ASSERT_TRUE (waitForSave (store));
+    }
+
+    EXPECT_EQ (markerInFile (scratchFile()), "scratch");
+    if (GetParam().lastFileText)
+        EXPECT_EQ (lastFile.loadFileAsString(), juce::String (*GetParam().lastFileText));
+    else
+        EXPECT_FALSE (lastFile.exists());
+
+    const auto preferences = juce::parseXML (preferencesFile());
+    ASSERT_NE (preferences, nullptr);
+    EXPECT_EQ (preferences->getChildByName ("lastusedfile")->getStringAttribute ("fullpathname"),
+               scratchFile().getFullPathName());
+}
+
+INSTANTIATE_TEST_SUITE_P (Store, StartUpFallback, ::testing::Values (
+    StartUpCase { "Missing", std::nullopt },
+    StartUpCase { "Unreadable", "this is not XML" },
+    StartUpCase { "Empty", "" },
+    StartUpCase { "TooOld", R"(<?xml version="1.0"?><Vantor version="3.8.12"><marker name="old"/></Vantor>)" },
+    StartUpCase { "WithoutVersion", R"(<Vantor><marker name="old"/></Vantor>)" },
+    StartUpCase { "WrongRoot", R"(<Project version="4.0.3"><marker name="other"/></Project>)" },
+    StartUpCase { "RootInOtherCase", R"(<vantor version="4.0.3"><marker name="other"/></vantor>)" },
+    StartUpCase { "DocumentTypeDeclaration",
+                  R"(<!DOCTYPE Vantor [<!ENTITY a "x"><!ENTITY b "&a;&a;">]><Vantor version="4.0.3" n="&b;"/>)" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+using StartUp = StoreFixture;
+
+TEST_F (StartUp, OpensTheLastUsedFileAsSavedAndStampsTheVersionInMemoryOnly)
+{
+    const auto text = projectText ("3.9.0", "last");
+    const auto project = writeFile (appFolder().getChildFile ("show.xml"), text);
+    rememberLastFile (project);
+
+    TestStore store;
+    EXPECT_EQ (store.getFile(), project);
+    EXPECT_TRUE (store.isSaved());
+    EXPECT_EQ (markerOf (store.getDocument()), "last");
+    EXPECT_EQ (store.getDocument()["version"].toString(), "4.0.3");
+    EXPECT_EQ (project.loadFileAsString(), text);
+}
+
+TEST_F (StartUp, WithoutPreferencesCreatesThemAndAnEmptyUnsavedScratchDocument)
+{
+    TestStore store;
+    EXPECT_TRUE (preferencesFile().existsAsFile());
+    EXPECT_TRUE (scratchFile().existsAsFile());
+    EXPECT_EQ (store.getFile(), scratchFile());
+    EXPECT_FALSE (store.isSaved());
+    EXPECT_EQ (store.getDocument().getType().toString(), "Vantor");
+    EXPECT_EQ (store.getDocument().getNumChildren(), 0);
+
+    ASSERT_TRUE (waitForSave (store));
+    const auto saved = juce::parseXML (scratchFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getTagName(), "Vantor");
+    EXPECT_EQ (saved->getStringAttribute ("version"), "4.0.3");
+}
+
+//==============================================================================
+class DocumentCommands : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        project = writeFile (appFolder().getChildFile ("show.xml"), projectText ("4.0.0", "current"));
+        rememberLastFile (project);
+        store.emplace();
+        store->setUiBehaviour (ui);
+    }
+
+    void TearDown() override { store.reset(); }
+
+    void editMarker (const juce::String& name)
+    {
+        store->getOrCreateChild ("marker").setProperty ("name", name, nullptr);
+        store->markUnsaved();
+    }
+
+    juce::File project;
+    std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
+    std::optional<TestStore> store;
+    int completions = 0;
+    std::function<void()> countCompletion = [this] { ++completions; };
+};
+
+TEST_F (DocumentCommands, LoadAsksForAnXmlFileBesideTheCurrentOneAndOpensIt)
+{
+    const auto other = writeFile (appFolder().getChildFile ("other").getChildFile ("b.xml"), projectText ("3.9.0", "other"));
+    ui->answer = other;
+    store->load (countCompletion);
+
+    ASSERT_EQ (ui->choosers.size(), 1u);
+    EXPECT_EQ (ui->choosers[0].title, "Load Vantor document...");
+    EXPECT_EQ (ui->choosers[0].start, project.getParentDirectory());
+    EXPECT_EQ (ui->choosers[0].pattern, "*.xml");
+
+    EXPECT_EQ (completions, 1);
+    EXPECT_EQ (store->getFile(), other);
+    EXPECT_EQ (markerOf (store->getDocument()), "other");
+    EXPECT_EQ (store->getDocument()["version"].toString(), "3.9.0");
+    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName ("lastusedfile")->getStringAttribute ("fullpathname"),
+               other.getFullPathName());
+    EXPECT_TRUE (ui->messages.empty());
+}
+
+TEST_F (DocumentCommands, LoadWritesAPendingSaveIntoTheFileItLeaves)
+{
+    editMarker ("edited");
+    ui->answer = writeFile (appFolder().getChildFile ("b.xml"), projectText ("4.0.3", "other"));
+    store->load (countCompletion);
+
+    EXPECT_EQ (markerInFile (project), "edited");
+    EXPECT_EQ (markerOf (store->getDocument()), "other");
+    pumpMessagesFor (1100);
+    EXPECT_EQ (markerInFile (ui->answer), "other") << "the loaded file was rewritten by the old save";
+}
+
+struct LoadErrorCase
+{
+    const char* name;
+    const char* text;
+    const char* title;
+    const char* message;
+};
+
+class LoadError : public DocumentCommands, public ::testing::WithParamInterface<LoadErrorCase>
+{
+};
+
+TEST_P (LoadError, ShowsItsDialogAndChangesNothing)
+{
+    editMarker ("edited");
+    ui->answer = writeFile (appFolder().getChildFile ("bad.xml"), GetParam().text);
+    const auto documentBefore = store->getDocument();
+    store->load (countCompletion);
+
+    ASSERT_EQ (ui->messages.size(), 1u);
+    EXPECT_EQ (ui->messages[0].title, GetParam().title);
+    EXPECT_EQ (ui->messages[0].text, GetParam().message);
+    EXPECT_EQ (ui->messages[0].buttons, juce::StringArray ("Ok"));
+    EXPECT_EQ (completions, 0);
+    EXPECT_EQ (store->getDocument(), documentBefore);
+    EXPECT_EQ (store->getFile(), project);
+    EXPECT_FALSE (store->isSaved());
+    EXPECT_EQ (markerInFile (project), "current") << "a failed load wrote the pending save early";
+    EXPECT_EQ (ui->answer.loadFileAsString(), GetParam().text);
+}
+
+constexpr auto loadErrorMessage = "I couldn't read that file. Are you sure it's a valid Vantor document?";
+constexpr auto olderVersionMessage = "This file can't be loaded, because it was created using an older version and this version cannot read it.";
+
+INSTANTIATE_TEST_SUITE_P (Store, LoadError, ::testing::Values (
+    LoadErrorCase { "NotXml", "Vantor document", "Oh no! Load error...", loadErrorMessage },
+    LoadErrorCase { "Empty", "", "Oh no! Load error...", loadErrorMessage },
+    LoadErrorCase { "OtherRoot", "<Show version=\"4.0.3\"/>", "Oh no! Load error...", loadErrorMessage },
+    LoadErrorCase { "TooOld", "<Vantor version=\"3.8.9\"/>", "Whoops! Older version eror...", olderVersionMessage },
+    LoadErrorCase { "NoVersion", "<Vantor/>", "Whoops! Older version eror...", olderVersionMessage }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (DocumentCommands, CancelledChoosersChangeNothing)
+{
+    editMarker ("edited");
+    const auto documentBefore = store->getDocument();
+    store->load (countCompletion);
+    store->saveAs (countCompletion);
+
+    EXPECT_EQ (ui->choosers.size(), 2u);
+    EXPECT_EQ (completions, 0);
+    EXPECT_EQ (store->getDocument(), documentBefore);
+    EXPECT_EQ (store->getFile(), project);
+    EXPECT_EQ (markerInFile (project), "current");
+    EXPECT_TRUE (ui->messages.empty());
+}
+
+TEST_F (DocumentCommands, SaveAsCreatesTheFileAtOnceAndFillsItAtTheNextSave)
+{
+    editMarker ("edited");
+    const auto target = appFolder().getChildFile ("copy.xml");
+    ui->answer = target;
+    store->saveAs (countCompletion);
+
+    ASSERT_EQ (ui->choosers.size(), 1u);
+    EXPECT_EQ (ui->choosers[0].title, "Save file as...");
+    EXPECT_EQ (ui->choosers[0].start, project);
+    EXPECT_EQ (ui->choosers[0].pattern, "*.xml");
+    EXPECT_EQ (completions, 1);
+
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_EQ (target.getSize(), 0);
+    EXPECT_EQ (store->getFile(), target);
+    EXPECT_FALSE (store->isSaved());
+    EXPECT_EQ (markerInFile (project), "edited") << "the edit made before Save As was lost";
+
+    ASSERT_TRUE (waitForSave (*store));
+    EXPECT_EQ (markerInFile (target), "edited");
+    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName ("lastusedfile")->getStringAttribute ("fullpathname"),
+               target.getFullPathName());
+}
+
+TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesTheScratchContentAtTheNextSave)
+{
+    writeFile (scratchFile(), projectText ("4.0.3", "earlier scratch"));
+    store->getOrCreateUndoManager().beginNewTransaction ("Edit");
+    store->getOrCreateChild ("marker").setProperty ("name", "edited", &store->getOrCreateUndoManager());
+    store->markUnsaved();
+
+    store->newDocument();
+    EXPECT_EQ (markerInFile (project), "edited") << "the pending save was dropped";
+    EXPECT_EQ (store->getDocument().getNumChildren(), 0);
+    EXPECT_EQ (store->getDocument()["version"].toString(), "4.0.3");
+    EXPECT_FALSE (store->getOrCreateUndoManager().canUndo());
+    EXPECT_EQ (store->getFile(), scratchFile());
+    EXPECT_EQ (markerInFile (scratchFile()), "earlier scratch");
+
+    store->markUnsaved();
+    ASSERT_TRUE (waitForSave (*store));
+    const auto saved = juce::parseXML (scratchFile());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getNumChildElements(), 0);
+}
+
+TEST_F (DocumentCommands, AChooserAnsweringAfterTheStoreIsGoneIsIgnored)
+{
+    class LateUi : public UiBehaviour
+    {
+    public:
+        void chooseFileToOpen (const juce::String&, const juce::File&, const juce::String&,
+                               std::function<void (const juce::File&)> onChosen) override
+        {
+            pending = std::move (onChosen);
+        }
+        std::function<void (const juce::File&)> pending;
+    };
+    auto late = std::make_shared<LateUi>();
+    store->setUiBehaviour (late);
+    store->load (countCompletion);
+    store.reset();
+
+    ASSERT_TRUE (late->pending != nullptr);
+    late->pending (project);
+    EXPECT_EQ (completions, 0);
+}

@@ -1,0 +1,394 @@
+// The exchange-file reader: how each file's tree becomes the library-wide lists, the per-frame
+// change test and the option lists the plugins offer.
+
+#include "ExchangeFiles.h"
+#include "exchange/VantorData.h"
+#include "ffglqs/Plugin.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace vantor;
+
+namespace
+{
+using Ids = juce::Array<juce::int64>;
+
+juce::ValueTree rectSlice (juce::int64 uid, float x = 0.0f)
+{
+    return ExchangeFiles::slice (uid, ExchangeFiles::rectPath ({ x, 0.0f, 10.0f, 10.0f }));
+}
+
+/** An instance without watchers' files: a data-driven plugin minus its geometry. */
+class TestData : public VantorData
+{
+public:
+    void rebuild() override {}
+    int cachedSequenceIndex() const { return sequenceIndex; }
+    juce::int64 cachedSequenceUid() const { return sequenceUid; }
+};
+
+struct OptionsCall
+{
+    std::vector<std::string> names;
+    std::vector<float> values;
+    float current = -1.0f;
+};
+
+class VantorDataTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        // Leave empty lists for the next test.
+        VantorData::parseSequences ({});
+        VantorData::parseSlices ({});
+        VantorData::parseViews ({});
+    }
+};
+
+TEST_F (VantorDataTest, ReadsSequencesWithTheirSteps)
+{
+    VantorData::parseSequences (ExchangeFiles::sequences ({
+        ExchangeFiles::sequence ("Chase", 42, { { 1, 2 }, {}, { 3 } }),
+        ExchangeFiles::sequence ("Other", -7, { { 5 } }),
+    }));
+
+    ASSERT_EQ (VantorData::getNumSequences(), 2);
+    const auto chase = VantorData::getSequence (0);
+    EXPECT_EQ (chase.name, "Chase");
+    EXPECT_EQ (chase.uid, 42);
+    ASSERT_EQ (chase.steps.size(), 3);
+    EXPECT_EQ (chase.steps[0], (Ids { 1, 2 }));
+    EXPECT_TRUE (chase.steps[1].isEmpty());
+    EXPECT_EQ (chase.steps[2], (Ids { 3 }));
+    EXPECT_EQ (VantorData::getSequence (1).uid, -7);
+    EXPECT_EQ (VantorData::getStepCount (0), 3);
+    EXPECT_EQ (VantorData::getStep (0, 2), (Ids { 3 }));
+}
+
+TEST_F (VantorDataTest, AcceptsTextValuesAsAReloadedDocumentWritesThem)
+{
+    auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 0, { { 0 }, { 0 } }) });
+    auto sequence = tree.getChild (0);
+    sequence.setProperty ("uid", "  -1234567890123 trailing", nullptr);
+    sequence.getChild (0).setProperty ("last", "1", nullptr);
+    sequence.getChild (0).getChild (1).setProperty ("index", "1", nullptr);
+    sequence.getChild (0).getChild (1).getChild (0).setProperty ("uniqueId", "9007199254740993", nullptr);
+    VantorData::parseSequences (tree);
+
+    const auto read = VantorData::getSequence (0);
+    EXPECT_EQ (read.uid, -1234567890123);
+    ASSERT_EQ (read.steps.size(), 2);
+    EXPECT_EQ (read.steps[1], (Ids { 9007199254740993 }));
+}
+
+TEST_F (VantorDataTest, TakesStepIndexesAsTheyComeWithinTheStepCount)
+{
+    auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 }, { 2 }, { 3 } }) });
+    auto steps = tree.getChild (0).getChild (0);
+    steps.getChild (2).setProperty ("index", 0, nullptr); // duplicate index: the later step wins
+    juce::ValueTree outside ("step");
+    outside.setProperty ("index", 3, nullptr);
+    outside.appendChild (juce::ValueTree ("slice").setProperty ("uniqueId", 99, nullptr), nullptr);
+    steps.appendChild (outside, nullptr);
+    VantorData::parseSequences (tree);
+
+    const auto read = VantorData::getSequence (0);
+    ASSERT_EQ (read.steps.size(), 3);
+    EXPECT_EQ (read.steps[0], (Ids { 3 }));
+    EXPECT_EQ (read.steps[1], (Ids { 2 }));
+    EXPECT_TRUE (read.steps[2].isEmpty());
+}
+
+struct LastCase
+{
+    const char* name;
+    juce::var last;
+    int expectedSteps;
+};
+
+class StepCountTest : public VantorDataTest, public testing::WithParamInterface<LastCase>
+{
+};
+
+TEST_P (StepCountTest, FollowsLastWithinTheProgramsLimit)
+{
+    auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 } }) });
+    auto steps = tree.getChild (0).getChild (0);
+    if (GetParam().last.isVoid())
+        steps.removeProperty ("last", nullptr);
+    else
+        steps.setProperty ("last", GetParam().last, nullptr);
+    VantorData::parseSequences (tree);
+    EXPECT_EQ (VantorData::getStepCount (0), GetParam().expectedSteps);
+}
+
+INSTANTIATE_TEST_SUITE_P (Lasts, StepCountTest,
+                          testing::Values (LastCase { "Missing", juce::var(), 1 },
+                                           LastCase { "Zero", 0, 1 },
+                                           LastCase { "Negative", -5, 0 },
+                                           LastCase { "Text", "11", 12 },
+                                           LastCase { "AtTheLimit", 1023, 1024 },
+                                           LastCase { "Huge", std::numeric_limits<int>::max(), 1024 },
+                                           LastCase { "HugeInt64", juce::int64 (1) << 40, 1024 },
+                                           LastCase { "NotANumber", std::numeric_limits<double>::quiet_NaN(), 1 }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (VantorDataTest, TakesEveryChildOfASequenceAsStepsNode)
+{
+    auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 }, { 2 }, { 3 } }) });
+    tree.getChild (0).appendChild (juce::ValueTree ("grid"), nullptr); // no "last": one step
+    VantorData::parseSequences (tree);
+    const auto read = VantorData::getSequence (0);
+    ASSERT_EQ (read.steps.size(), 1);
+    EXPECT_EQ (read.steps[0], (Ids { 1 }));
+}
+
+TEST_F (VantorDataTest, ReadsSlicesWithMasksOrientationAndPointCounts)
+{
+    const auto mask = ExchangeFiles::bezierMask ({ 50.0f, 50.0f }, 20.0f);
+    VantorData::parseSlices (ExchangeFiles::slices ({
+        ExchangeFiles::slice (1, ExchangeFiles::rectPath ({ 0, 0, 100, 50 }), 0.5f),
+        ExchangeFiles::slice (2, ExchangeFiles::rectPath ({ 30, 30, 40, 40 }), 0.0f, mask),
+        ExchangeFiles::slice (1, ExchangeFiles::rectPath ({ 0, 0, 10, 10 })), // same uid: the later wins
+    }));
+
+    const auto first = VantorData::getSlice (1);
+    ASSERT_TRUE (first.has_value());
+    EXPECT_EQ (first->rect.getBounds(), juce::Rectangle<float> (0, 0, 10, 10));
+    EXPECT_EQ (first->pointCount, 4);
+    EXPECT_TRUE (first->mask.isEmpty());
+
+    const auto masked = VantorData::getSlice (2);
+    ASSERT_TRUE (masked.has_value());
+    EXPECT_EQ (masked->getOutline().toString(), mask.toString());
+    int flattened = 0;
+    for (juce::PathFlatteningIterator it (masked->getOutline(), {}, 3.0f); it.next();)
+        ++flattened;
+    EXPECT_EQ (masked->pointCount, flattened);
+    EXPECT_GT (masked->pointCount, 12);
+    EXPECT_FALSE (VantorData::getSlice (3).has_value());
+}
+
+TEST_F (VantorDataTest, KeepsTheOrientationOfTheRect)
+{
+    VantorData::parseSlices (ExchangeFiles::slices ({ ExchangeFiles::slice (5, ExchangeFiles::rectPath ({ 0, 0, 4, 4 }), 1.25f) }));
+    EXPECT_FLOAT_EQ (VantorData::getSlice (5)->orientation, 1.25f);
+}
+
+TEST_F (VantorDataTest, LeavesOutSlicesThatCouldStallTheHost)
+{
+    auto huge = ExchangeFiles::slice (1, ExchangeFiles::bezierMask ({ 0, 0 }, 1.0e9f));
+    auto infinite = ExchangeFiles::slice (2, ExchangeFiles::rectPath ({ 0, 0, 1, 1 }));
+    infinite.getChild (0).setProperty ("path", "m 0 0 l 1e999 0 l 1 1 z", nullptr);
+    auto badOrientation = ExchangeFiles::slice (3, ExchangeFiles::rectPath ({ 0, 0, 5, 5 }));
+    badOrientation.getChild (0).setProperty ("orientation", std::numeric_limits<double>::quiet_NaN(), nullptr);
+    VantorData::parseSlices (ExchangeFiles::slices ({ huge, infinite, badOrientation, rectSlice (4) }));
+
+    EXPECT_FALSE (VantorData::getSlice (1).has_value());
+    EXPECT_FALSE (VantorData::getSlice (2).has_value());
+    ASSERT_TRUE (VantorData::getSlice (3).has_value());
+    EXPECT_EQ (VantorData::getSlice (3)->orientation, 0.0f);
+    EXPECT_TRUE (VantorData::getSlice (4).has_value());
+}
+
+TEST_F (VantorDataTest, ReadsViewIdsInEveryForm)
+{
+    VantorData::parseViews (ExchangeFiles::views ({
+        ExchangeFiles::view ("Typed", juce::int64 (1) << 40, { 3, 1 }),
+        ExchangeFiles::view ("Text", "-99", {}),
+        ExchangeFiles::view ("Double", 12.9, { 7 }),
+    }));
+    ASSERT_EQ (VantorData::getNumViews(), 3);
+    EXPECT_EQ (VantorData::getView (0).id, juce::int64 (1) << 40);
+    EXPECT_EQ (VantorData::getView (0).sliceIds, (Ids { 3, 1 }));
+    EXPECT_EQ (VantorData::getView (1).id, -99);
+    EXPECT_EQ (VantorData::getView (2).id, 12);
+    EXPECT_EQ (VantorData::getView (2).name, "Double");
+}
+
+TEST_F (VantorDataTest, GivesEmptyRecordsOutOfRange)
+{
+    VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 } }) }));
+    for (const int index : { -1, 1, 1000 })
+    {
+        EXPECT_TRUE (VantorData::getSequence (index).steps.isEmpty());
+        EXPECT_EQ (VantorData::getSequence (index).uid, 0);
+        EXPECT_TRUE (VantorData::getView (index).name.isEmpty());
+        EXPECT_TRUE (VantorData::getStep (0, index).isEmpty());
+    }
+}
+
+TEST_F (VantorDataTest, CollectsTheKnownSlicesOfASequenceOrViewOnce)
+{
+    VantorData::parseSlices (ExchangeFiles::slices ({ rectSlice (1), rectSlice (2), rectSlice (3) }));
+    VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 3, 9, 1 }, { 1, 2 } }) }));
+    VantorData::parseViews (ExchangeFiles::views ({ ExchangeFiles::view ("V", 1, { 2, 2, 8, 1 }) }));
+
+    const auto uids = [] (const juce::Array<SliceRecord>& slices)
+    {
+        Ids ids;
+        for (const auto& slice : slices)
+            ids.add (slice.uid);
+        return ids;
+    };
+    EXPECT_EQ (uids (VantorData::getSequenceSlices (0)), (Ids { 3, 1, 2 }));
+    EXPECT_EQ (uids (VantorData::getViewSlices (0)), (Ids { 2, 1 }));
+    EXPECT_TRUE (VantorData::getSequenceSlices (4).isEmpty());
+}
+
+TEST_F (VantorDataTest, PublishesEmptyListsForAFileWithoutATree)
+{
+    VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 } }) }));
+    const auto stamp = VantorData::sequencesStamp.load();
+    VantorData::parseSequences ({});
+    EXPECT_EQ (VantorData::getNumSequences(), 0);
+    EXPECT_GT (VantorData::sequencesStamp.load(), stamp);
+}
+
+TEST_F (VantorDataTest, StampsOnlyEverIncrease)
+{
+    auto previous = VantorData::slicesStamp.load();
+    for (int i = 0; i < 200; ++i)
+    {
+        VantorData::parseSlices ({});
+        const auto stamp = VantorData::slicesStamp.load();
+        ASSERT_GT (stamp, previous) << "publication " << i;
+        previous = stamp;
+    }
+    EXPECT_GE (previous, juce::Time::currentTimeMillis() - 1000) << "stamps are wall-clock milliseconds";
+}
+
+TEST_F (VantorDataTest, UpdateReportsChangesOfDataAndSelection)
+{
+    TestData data;
+    EXPECT_TRUE (data.update (0, 0, 0)) << "the first update always rebuilds";
+    EXPECT_FALSE (data.update (0, 0, 0));
+    EXPECT_TRUE (data.update (0, 1, 0)) << "scaling 0 -> 1 changes the class";
+    EXPECT_FALSE (data.update (0, 1, 0));
+    EXPECT_FALSE (data.update (0.7f, 1, 0)) << "the same index";
+    EXPECT_TRUE (data.update (1, 1, 0));
+    EXPECT_TRUE (data.update (1, 1, 2));
+    EXPECT_FALSE (data.update (1, 1, 2));
+
+    VantorData::parseSlices ({});
+    EXPECT_TRUE (data.update (1, 1, 2)) << "new slices rebuild";
+    VantorData::parseViews ({});
+    EXPECT_TRUE (data.update (1, 1, 2)) << "new views rebuild";
+    EXPECT_FALSE (data.update (1, 1, 2));
+}
+
+TEST (VantorDataScaling, MapsValuesToClasses)
+{
+    EXPECT_EQ (VantorData::scalingClassOf (0.0f), 3);
+    EXPECT_EQ (VantorData::scalingClassOf (1.0f), 1);
+    EXPECT_EQ (VantorData::scalingClassOf (2.0f), 2);
+    EXPECT_EQ (VantorData::scalingClassOf (0.5f), 2);
+    EXPECT_EQ (VantorData::scalingClassOf (std::numeric_limits<float>::quiet_NaN()), 2);
+}
+
+TEST_F (VantorDataTest, OffersSequenceAndViewChoicesWithPlaceholders)
+{
+    TestData data;
+    std::vector<OptionsCall> sequenceCalls, viewCalls;
+    data.onSequenceOptions = [&] (auto names, auto values, auto, float current) { sequenceCalls.push_back ({ names, values, current }); };
+    data.onViewOptions = [&] (auto names, auto values, auto, float current) { viewCalls.push_back ({ names, values, current }); };
+
+    VantorData::parseSequences (ExchangeFiles::sequences ({}));
+    VantorData::parseViews (ExchangeFiles::views ({}));
+    data.update (0, 0, 0);
+    ASSERT_EQ (sequenceCalls.size(), 1u);
+    EXPECT_EQ (sequenceCalls[0].names, (std::vector<std::string> { "Sequence 1" }));
+    EXPECT_EQ (sequenceCalls[0].values, (std::vector<float> { 0.0f }));
+    ASSERT_EQ (viewCalls.size(), 1u);
+    EXPECT_EQ (viewCalls[0].names, (std::vector<std::string> { "No Views Found" }));
+
+    VantorData::parseViews (ExchangeFiles::views ({ ExchangeFiles::view ("Left", 1, {}), ExchangeFiles::view ("Right", 2, {}) }));
+    data.update (0, 0, 0);
+    EXPECT_EQ (sequenceCalls.size(), 1u) << "unchanged sequences are not offered again";
+    ASSERT_EQ (viewCalls.size(), 2u);
+    EXPECT_EQ (viewCalls[1].names, (std::vector<std::string> { "Left", "Right" }));
+    EXPECT_EQ (viewCalls[1].values, (std::vector<float> { 0.0f, 1.0f }));
+}
+
+TEST_F (VantorDataTest, SelectionFollowsAMovedSequenceByUidAndAViewById)
+{
+    TestData data;
+    OptionsCall lastSequences, lastViews;
+    data.onSequenceOptions = [&] (auto names, auto values, auto, float current) { lastSequences = { names, values, current }; };
+    data.onViewOptions = [&] (auto names, auto values, auto, float current) { lastViews = { names, values, current }; };
+
+    const auto a = ExchangeFiles::sequence ("A", 100, { { 1 } });
+    const auto b = ExchangeFiles::sequence ("B", 200, { { 2 } });
+    const auto c = ExchangeFiles::sequence ("C", 300, { { 3 } });
+    VantorData::parseSequences (ExchangeFiles::sequences ({ a, b, c }));
+    VantorData::parseViews (ExchangeFiles::views ({ ExchangeFiles::view ("X", 7, {}), ExchangeFiles::view ("Y", "8", {}) }));
+    data.update (1, 0, 1); // B and Y chosen
+    EXPECT_EQ (data.cachedSequenceUid(), 200);
+
+    VantorData::parseSequences (ExchangeFiles::sequences ({ b.createCopy(), c.createCopy(), a.createCopy() }));
+    VantorData::parseViews (ExchangeFiles::views ({ ExchangeFiles::view ("Y", "8", {}), ExchangeFiles::view ("X", 7, {}) }));
+    EXPECT_TRUE (data.update (1, 0, 1));
+    EXPECT_EQ (lastSequences.names, (std::vector<std::string> { "B", "C", "A" }));
+    EXPECT_FLOAT_EQ (lastSequences.current, 0.0f) << "B moved to the front";
+    EXPECT_FLOAT_EQ (lastViews.current, 0.0f) << "Y moved to the front";
+
+    // The host then sends the moved value.
+    EXPECT_TRUE (data.update (0, 0, 0));
+    EXPECT_EQ (data.cachedSequenceUid(), 200);
+}
+
+TEST_F (VantorDataTest, MakesOptionListsFromTheLists)
+{
+    VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("One", 1, {}), ExchangeFiles::sequence ("Two", 2, {}) }));
+    const auto options = VantorData::makeOptionList (VantorData::OptionSource::sequences);
+    ASSERT_EQ (options.size(), 2u);
+    EXPECT_EQ (options[1].name, "Two");
+    EXPECT_FLOAT_EQ (options[1].value, 1.0f);
+
+    const auto start = juce::Time::getMillisecondCounter();
+    const auto none = VantorData::makeOptionList (VantorData::OptionSource::views);
+    EXPECT_GE (juce::Time::getMillisecondCounter() - start, 900u) << "an empty list is waited for up to a second";
+    ASSERT_EQ (none.size(), 1u);
+    EXPECT_EQ (none[0].name, "No Options Found");
+}
+
+/** A quick-start plugin with a list parameter, as the data-driven plugins have. */
+class ListPlugin : public ffglqs::Plugin
+{
+public:
+    ListPlugin()
+    {
+        AddParam (ffglqs::ParamOption::Create ("Scaling", { { "Mask", 0 }, { "Fill", 1 } }));
+        AddParam (ffglqs::ParamOption::Create ("Sequence", { { "A", 0 }, { "B", 1 }, { "C", 2 } }));
+        AddParam (ffglqs::Param::Create ("Step"));
+    }
+};
+
+TEST (ApplyOptionList, ReplacesElementsOptionsAndValueWithEvents)
+{
+    ListPlugin plugin;
+    plugin.SetFloatParameter (1, 2.0f);
+
+    VantorData::applyOptionList (plugin, 1, { "X", "Y" }, { 0.0f, 1.0f }, { { "X", 0 }, { "Y", 1 } }, 5.0f);
+    EXPECT_EQ (plugin.GetNumParamElements (1), 2u);
+    EXPECT_STREQ (plugin.GetParamElementName (1, 1), "Y");
+    auto option = std::dynamic_pointer_cast<ffglqs::ParamOption> (plugin.GetParam (1));
+    ASSERT_EQ (option->GetNumOptions(), 2u);
+    EXPECT_FLOAT_EQ (plugin.GetFloatParameter (1), 1.0f) << "the value is limited to the last option";
+
+    ParamEventStruct events[4];
+    ASSERT_EQ (plugin.TakeParamEvents (events, 4), 1u);
+    EXPECT_EQ (events[0].ParameterNumber, 1u);
+    EXPECT_EQ (events[0].eventFlags, FF_EVENT_FLAG_ELEMENTS | FF_EVENT_FLAG_VALUE);
+
+    VantorData::applyOptionList (plugin, 1, { "X", "Y" }, { 0.0f, 1.0f }, { { "X", 0 }, { "Y", 1 } }, 1.0f);
+    ASSERT_EQ (plugin.TakeParamEvents (events, 4), 1u);
+    EXPECT_EQ (events[0].eventFlags, FF_EVENT_FLAG_ELEMENTS) << "an unchanged value raises no value event";
+
+    VantorData::applyOptionList (plugin, 2, { "X" }, { 0.0f }, { { "X", 0 } }, 0.0f);
+    EXPECT_EQ (plugin.TakeParamEvents (events, 4), 0u) << "a parameter that is not an option is left alone";
+}
+} // namespace

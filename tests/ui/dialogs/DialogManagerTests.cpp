@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "dialogs/DialogManager.h"
+#include "UiTestHelpers.h"
+
+using namespace vantor;
+
+namespace
+{
+    /** Remembers every answer and whether it was deleted, in a record that outlives it. */
+    struct CallbackRecord
+    {
+        std::vector<int> results;
+        bool deleted = false;
+    };
+
+    class RecordingCallback : public juce::ModalComponentManager::Callback
+    {
+    public:
+        RecordingCallback (CallbackRecord& r, std::function<void (int)> then = {})
+            : record (r), onResult (std::move (then)) {}
+        ~RecordingCallback() override { record.deleted = true; }
+
+        void modalStateFinished (int result) override
+        {
+            record.results.push_back (result);
+
+            if (onResult)
+                onResult (result);
+        }
+
+    private:
+        CallbackRecord& record;
+        std::function<void (int)> onResult;
+    };
+
+    DialogComponent* show (const juce::String& title, const juce::String& message, CallbackRecord& record,
+                           std::function<void (int)> then = {}, const juce::StringArray& buttons = { "OK", "Cancel" })
+    {
+        return DialogManager::getInstance().show (title, message, buttons, new RecordingCallback (record, std::move (then)));
+    }
+
+
+    //==============================================================================
+    // Through the presenter: what the program would show, answered without a window.
+
+    /** Records live in the fixture: dialogs still open are answered in TearDown. */
+    class DialogManagerTest : public testing::Test
+    {
+    protected:
+        CallbackRecord record, first, second, refused, later, again, sameMessage, sameTitle, a, b, aAgain;
+    };
+
+    class DialogManagerSeam : public DialogManagerTest
+    {
+    protected:
+        void SetUp() override { DialogManager::getInstance().setPresenter (&presenter); }
+
+        void TearDown() override
+        {
+            // Answering an answered dialog does nothing, so this ends whatever is still open.
+            for (size_t i = 0; i < presenter.requests.size(); ++i)
+                presenter.requests[i].answer (-1);
+
+            DialogManager::getInstance().setPresenter (nullptr);
+        }
+
+        RecordingPresenter presenter;
+    };
+
+    TEST_F (DialogManagerSeam, PresentsTitleMessageAndButtonsWithoutAWindow)
+    {
+        EXPECT_EQ (show ("Whoops!", "Something went wrong.", record), nullptr);
+
+        ASSERT_EQ (presenter.requests.size(), 1u);
+        EXPECT_EQ (presenter.requests[0].title, "Whoops!");
+        EXPECT_EQ (presenter.requests[0].message, "Something went wrong.");
+        EXPECT_EQ (presenter.requests[0].buttonTexts, juce::StringArray ("OK", "Cancel"));
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        EXPECT_TRUE (record.results.empty());
+
+        presenter.requests[0].answer (1);
+        presenter.requests[0].answer (0);
+        EXPECT_EQ (record.results, std::vector<int> { 1 });
+        EXPECT_TRUE (record.deleted);
+    }
+
+    TEST_F (DialogManagerSeam, RefusesTheMessageOnScreenAndDiscardsItsCallback)
+    {
+        show ("A title", "A", first);
+        show ("A title", "A", second);
+
+        EXPECT_EQ (presenter.requests.size(), 1u);
+        EXPECT_TRUE (second.deleted);
+        EXPECT_TRUE (second.results.empty());
+    }
+
+    TEST_F (DialogManagerSeam, ComparesMessagesNotTitles)
+    {
+        show ("First title", "A", first);
+        show ("Second title", "A", sameMessage);
+        show ("First title", "B", sameTitle);
+
+        ASSERT_EQ (presenter.requests.size(), 2u);
+        EXPECT_EQ (presenter.requests[1].message, "B");
+        EXPECT_TRUE (sameMessage.deleted);
+    }
+
+    TEST_F (DialogManagerSeam, ShowsTheMessageAgainOnceAnswered)
+    {
+        show ("Title", "A", first);
+        presenter.requests[0].answer (0);
+        show ("Title", "A", second);
+
+        EXPECT_EQ (presenter.requests.size(), 2u);
+    }
+
+    TEST_F (DialogManagerSeam, TheCallbackMayShowTheSameMessageAgain)
+    {
+        show ("Title", "A", first, [this] (int) { show ("Title", "A", again); });
+        presenter.requests[0].answer (0);
+
+        ASSERT_EQ (presenter.requests.size(), 2u);
+        EXPECT_EQ (presenter.requests[1].message, "A");
+        EXPECT_FALSE (again.deleted);
+    }
+
+    TEST_F (DialogManagerSeam, OnlyTheMostRecentMessageIsRemembered)
+    {
+        show ("Title", "A", a);
+        show ("Title", "B", b);
+        show ("Title", "A", aAgain);
+
+        EXPECT_EQ (presenter.requests.size(), 3u);
+    }
+
+    TEST_F (DialogManagerSeam, ADialogWithoutCallbackStillEnds)
+    {
+        DialogManager::getInstance().show ("Title", "A", { "Ok" }, nullptr);
+        presenter.requests[0].answer (0);
+        DialogManager::getInstance().show ("Title", "A", { "Ok" }, nullptr);
+
+        EXPECT_EQ (presenter.requests.size(), 2u);
+    }
+
+    //==============================================================================
+    // Real dialogs on the (virtual) screen.
+
+    class DialogManagerWindows : public DialogManagerTest
+    {
+    protected:
+        void TearDown() override { closeAllModalComponents(); }
+    };
+
+    TEST_F (DialogManagerWindows, ShowsAModalDialogThatDeletesItselfWhenAnswered)
+    {
+        juce::Component::SafePointer<DialogComponent> dialog (show ("Title", "A", record));
+
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_TRUE (dialog->isCurrentlyModal());
+        EXPECT_TRUE (dialog->isVisible());
+        EXPECT_TRUE (dialog->isOnDesktop());
+
+        findButton (*dialog, "Cancel").triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! record.results.empty(); }, 3000));
+
+        EXPECT_EQ (record.results, std::vector<int> { 1 });
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return dialog == nullptr; }, 3000));
+    }
+
+    TEST_F (DialogManagerWindows, RefusesAMessageOnScreenUntilItsDialogEnds)
+    {
+        auto* dialog = show ("Title", "A", first);
+        ASSERT_NE (dialog, nullptr);
+
+        EXPECT_EQ (show ("Other title", "A", refused), nullptr);
+        EXPECT_TRUE (refused.deleted);
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
+
+        findButton (*dialog, "OK").triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! first.results.empty(); }, 3000));
+        EXPECT_EQ (first.results, std::vector<int> { 0 });
+        EXPECT_NE (show ("Title", "A", later), nullptr);
+    }
+
+    TEST_F (DialogManagerWindows, TheCallbackMayShowTheSameMessageAgain)
+    {
+        DialogComponent* shownAgain = nullptr;
+        auto* dialog = show ("Title", "A", first, [&] (int) { shownAgain = show ("Title", "A", again); });
+
+        findButton (*dialog, "OK").triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! first.results.empty(); }, 3000));
+
+        ASSERT_NE (shownAgain, nullptr);
+        EXPECT_TRUE (shownAgain->isCurrentlyModal());
+    }
+
+    TEST_F (DialogManagerWindows, ARealMouseClickAnswersWithTheButtonsIndex)
+    {
+        auto* dialog = show ("Title", "Click me", record);
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog->isShowing(); }, 3000));
+
+        auto& cancel = findButton (*dialog, "Cancel");
+        const auto where = dialog->getLocalPoint (&cancel, cancel.getLocalBounds().getCentre()).toFloat();
+        auto* peer = dialog->getPeer();
+        ASSERT_NE (peer, nullptr);
+
+        const auto send = [&] (juce::ModifierKeys modifiers)
+        {
+            juce::ModifierKeys::currentModifiers = modifiers;
+            peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, where, modifiers,
+                                    juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                    juce::Time::currentTimeMillis());
+        };
+        send ({});
+        send (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send ({});
+
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return ! record.results.empty(); }, 3000));
+        EXPECT_EQ (record.results, std::vector<int> { 1 });
+    }
+
+    TEST_F (DialogManagerWindows, ADialogWithoutButtonsStaysUntilEndedOtherwise)
+    {
+        juce::Component::SafePointer<DialogComponent> dialog (show ("Title", "Stuck", record, {}, {}));
+
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_TRUE (findAll<juce::TextButton> (*dialog).empty());
+        pumpMessagesFor (50);
+        EXPECT_TRUE (dialog->isCurrentlyModal());
+
+        dialog->exitModalState (7);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog == nullptr; }, 3000));
+        EXPECT_EQ (record.results, std::vector<int> { 7 });
+    }
+}
