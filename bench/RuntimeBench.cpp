@@ -50,10 +50,7 @@ const juce::MemoryBlock& slicesFile()
 juce::Array<SliceRecord> parsedSlices (int n)
 {
     VantorData::parseSlices (showSlices (n));
-    juce::Array<SliceRecord> slices;
-    for (const auto& entry : VantorData::sharedSlices)
-        slices.add (entry.second);
-    return slices;
+    return VantorData::getAllSlices();
 }
 
 void BM_ReadFromStream (benchmark::State& state)
@@ -151,9 +148,7 @@ void BM_RendererDrawAlone (benchmark::State& state)
     if (! renderer.init (VantorRenderer::Form::effect))
         return state.SkipWithError ("the slice program did not compile");
     {
-        ffglex::ScopedVAOBinding vao (renderer.vertexArray);
-        ffglex::ScopedVBOBinding vbo (renderer.vertexBuffer);
-        ffglex::ScopedIBOBinding ibo (renderer.indexBuffer);
+        const VantorRenderer::MeshBinding mesh (renderer);
         VantorRenderer::buildMesh (parsedSlices (5000), 1, viewportWidth, viewportHeight, renderer.vertices, renderer.indices);
         renderer.upload (renderer.vertices, { 2, 2 }, renderer.indices);
     }
@@ -163,9 +158,7 @@ void BM_RendererDrawAlone (benchmark::State& state)
     for (auto _ : state)
     {
         target.bind();
-        ffglex::ScopedVAOBinding vao (renderer.vertexArray);
-        ffglex::ScopedVBOBinding vbo (renderer.vertexBuffer);
-        ffglex::ScopedIBOBinding ibo (renderer.indexBuffer);
+        const VantorRenderer::MeshBinding mesh (renderer);
         glEnable (GL_BLEND);
         glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         renderer.draw (opacities, *input.description());

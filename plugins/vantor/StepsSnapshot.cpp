@@ -6,16 +6,10 @@ namespace vantor
 {
 void StepsSnapshot::refresh (int sequenceIndex)
 {
-    if (sequenceIndex == index && VantorData::sequencesStamp.load() == stamp)
+    if (sequenceIndex == index && VantorData::getSequencesStamp() == stamp)
         return;
 
-    const juce::ScopedReadLock readLock (VantorData::sequencesLock);
-    // Stamped under the lock: the stamp and the list change together under the write lock.
-    stamp = VantorData::sequencesStamp.load();
+    stamp = VantorData::copySteps (sequenceIndex, steps);
     index = sequenceIndex;
-    if (juce::isPositiveAndBelow (sequenceIndex, VantorData::sharedSequences.size()))
-        steps = VantorData::sharedSequences.getReference (sequenceIndex).steps;
-    else
-        steps.clearQuick();
 }
 } // namespace vantor

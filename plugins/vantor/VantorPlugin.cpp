@@ -24,25 +24,9 @@ constexpr int maxEchoes = 8;
 constexpr size_t floatsPerVertex = 4;
 } // namespace
 
-/** Binds the renderer's vertex array and its vertex and index buffers for uploads and draws,
-    and unbinds them (the host's default state) when it goes. */
-class VantorPlugin::MeshBinding
-{
-public:
-    explicit MeshBinding (const VantorRenderer& renderer)
-        : vertexArray (renderer.vertexArray), vertexBuffer (renderer.vertexBuffer), indexBuffer (renderer.indexBuffer)
-    {
-    }
-
-private:
-    ffglex::ScopedVAOBinding vertexArray;
-    ffglex::ScopedVBOBinding vertexBuffer;
-    ffglex::ScopedIBOBinding indexBuffer;
-};
-
 VantorPlugin::VantorPlugin()
 {
-    viewsWatcher.stop();
+    watcherOf (ExchangeFile::views).stop();
 
     SetMinInputs (isMixer ? 2 : 1);
     SetMaxInputs (isMixer ? 2 : 1);

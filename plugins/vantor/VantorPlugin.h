@@ -57,8 +57,6 @@ public:
     static float fadeOf (int stepCount, float step, float sustain, float release);
 
 private:
-    class MeshBinding;
-
     int selectedSequence() const;
     float scalingValue() const;
     bool inputsPresent (const ProcessOpenGLStruct* inputs) const;

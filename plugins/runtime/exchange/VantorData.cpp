@@ -424,26 +424,59 @@ std::optional<SliceRecord> VantorData::getSlice (juce::int64 uid)
     return found->second;
 }
 
-namespace
-{
 /** The known slices of the uid lists, in order, each uid once. */
-juce::Array<SliceRecord> collectSlices (const juce::Array<juce::Array<juce::int64>>& uidLists)
+juce::Array<SliceRecord> VantorData::collectSlices (const juce::Array<juce::Array<juce::int64>>& uidLists)
 {
     juce::Array<SliceRecord> slices;
     std::set<juce::int64> taken;
-    const juce::ScopedReadLock readLock (VantorData::slicesLock);
+    const juce::ScopedReadLock readLock (slicesLock);
     for (const auto& uids : uidLists)
     {
         for (const auto uid : uids)
         {
-            const auto found = VantorData::sharedSlices.find (uid);
-            if (found != VantorData::sharedSlices.end() && taken.insert (uid).second)
+            const auto found = sharedSlices.find (uid);
+            if (found != sharedSlices.end() && taken.insert (uid).second)
                 slices.add (found->second);
         }
     }
     return slices;
 }
-} // namespace
+
+juce::Array<SliceRecord> VantorData::getAllSlices()
+{
+    juce::Array<SliceRecord> slices;
+    const juce::ScopedReadLock readLock (slicesLock);
+    slices.ensureStorageAllocated (static_cast<int> (sharedSlices.size()));
+    for (const auto& entry : sharedSlices)
+        slices.add (entry.second);
+    return slices;
+}
+
+juce::int64 VantorData::copySteps (int sequenceIndex, juce::Array<juce::Array<juce::int64>>& steps)
+{
+    const juce::ScopedReadLock readLock (sequencesLock);
+    if (juce::isPositiveAndBelow (sequenceIndex, sharedSequences.size()))
+        steps = sharedSequences.getReference (sequenceIndex).steps;
+    else
+        steps.clearQuick();
+    return sequencesStamp.load();
+}
+
+FileWatcher& VantorData::watcherOf (ExchangeFile file)
+{
+    switch (file)
+    {
+        case ExchangeFile::sequences: return sequencesWatcher;
+        case ExchangeFile::views: return viewsWatcher;
+        case ExchangeFile::slices: break;
+    }
+    return slicesWatcher;
+}
+
+int VantorData::getLiveInstances() { return liveInstances.load(); }
+juce::int64 VantorData::getSequencesStamp() { return sequencesStamp.load(); }
+juce::int64 VantorData::getSlicesStamp() { return slicesStamp.load(); }
+juce::int64 VantorData::getViewsStamp() { return viewsStamp.load(); }
 
 juce::Array<SliceRecord> VantorData::getSequenceSlices (int sequenceIndex)
 {

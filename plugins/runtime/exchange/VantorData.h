@@ -109,14 +109,28 @@ public:
     /** The known slices of a view in view order, first appearance only, unknown ids skipped. */
     static juce::Array<SliceRecord> getViewSlices (int viewIndex);
 
-    // Library-wide state.
-    static inline juce::Array<SequenceRecord> sharedSequences;
-    static inline std::map<juce::int64, SliceRecord> sharedSlices;
-    static inline juce::Array<ViewRecord> sharedViews;
-    static inline std::atomic<juce::int64> sequencesStamp { 0 }, slicesStamp { 0 }, viewsStamp { 0 };
-    static inline juce::ReadWriteLock sequencesLock, slicesLock, viewsLock;
-    static inline std::atomic<int> liveInstances { 0 };
-    static inline FileWatcher sequencesWatcher, viewsWatcher, slicesWatcher;
+    /** The exchange files, for the watchers that follow them. */
+    enum class ExchangeFile
+    {
+        sequences,
+        views,
+        slices
+    };
+    /** The library-wide watcher of one exchange file (each runs its own thread and locks). */
+    static FileWatcher& watcherOf (ExchangeFile file);
+    /** How many plugin instances hold the watchers running. */
+    static int getLiveInstances();
+
+    /** The change stamps of the lists, in milliseconds (see above). */
+    static juce::int64 getSequencesStamp();
+    static juce::int64 getSlicesStamp();
+    static juce::int64 getViewsStamp();
+
+    /** The steps of a sequence (empty out of range) and the stamp of the list they were copied
+        from, both taken under one read lock so that they always belong together. */
+    static juce::int64 copySteps (int sequenceIndex, juce::Array<juce::Array<juce::int64>>& steps);
+    /** Every known slice, in uid order. */
+    static juce::Array<SliceRecord> getAllSlices();
 
 protected:
     // The cached selection; unset until the first update, which therefore reports a change.
@@ -130,7 +144,18 @@ private:
     bool refreshSequenceOptions (float sequenceValue);
     bool refreshViewOptions (float viewValue);
 
+    static juce::Array<SliceRecord> collectSlices (const juce::Array<juce::Array<juce::int64>>& uidLists);
+
+    // Library-wide state: each list is read and replaced only under its own lock.
+    static inline juce::Array<SequenceRecord> sharedSequences;
+    static inline std::map<juce::int64, SliceRecord> sharedSlices;
+    static inline juce::Array<ViewRecord> sharedViews;
+    static inline std::atomic<juce::int64> sequencesStamp { 0 }, slicesStamp { 0 }, viewsStamp { 0 };
+    static inline juce::ReadWriteLock sequencesLock, slicesLock, viewsLock;
+    static inline std::atomic<int> liveInstances { 0 };
+    static inline FileWatcher sequencesWatcher, viewsWatcher, slicesWatcher;
     static inline std::mutex lifeMutex;
+
     bool hasSelection = false;
     juce::int64 seenSequencesStamp = 0, seenSlicesStamp = 0, seenViewsStamp = 0;
 

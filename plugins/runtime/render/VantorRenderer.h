@@ -2,6 +2,7 @@
 
 #include "FFGL.h"
 #include "exchange/SliceRecord.h"
+#include "ffglex/FFGLScopedBindings.h"
 #include "ffglex/FFGLScreenQuad.h"
 #include "ffglex/FFGLShader.h"
 
@@ -32,6 +33,22 @@ public:
     {
         effect,
         mixer
+    };
+
+    /** Binds the renderer's vertex array and its vertex and index buffers for uploads and draws,
+        and unbinds them (the host's default state) when it goes. */
+    class MeshBinding
+    {
+    public:
+        explicit MeshBinding (const VantorRenderer& renderer)
+            : vertexArray (renderer.vertexArray), vertexBuffer (renderer.vertexBuffer), indexBuffer (renderer.indexBuffer)
+        {
+        }
+
+    private:
+        ffglex::ScopedVAOBinding vertexArray;
+        ffglex::ScopedVBOBinding vertexBuffer;
+        ffglex::ScopedIBOBinding indexBuffer;
     };
 
     VantorRenderer() = default;
@@ -77,14 +94,16 @@ public:
     /** Mixer form: blends destination and source through the mask over the whole viewport. */
     void drawBlend (const FFGLTextureStruct& destination, const FFGLTextureStruct& source, float opacity);
 
+    /** The mesh of the last build, kept to reuse its storage. */
+    std::vector<float> vertices;
+    std::vector<std::uint32_t> indices;
+
+private:
     GLuint vertexArray = 0, vertexBuffer = 0, opacityBuffer = 0, indexBuffer = 0;
     ffglex::FFGLShader sliceProgram, blendProgram;
     ffglex::FFGLScreenQuad screenQuad;
-    std::vector<float> vertices;
-    std::vector<std::uint32_t> indices;
     GLuint maskFramebuffer = 0, maskTexture = 0;
 
-private:
     void uploadOpacities (const std::vector<float>& opacities);
     void drawMesh (const FFGLTextureStruct& texture);
     void releaseMask();

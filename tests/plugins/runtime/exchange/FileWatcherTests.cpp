@@ -259,7 +259,7 @@ protected:
 
     WatchedDataTest()
     {
-        for (auto* watcher : { &VantorData::sequencesWatcher, &VantorData::viewsWatcher, &VantorData::slicesWatcher })
+        for (auto* watcher : { &VantorData::watcherOf (VantorData::ExchangeFile::sequences), &VantorData::watcherOf (VantorData::ExchangeFile::views), &VantorData::watcherOf (VantorData::ExchangeFile::slices) })
             watcher->setPollInterval (10);
     }
 
@@ -293,8 +293,8 @@ TEST_F (WatchedDataTest, PublishesFilesAndFollowsAReplacement)
         ASSERT_TRUE (waitUntil ([] { return VantorData::getNumSequences() == 0; })) << "a damaged file empties the list";
         EXPECT_TRUE (VantorData::getSlice (1).has_value()) << "the other lists stay";
     }
-    EXPECT_EQ (VantorData::liveInstances.load(), 0);
-    EXPECT_FALSE (VantorData::slicesWatcher.isThreadRunning()) << "the last instance stops the watchers";
+    EXPECT_EQ (VantorData::getLiveInstances(), 0);
+    EXPECT_FALSE (VantorData::watcherOf (VantorData::ExchangeFile::slices).isThreadRunning()) << "the last instance stops the watchers";
     EXPECT_FALSE (VantorData::getSlice (1).has_value()) << "and empties the lists";
 }
 
@@ -302,10 +302,10 @@ TEST_F (WatchedDataTest, AWatcherStoppedByAPluginIsStartedByTheNextInstance)
 {
     ExchangeFiles::write (ExchangeFiles::views ({ ExchangeFiles::view ("V", 1, {}) }), "views");
     Instance first;
-    VantorData::viewsWatcher.stop();
-    EXPECT_FALSE (VantorData::viewsWatcher.isThreadRunning());
+    VantorData::watcherOf (VantorData::ExchangeFile::views).stop();
+    EXPECT_FALSE (VantorData::watcherOf (VantorData::ExchangeFile::views).isThreadRunning());
     Instance second;
-    EXPECT_TRUE (VantorData::viewsWatcher.isThreadRunning());
+    EXPECT_TRUE (VantorData::watcherOf (VantorData::ExchangeFile::views).isThreadRunning());
     ASSERT_TRUE (waitUntil ([] { return VantorData::getNumViews() == 1; }));
 }
 } // namespace

@@ -79,7 +79,7 @@ TEST (ThreadSafety, ParsersPublishWhileAFrameReads)
 TEST (ThreadSafety, WatchersPublishReplacedFilesWhileAFrameReads)
 {
     TemporaryHome home;
-    for (auto* watcher : { &VantorData::sequencesWatcher, &VantorData::viewsWatcher, &VantorData::slicesWatcher })
+    for (auto* watcher : { &VantorData::watcherOf (VantorData::ExchangeFile::sequences), &VantorData::watcherOf (VantorData::ExchangeFile::views), &VantorData::watcherOf (VantorData::ExchangeFile::slices) })
         watcher->setPollInterval (1);
     ExchangeFiles::write (sequencesOfSize (3), "sequences");
     ExchangeFiles::write (slicesOfSize (3), "slices");
@@ -102,14 +102,14 @@ TEST (ThreadSafety, WatchersPublishReplacedFilesWhileAFrameReads)
     });
 
     std::atomic<int> frames { 0 };
-    const auto firstStamp = VantorData::sequencesStamp.load();
+    const auto firstStamp = VantorData::getSequencesStamp();
     const auto end = juce::Time::getMillisecondCounter() + 500;
     while (juce::Time::getMillisecondCounter() < end && ! testing::Test::HasFatalFailure())
         readLikeAFrame (reader, frames);
 
     running = false;
     writer.join();
-    EXPECT_GT (VantorData::sequencesStamp.load(), firstStamp) << "the watchers published while the frames read";
+    EXPECT_GT (VantorData::getSequencesStamp(), firstStamp) << "the watchers published while the frames read";
     EXPECT_GT (frames.load(), 10);
 }
 } // namespace

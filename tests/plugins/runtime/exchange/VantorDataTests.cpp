@@ -242,19 +242,19 @@ TEST_F (VantorDataTest, CollectsTheKnownSlicesOfASequenceOrViewOnce)
 TEST_F (VantorDataTest, PublishesEmptyListsForAFileWithoutATree)
 {
     VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 } }) }));
-    const auto stamp = VantorData::sequencesStamp.load();
+    const auto stamp = VantorData::getSequencesStamp();
     VantorData::parseSequences ({});
     EXPECT_EQ (VantorData::getNumSequences(), 0);
-    EXPECT_GT (VantorData::sequencesStamp.load(), stamp);
+    EXPECT_GT (VantorData::getSequencesStamp(), stamp);
 }
 
 TEST_F (VantorDataTest, StampsOnlyEverIncrease)
 {
-    auto previous = VantorData::slicesStamp.load();
+    auto previous = VantorData::getSlicesStamp();
     for (int i = 0; i < 200; ++i)
     {
         VantorData::parseSlices ({});
-        const auto stamp = VantorData::slicesStamp.load();
+        const auto stamp = VantorData::getSlicesStamp();
         ASSERT_GT (stamp, previous) << "publication " << i;
         previous = stamp;
     }
