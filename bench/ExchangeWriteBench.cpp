@@ -39,7 +39,7 @@ public:
     {
         auto step = getOrCreateChild (DocumentIds::sequences).getChild (edits % numSequences)
                         .getChildWithName (DocumentIds::steps).getChild (edits % numSteps);
-        step.getChild (0).setProperty ("uniqueId", juce::int64 (1'000'000 + edits), nullptr);
+        step.getChild (0).setProperty (DocumentIds::uniqueId, juce::int64 (1'000'000 + edits), nullptr);
         ++edits;
     }
 

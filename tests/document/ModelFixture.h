@@ -86,8 +86,8 @@ protected:
         {
             juce::StringArray ids;
             for (const auto& slice : step)
-                ids.add (slice["uniqueId"].toString());
-            byNumber[(int) step["index"]] = ids.joinIntoString (",");
+                ids.add (slice[DocumentIds::uniqueId].toString());
+            byNumber[(int) step[DocumentIds::index]] = ids.joinIntoString (",");
         }
         juce::StringArray parts;
         for (const auto& [number, ids] : byNumber)
@@ -108,7 +108,7 @@ protected:
     {
         juce::StringArray names;
         for (const auto& sequence : data.getOrCreateChild (DocumentIds::sequences))
-            names.add (sequence["name"].toString());
+            names.add (sequence[DocumentIds::name].toString());
         return names.joinIntoString (",");
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/FileLess.h"
+#include "keys/DocumentIds.h"
 #include "MessageLoop.h"
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
@@ -35,8 +36,8 @@ protected:
     {
         juce::XmlElement root (rootTag);
         if (version)
-            root.setAttribute ("version", *version);
-        root.createNewChildElement ("marker")->setAttribute ("name", marker);
+            root.setAttribute (DocumentIds::version, *version);
+        root.createNewChildElement ("marker")->setAttribute (DocumentIds::name, marker);
         return root.toString();
     }
 
@@ -51,20 +52,20 @@ protected:
     void rememberLastFile (const juce::File& file)
     {
         juce::XmlElement preferences ("preferences");
-        preferences.createNewChildElement ("lastusedfile")->setAttribute ("fullpathname", file.getFullPathName());
+        preferences.createNewChildElement (DocumentIds::lastusedfile)->setAttribute (DocumentIds::fullpathname, file.getFullPathName());
         writeFile (preferencesFile(), preferences.toString());
     }
 
     static juce::String markerOf (const juce::ValueTree& document)
     {
-        return document.getChildWithName ("marker").getProperty ("name").toString();
+        return document.getChildWithName ("marker").getProperty (DocumentIds::name).toString();
     }
 
     static juce::String markerInFile (const juce::File& file)
     {
         if (auto xml = juce::parseXML (file))
             if (auto* marker = xml->getChildByName ("marker"))
-                return marker->getStringAttribute ("name");
+                return marker->getStringAttribute (DocumentIds::name);
         return {};
     }
 

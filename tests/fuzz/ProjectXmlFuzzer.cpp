@@ -1,4 +1,5 @@
 #include "io/XmlFileReader.h"
+#include "keys/DocumentIds.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         if (xml->getTagName() == "Vantor")
         {
             const auto document = juce::ValueTree::fromXml (*xml);
-            (void) document.getProperty ("version").toString();
+            (void) document.getProperty (DocumentIds::version).toString();
             (void) document.createXml();
         }
     }

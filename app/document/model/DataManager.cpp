@@ -10,15 +10,6 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier slicesRoot { "slices" };
-const juce::Identifier outputType { "output" };
-const juce::Identifier nameKey { "name" };
-const juce::Identifier enabledKey { "enabled" };
-const juce::Identifier patternType { "Pattern" };
-const juce::Identifier activeSequenceKey { "activeSequence" };
-const juce::Identifier activeStepKey { "activeStep" };
-const juce::Identifier indexKey { "index" };
-
 /** The "sequences.dat" stream: the document's "sequences" node as a deep copy would write it
     after the first "grid" and the first "Pattern" child of every sequence were removed. It is
     serialised straight from the document, which costs the message thread less than a copy
@@ -32,7 +23,7 @@ juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::Me
     for (const auto& sequence : sequences)
     {
         const auto grid = sequence.getChildWithName (DocumentIds::grid);
-        const auto pattern = sequence.getChildWithName (patternType);
+        const auto pattern = sequence.getChildWithName (DocumentIds::Pattern);
 
         writer.writeTypeAndProperties (sequence);
         writer.writeCompressedInt (sequence.getNumChildren() - (grid.isValid() ? 1 : 0) - (pattern.isValid() ? 1 : 0));
@@ -68,14 +59,14 @@ juce::ValueTree DataManager::getAppState()
 
 int DataManager::getActiveSequence()
 {
-    const int stored = getAppState()[activeSequenceKey];
+    const int stored = getAppState()[DocumentIds::activeSequence];
     const int existing = juce::jmin (getOrCreateChild (DocumentIds::sequences).getNumChildren(), maxSequences);
     return juce::jlimit (0, juce::jmax (existing - 1, 0), stored);
 }
 
 void DataManager::setActiveSequence (int index)
 {
-    getAppState().setProperty (activeSequenceKey, index, getExistingUndoManager());
+    getAppState().setProperty (DocumentIds::activeSequence, index, getExistingUndoManager());
     if (index > 15)
         countAchievementEvent (achievements, Achievement::waitTheresMore);
 }
@@ -83,12 +74,12 @@ void DataManager::setActiveSequence (int index)
 int DataManager::getActiveStep()
 {
     auto appState = getAppState();
-    const int stored = appState[activeStepKey];
+    const int stored = appState[DocumentIds::activeStep];
     const int last = getLastStep (getSequence (getActiveSequence()));
 
     if (last < stored)
     {
-        appState.setProperty (activeStepKey, last, getExistingUndoManager());
+        appState.setProperty (DocumentIds::activeStep, last, getExistingUndoManager());
         return last;
     }
     return juce::jmax (stored, 0);
@@ -96,7 +87,7 @@ int DataManager::getActiveStep()
 
 void DataManager::setActiveStep (int step)
 {
-    getAppState().setProperty (activeStepKey, step, getExistingUndoManager());
+    getAppState().setProperty (DocumentIds::activeStep, step, getExistingUndoManager());
 }
 
 juce::ValueTree DataManager::getSequence (int index)
@@ -114,8 +105,8 @@ juce::ValueTree DataManager::getSequence (int index)
     while (sequences.getNumChildren() <= index)
     {
         created = juce::ValueTree (DocumentIds::sequence);
-        created.setProperty ("name", "Sequence " + juce::String (sequences.getNumChildren() + 1), nullptr);
-        created.setProperty ("uid", createUid(), nullptr);
+        created.setProperty (DocumentIds::name, "Sequence " + juce::String (sequences.getNumChildren() + 1), nullptr);
+        created.setProperty (DocumentIds::uid, createUid(), nullptr);
 
         juce::ValueTree steps (DocumentIds::steps);
         steps.setProperty (DocumentIds::last, defaultLastStep, nullptr);
@@ -129,7 +120,7 @@ juce::ValueTree DataManager::getStep (const juce::ValueTree& sequence, int numbe
 {
     juce::ValueTree found;
     for (const auto& step : sequence.getChildWithName (DocumentIds::steps))
-        if (static_cast<int> (step.getProperty (indexKey, -1)) == number)
+        if (static_cast<int> (step.getProperty (DocumentIds::index, -1)) == number)
             found = step;
     return found;
 }
@@ -161,15 +152,15 @@ void DataManager::waitForExchangeFiles()
 
 juce::ValueTree DataManager::createSlicesTree()
 {
-    juce::ValueTree slices (slicesRoot);
+    juce::ValueTree slices (DocumentIds::slices);
     for (const auto& screen : getOrCreateChild (DocumentIds::screens))
     {
         for (const auto& slice : screen)
         {
             auto copy = slice.createCopy();
-            copy.removeChild (copy.getChildWithName (outputType), nullptr);
-            copy.removeProperty (nameKey, nullptr);
-            copy.removeProperty (enabledKey, nullptr);
+            copy.removeChild (copy.getChildWithName (DocumentIds::output), nullptr);
+            copy.removeProperty (DocumentIds::name, nullptr);
+            copy.removeProperty (DocumentIds::enabled, nullptr);
             slices.appendChild (copy, nullptr);
         }
     }

@@ -9,8 +9,6 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier patternType { "Pattern" };
-
 /** Makes the sequence's child of the tree's type hold what the tree holds, through the undo
     manager; a child that already holds it is left alone, so repeated stores record nothing. */
 void storeChild (juce::ValueTree sequence, const juce::ValueTree& content, juce::UndoManager* undo)
@@ -46,7 +44,7 @@ GridBorders GridManager::getGrid()
 
 PatternSettings GridManager::getPattern()
 {
-    const auto stored = getActiveSequence().getChildWithName (patternType);
+    const auto stored = getActiveSequence().getChildWithName (DocumentIds::Pattern);
     return stored.isValid() ? PatternSettings::fromValueTree (stored) : PatternSettings();
 }
 
@@ -127,7 +125,7 @@ void GridManager::deleteBorder (const juce::Array<int>& x, const juce::Array<int
 void GridManager::resetGrid()
 {
     auto sequence = getActiveSequence();
-    sequence.removeChild (sequence.getChildWithName (patternType), nullptr);
+    sequence.removeChild (sequence.getChildWithName (DocumentIds::Pattern), nullptr);
 
     grid.setBorders ({}, {});
     grid.setSlices (*views->getSharedVisibleSlices());

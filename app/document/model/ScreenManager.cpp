@@ -69,7 +69,7 @@ void ScreenManager::countSetupAchievements (const ScreenList& screens)
 juce::Point<int> ScreenManager::getCompositionSize()
 {
     auto node = dataManager->getOrCreateChild (DocumentIds::screens);
-    const juce::Point<int> size { node.getProperty ("x", 0), node.getProperty ("y", 0) };
+    const juce::Point<int> size { node.getProperty (DocumentIds::x, 0), node.getProperty (DocumentIds::y, 0) };
     if (size.x > 8191 && size.y > 4095)
         countAchievementEvent (achievements, Achievement::notTheSizeOfTheBoat);
     return size;
@@ -78,7 +78,7 @@ juce::Point<int> ScreenManager::getCompositionSize()
 juce::File ScreenManager::getOutputSetupFile()
 {
     // The path comes from the project file: anything but an absolute path names no file.
-    const auto path = dataManager->getOrCreateChild (DocumentIds::screens)["assFile"].toString();
+    const auto path = dataManager->getOrCreateChild (DocumentIds::screens)[DocumentIds::assFile].toString();
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 }
 

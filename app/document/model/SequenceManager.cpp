@@ -11,13 +11,9 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier nameKey { "name" };
-const juce::Identifier uidKey { "uid" };
-const juce::Identifier uniqueIdKey { "uniqueId" };
-
 juce::int64 uidOf (const juce::ValueTree& sequence)
 {
-    return static_cast<juce::int64> (sequence.getProperty (uidKey));
+    return static_cast<juce::int64> (sequence.getProperty (DocumentIds::uid));
 }
 } // namespace
 
@@ -62,16 +58,16 @@ juce::Array<juce::int64> SequenceManager::getSequenceIds()
 juce::String SequenceManager::getSequenceName (juce::int64 uid)
 {
     const int position = findSequence (uid);
-    return position < 0 ? juce::String ("Non-Existent Sequence?") : getSequences().getChild (position)[nameKey].toString();
+    return position < 0 ? juce::String ("Non-Existent Sequence?") : getSequences().getChild (position)[DocumentIds::name].toString();
 }
 
 juce::String SequenceManager::getActiveSequenceName()
 {
     const int active = dataManager->getActiveSequence();
     auto sequence = dataManager->getSequence (active);
-    if (! sequence.hasProperty (nameKey))
+    if (! sequence.hasProperty (DocumentIds::name))
         return "Sequence " + juce::String (active + 1);
-    return sequence[nameKey].toString();
+    return sequence[DocumentIds::name].toString();
 }
 
 juce::Array<juce::int64> SequenceManager::getUsedSliceIds()
@@ -82,7 +78,7 @@ juce::Array<juce::int64> SequenceManager::getUsedSliceIds()
     for (const auto& step : sequence.getChildWithName (DocumentIds::steps))
         for (const auto& slice : step)
         {
-            const auto id = static_cast<juce::int64> (slice.getProperty (uniqueIdKey, 0));
+            const auto id = static_cast<juce::int64> (slice.getProperty (DocumentIds::uniqueId, 0));
             if (seen.insert (id).second)
                 used.add (id);
         }
@@ -101,7 +97,7 @@ void SequenceManager::setSequenceName (juce::int64 uid, const juce::String& name
 
         auto& undo = dataManager->getUndoManager();
         undo.beginNewTransaction ("Change Name");
-        sequence.setProperty (nameKey, name, &undo);
+        sequence.setProperty (DocumentIds::name, name, &undo);
         dataManager->writeSequencesFile();
         dataManager->documentChanged();
         if (name == "BlinkyBlink")
@@ -126,7 +122,7 @@ void SequenceManager::copySequence (juce::int64 uid, int index)
 
     auto sequences = getSequences();
     auto copy = sequences.getChild (source).createCopy();
-    copy.setProperty (uidKey, createUid(), nullptr);
+    copy.setProperty (DocumentIds::uid, createUid(), nullptr);
 
     int position = index >= source ? index + 1 : index;
     if (position < 0 || position > sequences.getNumChildren())

@@ -10,16 +10,12 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier indexKey { "index" };
-const juce::Identifier sliceType { "slice" };
-const juce::Identifier uniqueIdKey { "uniqueId" };
-
 StepManager::IdList readSliceIds (const juce::ValueTree& step)
 {
     StepManager::IdList ids;
     ids.ensureStorageAllocated (step.getNumChildren());
     for (const auto& slice : step)
-        ids.add (static_cast<juce::int64> (slice.getProperty (uniqueIdKey, 0)));
+        ids.add (static_cast<juce::int64> (slice.getProperty (DocumentIds::uniqueId, 0)));
     return ids;
 }
 
@@ -30,7 +26,7 @@ bool holdsExactly (const juce::ValueTree& step, const StepManager::IdList& ids)
     for (int i = 0; i < ids.size(); ++i)
     {
         const auto slice = step.getChild (i);
-        if (slice.getType() != sliceType || static_cast<juce::int64> (slice.getProperty (uniqueIdKey, 0)) != ids.getUnchecked (i))
+        if (slice.getType() != DocumentIds::slice || static_cast<juce::int64> (slice.getProperty (DocumentIds::uniqueId, 0)) != ids.getUnchecked (i))
             return false;
     }
     return true;
@@ -46,7 +42,7 @@ public:
     explicit StepIndex (const juce::ValueTree& sequence) : steps (sequence.getChildWithName (DocumentIds::steps))
     {
         for (const auto& step : steps)
-            nodes[static_cast<int> (step.getProperty (indexKey, -1))] = step;
+            nodes[static_cast<int> (step.getProperty (DocumentIds::index, -1))] = step;
     }
 
     juce::ValueTree find (int number) const
@@ -62,7 +58,7 @@ public:
             steps = sequence.getOrCreateChildWithName (DocumentIds::steps, undo);
 
         juce::ValueTree step (DocumentIds::step);
-        step.setProperty (indexKey, number, nullptr);
+        step.setProperty (DocumentIds::index, number, nullptr);
         steps.appendChild (step, undo);
         nodes[number] = step;
         return step;
@@ -128,8 +124,8 @@ void StepManager::replaceSlices (juce::ValueTree sequence, StepIndex& index, int
 
     for (auto id : ids)
     {
-        juce::ValueTree slice (sliceType);
-        slice.setProperty (uniqueIdKey, id, nullptr);
+        juce::ValueTree slice (DocumentIds::slice);
+        slice.setProperty (DocumentIds::uniqueId, id, nullptr);
         node.appendChild (slice, undo);
     }
 }
@@ -142,7 +138,7 @@ void StepManager::setLastStep (int last)
     steps.setProperty (DocumentIds::last, last, undo);
 
     for (int i = steps.getNumChildren(); --i >= 0;)
-        if (static_cast<int> (steps.getChild (i).getProperty (indexKey, 0)) > last)
+        if (static_cast<int> (steps.getChild (i).getProperty (DocumentIds::index, 0)) > last)
             steps.removeChild (i, undo);
 
     notifyPanels (panels, { &UpdateableComponent::stepsChanged, &UpdateableComponent::sequencesChanged });

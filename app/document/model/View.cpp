@@ -8,12 +8,12 @@ View View::fromValueTree (const juce::ValueTree& tree)
 {
     View view;
     view.id = static_cast<juce::int64> (tree.getProperty (DocumentIds::id, 0));
-    view.name = tree.getProperty ("name").toString();
-    view.screens = readIds (tree.getChildWithName ("screens"));
-    view.slices = readIds (tree.getChildWithName ("slices"));
-    view.active = tree.getProperty ("active", true);
-    view.visible = tree.getProperty ("visible", false);
-    view.folded = readIds (tree.getChildWithName ("folded"));
+    view.name = tree.getProperty (DocumentIds::name).toString();
+    view.screens = readIds (tree.getChildWithName (DocumentIds::screens));
+    view.slices = readIds (tree.getChildWithName (DocumentIds::slices));
+    view.active = tree.getProperty (DocumentIds::active, true);
+    view.visible = tree.getProperty (DocumentIds::visible, false);
+    view.folded = readIds (tree.getChildWithName (DocumentIds::folded));
     return view;
 }
 

@@ -12,16 +12,6 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier viewType { "view" };
-const juce::Identifier itemType { "item" };
-const juce::Identifier nameKey { "name" };
-const juce::Identifier activeKey { "active" };
-const juce::Identifier visibleKey { "visible" };
-const juce::Identifier screensList { "screens" };
-const juce::Identifier slicesList { "slices" };
-const juce::Identifier foldedList { "folded" };
-const juce::Identifier uniqueIdKey { "uniqueId" };
-
 using IdSet = std::unordered_set<juce::int64>;
 
 IdSet toSet (const juce::Array<juce::int64>& ids)
@@ -47,9 +37,9 @@ juce::Array<ScreenIds> readScreenIds (const juce::ValueTree& screens)
     juce::Array<ScreenIds> result;
     for (const auto& screen : screens)
     {
-        ScreenIds ids { static_cast<juce::int64> (screen[uniqueIdKey]), {} };
+        ScreenIds ids { static_cast<juce::int64> (screen[DocumentIds::uniqueId]), {} };
         for (const auto& slice : screen)
-            ids.slices.add (static_cast<juce::int64> (slice[uniqueIdKey]));
+            ids.slices.add (static_cast<juce::int64> (slice[DocumentIds::uniqueId]));
         result.add (std::move (ids));
     }
     return result;
@@ -154,7 +144,7 @@ void ViewManager::writeIds (juce::ValueTree list, const IdList& ids, juce::UndoM
     list.removeAllChildren (undo);
     for (auto id : ids)
     {
-        juce::ValueTree item (itemType);
+        juce::ValueTree item (DocumentIds::item);
         item.setProperty (DocumentIds::id, juce::String (id), nullptr);
         list.appendChild (item, undo);
     }
@@ -167,14 +157,14 @@ void ViewManager::writeIds (juce::ValueTree list, const IdList& ids)
 
 juce::ValueTree ViewManager::createView (const juce::String& name, bool withoutSlices)
 {
-    juce::ValueTree view (viewType);
+    juce::ValueTree view (DocumentIds::view);
     view.setProperty (DocumentIds::id, juce::String (createUid()), nullptr);
-    view.setProperty (nameKey, name, nullptr);
-    view.setProperty (activeKey, true, nullptr);
-    view.setProperty (visibleKey, true, nullptr);
-    view.appendChild (juce::ValueTree (screensList), nullptr);
-    view.appendChild (juce::ValueTree (slicesList), nullptr);
-    view.appendChild (juce::ValueTree (foldedList), nullptr);
+    view.setProperty (DocumentIds::name, name, nullptr);
+    view.setProperty (DocumentIds::active, true, nullptr);
+    view.setProperty (DocumentIds::visible, true, nullptr);
+    view.appendChild (juce::ValueTree (DocumentIds::screens), nullptr);
+    view.appendChild (juce::ValueTree (DocumentIds::slices), nullptr);
+    view.appendChild (juce::ValueTree (DocumentIds::folded), nullptr);
 
     IdList screenIds, sliceIds;
     for (const auto& screen : *screenManager->getSharedScreens())
@@ -185,9 +175,9 @@ juce::ValueTree ViewManager::createView (const juce::String& name, bool withoutS
     }
 
     // The view is not part of the document yet: its lists need no undo record.
-    writeIds (view.getChildWithName (screensList), screenIds, nullptr);
+    writeIds (view.getChildWithName (DocumentIds::screens), screenIds, nullptr);
     if (! withoutSlices)
-        writeIds (view.getChildWithName (slicesList), sliceIds, nullptr);
+        writeIds (view.getChildWithName (DocumentIds::slices), sliceIds, nullptr);
     return view;
 }
 
@@ -205,7 +195,7 @@ View ViewManager::getView (juce::int64 id)
 View ViewManager::getActiveView()
 {
     for (const auto& view : getViewsCreatingAll())
-        if (view.hasProperty (activeKey) && static_cast<bool> (view[activeKey]))
+        if (view.hasProperty (DocumentIds::active) && static_cast<bool> (view[DocumentIds::active]))
             return View::fromValueTree (view);
     return View::none();
 }
@@ -258,8 +248,8 @@ void ViewManager::addView (bool withoutSlices)
     const int count = views.getNumChildren();
     for (auto view : views)
     {
-        view.setProperty (activeKey, false, undo);
-        view.setProperty (visibleKey, false, undo);
+        view.setProperty (DocumentIds::active, false, undo);
+        view.setProperty (DocumentIds::visible, false, undo);
     }
     views.appendChild (createView ("New View " + juce::String (count + 1), withoutSlices), undo);
     finishViewEdit();
@@ -284,8 +274,8 @@ void ViewManager::copyView (juce::int64 id, int index)
         position = views.getNumChildren();
     views.addChild (copy, position, undo);
 
-    original.setProperty (activeKey, false, undo);
-    copy.setProperty (activeKey, true, undo);
+    original.setProperty (DocumentIds::active, false, undo);
+    copy.setProperty (DocumentIds::active, true, undo);
     finishViewEdit();
 }
 
@@ -304,8 +294,8 @@ void ViewManager::moveView (juce::int64 id, int index)
     views.moveChild (source, index < 0 || index > lastPosition ? lastPosition : index, undo);
 
     for (auto view : views)
-        view.setProperty (activeKey, false, undo);
-    moved.setProperty (activeKey, true, undo);
+        view.setProperty (DocumentIds::active, false, undo);
+    moved.setProperty (DocumentIds::active, true, undo);
     finishViewEdit();
 }
 
@@ -319,8 +309,8 @@ void ViewManager::removeView (juce::int64 id)
     undo->beginNewTransaction ("Remove View");
 
     auto views = getViews();
-    if (static_cast<bool> (views.getChild (position).getProperty (activeKey, true)))
-        views.getChild (0).setProperty (activeKey, true, undo);
+    if (static_cast<bool> (views.getChild (position).getProperty (DocumentIds::active, true)))
+        views.getChild (0).setProperty (DocumentIds::active, true, undo);
     views.removeChild (position, undo);
     finishViewEdit();
 }
@@ -329,7 +319,7 @@ void ViewManager::renameView (juce::int64 id, const juce::String& name)
 {
     auto* undo = getUndoManager();
     undo->beginNewTransaction ("Rename View");
-    getViewTree (id).setProperty (nameKey, name, undo);
+    getViewTree (id).setProperty (DocumentIds::name, name, undo);
     finishViewEdit (false);
 }
 
@@ -345,14 +335,14 @@ void ViewManager::showView (juce::int64 id, bool show)
         auto view = views.getChild (i);
         if (i == shown)
         {
-            view.setProperty (visibleKey, show, undo);
+            view.setProperty (DocumentIds::visible, show, undo);
             if (show)
-                view.setProperty (activeKey, true, undo);
+                view.setProperty (DocumentIds::active, true, undo);
         }
         else if (show)
         {
-            view.setProperty (activeKey, false, undo);
-            view.setProperty (visibleKey, false, undo);
+            view.setProperty (DocumentIds::active, false, undo);
+            view.setProperty (DocumentIds::visible, false, undo);
         }
     }
     finishViewEdit();
@@ -370,12 +360,12 @@ void ViewManager::selectView (juce::int64 id, bool selected)
         auto view = views.getChild (i);
         if (i == chosen)
         {
-            view.setProperty (activeKey, selected, undo);
+            view.setProperty (DocumentIds::active, selected, undo);
         }
         else
         {
-            view.setProperty (visibleKey, ! selected, undo);
-            view.setProperty (activeKey, ! selected, undo);
+            view.setProperty (DocumentIds::visible, ! selected, undo);
+            view.setProperty (DocumentIds::active, ! selected, undo);
         }
     }
     finishViewEdit();
@@ -390,7 +380,7 @@ void ViewManager::setScreenFolded (juce::int64 viewId, juce::int64 screenId, boo
     auto* undo = getUndoManager();
     undo->beginNewTransaction ("Fold View");
 
-    auto list = view.getOrCreateChildWithName (foldedList, undo);
+    auto list = view.getOrCreateChildWithName (DocumentIds::folded, undo);
     auto ids = readIds (list);
     if (folded)
         ids.addIfNotAlreadyThere (screenId);
@@ -408,8 +398,8 @@ void ViewManager::setVisibleItems (juce::int64 viewId, const IdList& screens, co
 
     auto* undo = getUndoManager();
     undo->beginNewTransaction ("Set Screen/Slice Visibility");
-    writeIds (view.getOrCreateChildWithName (screensList, undo), screens, undo);
-    writeIds (view.getOrCreateChildWithName (slicesList, undo), slices, undo);
+    writeIds (view.getOrCreateChildWithName (DocumentIds::screens, undo), screens, undo);
+    writeIds (view.getOrCreateChildWithName (DocumentIds::slices, undo), slices, undo);
     finishViewEdit();
 }
 
@@ -428,22 +418,22 @@ juce::ValueTree ViewManager::createExchangeTree (const juce::ValueTree& views, c
 
     for (const auto& view : views)
     {
-        if (! view.hasType (viewType))
+        if (! view.hasType (DocumentIds::view))
             continue;
 
-        juce::ValueTree exchanged (viewType);
-        copyPropertyIfPresent (view, exchanged, nameKey);
+        juce::ValueTree exchanged (DocumentIds::view);
+        copyPropertyIfPresent (view, exchanged, DocumentIds::name);
         copyPropertyIfPresent (view, exchanged, DocumentIds::id);
 
-        const auto shownScreens = toSet (readIds (view.getChildWithName (screensList)));
-        const auto shownSlices = toSet (readIds (view.getChildWithName (slicesList)));
+        const auto shownScreens = toSet (readIds (view.getChildWithName (DocumentIds::screens)));
+        const auto shownSlices = toSet (readIds (view.getChildWithName (DocumentIds::slices)));
         for (const auto& screen : setup)
         {
             if (shownScreens.count (screen.screen) == 0)
                 continue;
             for (const auto slice : screen.slices)
                 if (shownSlices.count (slice) != 0)
-                    exchanged.appendChild (juce::ValueTree (itemType, { { DocumentIds::id, juce::String (slice) } }), nullptr);
+                    exchanged.appendChild (juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (slice) } }), nullptr);
         }
         result.appendChild (exchanged, nullptr);
     }
@@ -483,16 +473,16 @@ void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const 
     // An import is not undoable and clears the history after it: nothing here is recorded, so
     // no earlier transaction is extended by the reconciliation.
     auto firstView = getViewTree (first.id);
-    writeIds (firstView.getOrCreateChildWithName (screensList, nullptr), newScreens, nullptr);
-    writeIds (firstView.getOrCreateChildWithName (slicesList, nullptr), newSlices, nullptr);
+    writeIds (firstView.getOrCreateChildWithName (DocumentIds::screens, nullptr), newScreens, nullptr);
+    writeIds (firstView.getOrCreateChildWithName (DocumentIds::slices, nullptr), newSlices, nullptr);
 
     const auto current = toSet (newScreenIds);
     for (auto view : getViews())
     {
-        auto folded = view.getOrCreateChildWithName (foldedList, nullptr);
+        auto folded = view.getOrCreateChildWithName (DocumentIds::folded, nullptr);
         writeIds (folded, keepOnly (readIds (folded), current), nullptr);
 
-        auto screensNode = view.getOrCreateChildWithName (screensList, nullptr);
+        auto screensNode = view.getOrCreateChildWithName (DocumentIds::screens, nullptr);
         auto screens = keepOnly (readIds (screensNode), current);
         auto listed = toSet (screens);
         for (auto id : newScreenIds)

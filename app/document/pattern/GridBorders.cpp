@@ -8,17 +8,13 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier borderType { "Border" };
-const juce::Identifier axisKey { "axis" };
-const juce::Identifier valueKey { "value" };
-
 void appendBorders (juce::ValueTree& grid, const juce::Array<int>& positions, const char* axis)
 {
     for (auto position : positions)
     {
-        juce::ValueTree border (borderType);
-        border.setProperty (axisKey, axis, nullptr);
-        border.setProperty (valueKey, position, nullptr);
+        juce::ValueTree border (DocumentIds::Border);
+        border.setProperty (DocumentIds::axis, axis, nullptr);
+        border.setProperty (DocumentIds::value, position, nullptr);
         grid.appendChild (border, nullptr);
     }
 }
@@ -37,8 +33,8 @@ GridBorders GridBorders::fromValueTree (const juce::ValueTree& tree)
     GridBorders borders;
     for (const auto& child : tree)
     {
-        const auto value = static_cast<int> (child.getProperty (valueKey));
-        if (child.getProperty (axisKey).toString() == "x")
+        const auto value = static_cast<int> (child.getProperty (DocumentIds::value));
+        if (child.getProperty (DocumentIds::axis).toString() == "x")
             borders.x.add (value);
         else
             borders.y.add (value);

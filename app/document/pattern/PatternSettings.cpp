@@ -1,21 +1,16 @@
 #include "pattern/PatternSettings.h"
+#include "keys/DocumentIds.h"
 
 namespace vantor
 {
 namespace
 {
-const juce::Identifier patternType { "Pattern" };
-const juce::Identifier parameterType { "Parameter" };
-const juce::Identifier idKey { "id" };
-const juce::Identifier typeKey { "type" };
-const juce::Identifier valueKey { "value" };
-
 void appendParameter (juce::ValueTree& pattern, const char* id, const char* type, const juce::var& value)
 {
-    juce::ValueTree parameter (parameterType);
-    parameter.setProperty (idKey, id, nullptr);
-    parameter.setProperty (typeKey, type, nullptr);
-    parameter.setProperty (valueKey, value, nullptr);
+    juce::ValueTree parameter (DocumentIds::Parameter);
+    parameter.setProperty (DocumentIds::id, id, nullptr);
+    parameter.setProperty (DocumentIds::type, type, nullptr);
+    parameter.setProperty (DocumentIds::value, value, nullptr);
     pattern.appendChild (parameter, nullptr);
 }
 
@@ -34,7 +29,7 @@ void readParameter (PatternSettings& settings, const juce::String& id, const juc
 
 juce::ValueTree PatternSettings::toValueTree() const
 {
-    juce::ValueTree pattern (patternType);
+    juce::ValueTree pattern (DocumentIds::Pattern);
     appendParameter (pattern, "grain", "i", grain);
     appendParameter (pattern, "flipX", "b", flipX);
     appendParameter (pattern, "flipY", "b", flipY);
@@ -50,7 +45,7 @@ PatternSettings PatternSettings::fromValueTree (const juce::ValueTree& tree)
 {
     PatternSettings settings;
     for (const auto& child : tree)
-        readParameter (settings, child.getProperty (idKey).toString(), child.getProperty (valueKey));
+        readParameter (settings, child.getProperty (DocumentIds::id).toString(), child.getProperty (DocumentIds::value));
     return settings.withSafeLimits();
 }
 

@@ -1,25 +1,17 @@
 #include "setup/Screen.h"
+#include "keys/DocumentIds.h"
 
 #include "io/TextNumbers.h"
 
 namespace vantor
 {
-namespace
-{
-const juce::Identifier screenType { "screen" };
-const juce::Identifier uniqueIdKey { "uniqueId" };
-const juce::Identifier nameKey { "name" };
-const juce::Identifier enabledKey { "enabled" };
-const juce::Identifier outputResKey { "outputRes" };
-} // namespace
-
 juce::ValueTree Screen::toValueTree() const
 {
-    juce::ValueTree tree (screenType);
-    tree.setProperty (uniqueIdKey, uniqueId, nullptr);
-    tree.setProperty (nameKey, name, nullptr);
-    tree.setProperty (enabledKey, enabled, nullptr);
-    tree.setProperty (outputResKey, juce::String (outputWidth) + ", " + juce::String (outputHeight), nullptr);
+    juce::ValueTree tree (DocumentIds::screen);
+    tree.setProperty (DocumentIds::uniqueId, uniqueId, nullptr);
+    tree.setProperty (DocumentIds::name, name, nullptr);
+    tree.setProperty (DocumentIds::enabled, enabled, nullptr);
+    tree.setProperty (DocumentIds::outputRes, juce::String (outputWidth) + ", " + juce::String (outputHeight), nullptr);
 
     for (const auto& slice : slices)
         tree.appendChild (slice.toValueTree(), nullptr);
@@ -29,11 +21,11 @@ juce::ValueTree Screen::toValueTree() const
 Screen Screen::fromValueTree (const juce::ValueTree& tree)
 {
     Screen screen;
-    screen.uniqueId = static_cast<juce::int64> (tree.getProperty (uniqueIdKey));
-    screen.name = tree.getProperty (nameKey).toString();
-    screen.enabled = static_cast<bool> (tree.getProperty (enabledKey));
+    screen.uniqueId = static_cast<juce::int64> (tree.getProperty (DocumentIds::uniqueId));
+    screen.name = tree.getProperty (DocumentIds::name).toString();
+    screen.enabled = static_cast<bool> (tree.getProperty (DocumentIds::enabled));
 
-    const auto resolution = tree.getProperty (outputResKey).toString();
+    const auto resolution = tree.getProperty (DocumentIds::outputRes).toString();
     const auto comma = resolution.indexOfChar (',');
     if (comma < 0)
     {

@@ -1,23 +1,14 @@
 #include "setup/Slice.h"
+#include "keys/DocumentIds.h"
 
 namespace vantor
 {
 namespace
 {
-const juce::Identifier sliceType { "slice" };
-const juce::Identifier nameKey { "name" };
-const juce::Identifier uniqueIdKey { "uniqueId" };
-const juce::Identifier enabledKey { "enabled" };
-const juce::Identifier inputRectType { "inputRect" };
-const juce::Identifier inputMaskType { "inputMask" };
-const juce::Identifier outputType { "output" };
-const juce::Identifier pathKey { "path" };
-const juce::Identifier orientationKey { "orientation" };
-
 juce::Path readPath (const juce::ValueTree& child)
 {
     juce::Path path;
-    path.restoreFromString (child.getProperty (pathKey).toString());
+    path.restoreFromString (child.getProperty (DocumentIds::path).toString());
     return path;
 }
 } // namespace
@@ -35,26 +26,26 @@ juce::Point<float> Slice::getCentre() const
 
 juce::ValueTree Slice::toValueTree() const
 {
-    juce::ValueTree tree (sliceType);
-    tree.setProperty (nameKey, name, nullptr);
-    tree.setProperty (uniqueIdKey, uniqueId, nullptr);
-    tree.setProperty (enabledKey, enabled, nullptr);
+    juce::ValueTree tree (DocumentIds::slice);
+    tree.setProperty (DocumentIds::name, name, nullptr);
+    tree.setProperty (DocumentIds::uniqueId, uniqueId, nullptr);
+    tree.setProperty (DocumentIds::enabled, enabled, nullptr);
 
-    juce::ValueTree input (inputRectType);
-    input.setProperty (pathKey, inputRect.toString(), nullptr);
-    input.setProperty (orientationKey, static_cast<double> (inputOrientation), nullptr);
+    juce::ValueTree input (DocumentIds::inputRect);
+    input.setProperty (DocumentIds::path, inputRect.toString(), nullptr);
+    input.setProperty (DocumentIds::orientation, static_cast<double> (inputOrientation), nullptr);
     tree.appendChild (input, nullptr);
 
     if (mask != juce::Path())
     {
-        juce::ValueTree inputMask (inputMaskType);
-        inputMask.setProperty (pathKey, mask.toString(), nullptr);
+        juce::ValueTree inputMask (DocumentIds::inputMask);
+        inputMask.setProperty (DocumentIds::path, mask.toString(), nullptr);
         tree.appendChild (inputMask, nullptr);
     }
 
-    juce::ValueTree out (outputType);
-    out.setProperty (pathKey, output.toString(), nullptr);
-    out.setProperty (orientationKey, static_cast<double> (outputOrientation), nullptr);
+    juce::ValueTree out (DocumentIds::output);
+    out.setProperty (DocumentIds::path, output.toString(), nullptr);
+    out.setProperty (DocumentIds::orientation, static_cast<double> (outputOrientation), nullptr);
     tree.appendChild (out, nullptr);
     return tree;
 }
@@ -62,21 +53,21 @@ juce::ValueTree Slice::toValueTree() const
 Slice Slice::fromValueTree (const juce::ValueTree& tree)
 {
     Slice slice;
-    slice.name = tree.getProperty (nameKey).toString();
-    slice.uniqueId = static_cast<juce::int64> (tree.getProperty (uniqueIdKey));
-    slice.enabled = static_cast<bool> (tree.getProperty (enabledKey));
+    slice.name = tree.getProperty (DocumentIds::name).toString();
+    slice.uniqueId = static_cast<juce::int64> (tree.getProperty (DocumentIds::uniqueId));
+    slice.enabled = static_cast<bool> (tree.getProperty (DocumentIds::enabled));
 
-    if (const auto input = tree.getChildWithName (inputRectType); input.isValid())
+    if (const auto input = tree.getChildWithName (DocumentIds::inputRect); input.isValid())
     {
-        slice.inputOrientation = static_cast<float> (static_cast<double> (input.getProperty (orientationKey)));
+        slice.inputOrientation = static_cast<float> (static_cast<double> (input.getProperty (DocumentIds::orientation)));
         slice.inputRect = readPath (input);
     }
-    if (const auto inputMask = tree.getChildWithName (inputMaskType); inputMask.isValid())
+    if (const auto inputMask = tree.getChildWithName (DocumentIds::inputMask); inputMask.isValid())
         slice.mask = readPath (inputMask);
-    if (const auto out = tree.getChildWithName (outputType); out.isValid())
+    if (const auto out = tree.getChildWithName (DocumentIds::output); out.isValid())
     {
         slice.output = readPath (out);
-        slice.outputOrientation = static_cast<float> (static_cast<double> (out.getProperty (orientationKey)));
+        slice.outputOrientation = static_cast<float> (static_cast<double> (out.getProperty (DocumentIds::orientation)));
     }
     return slice;
 }

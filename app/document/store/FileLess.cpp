@@ -1,4 +1,5 @@
 #include "store/FileLess.h"
+#include "keys/DocumentIds.h"
 
 #include "io/AtomicFileWriter.h"
 #include "store/ProgramVersion.h"
@@ -14,8 +15,6 @@ namespace vantor
 namespace
 {
 const juce::String rootType { "Vantor" };
-const juce::String versionKey { "version" };
-const juce::Identifier dataType { "data" };
 constexpr int saveDelayMs = 1000;
 
 juce::File getScratchFile()
@@ -38,16 +37,16 @@ juce::XmlElement* findElement (const juce::XmlElement& parent, const juce::Strin
 }
 
 /** The attribute of the first element with that tag in the preferences, when both exist. */
-std::optional<juce::String> readPreference (const juce::String& tag, const juce::String& attribute)
+std::optional<juce::String> readPreference (const juce::Identifier& tag, const juce::Identifier& attribute)
 {
     if (const auto preferences = FileLess::readPreferences())
-        if (const auto* element = findElement (*preferences, tag))
+        if (const auto* element = findElement (*preferences, tag.toString()))
             if (element->hasAttribute (attribute))
                 return element->getStringAttribute (attribute);
     return std::nullopt;
 }
 
-using PreferenceValues = std::initializer_list<std::tuple<juce::String, juce::String, juce::String>>;
+using PreferenceValues = std::initializer_list<std::tuple<juce::Identifier, juce::Identifier, juce::String>>;
 
 /** Sets (element tag, attribute, value) triples in the preferences and writes the file back.
     Unreadable preferences start again from an empty "preferences" element. */
@@ -55,11 +54,11 @@ bool writePreferences (PreferenceValues values)
 {
     auto preferences = FileLess::readPreferences();
     if (preferences == nullptr)
-        preferences = std::make_unique<juce::XmlElement> ("preferences");
+        preferences = std::make_unique<juce::XmlElement> (DocumentIds::preferences);
 
     for (const auto& [tag, attribute, value] : values)
     {
-        auto* element = findElement (*preferences, tag);
+        auto* element = findElement (*preferences, tag.toString());
         if (element == nullptr)
             element = preferences->createNewChildElement (tag);
         element->setAttribute (attribute, value);
@@ -89,7 +88,7 @@ FileLess::FileLess (const juce::String& minimumVersionToRead)
 {
     restoreLastUsedFile();
     openDocumentAtStartUp();
-    document.setProperty (versionKey, programVersion, nullptr);
+    document.setProperty (DocumentIds::version, programVersion, nullptr);
     storePreferences();
 }
 
@@ -129,28 +128,28 @@ std::unique_ptr<juce::XmlElement> FileLess::readPreferences()
 
 void FileLess::storePreferences()
 {
-    writePreferences ({ { "lastusedfile", "fullpathname", currentFile.getFullPathName() },
-                        { "app", "version", programVersion } });
+    writePreferences ({ { DocumentIds::lastusedfile, DocumentIds::fullpathname, currentFile.getFullPathName() },
+                        { DocumentIds::app, DocumentIds::version, programVersion } });
 }
 
 bool FileLess::isVersionSkipped (const juce::String& version)
 {
-    return readPreference ("skip", "version") == version;
+    return readPreference (DocumentIds::skip, DocumentIds::version) == version;
 }
 
 bool FileLess::setSkippedVersion (const juce::String& version)
 {
-    return writePreferences ({ { "skip", "version", version } });
+    return writePreferences ({ { DocumentIds::skip, DocumentIds::version, version } });
 }
 
 void FileLess::storePluginVersion()
 {
-    writePreferences ({ { "plugins", "version", programVersion } });
+    writePreferences ({ { DocumentIds::plugins, DocumentIds::version, programVersion } });
 }
 
 bool FileLess::isPluginVersionOutdated()
 {
-    return readPreference ("plugins", "version").value_or (juce::String()) != programVersion;
+    return readPreference (DocumentIds::plugins, DocumentIds::version).value_or (juce::String()) != programVersion;
 }
 
 //==============================================================================
@@ -182,7 +181,7 @@ bool FileLess::isVersionSupported (const juce::String& version) const
 //==============================================================================
 void FileLess::restoreLastUsedFile()
 {
-    const auto path = readPreference ("lastusedfile", "fullpathname").value_or (juce::String());
+    const auto path = readPreference (DocumentIds::lastusedfile, DocumentIds::fullpathname).value_or (juce::String());
     const auto lastFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 
     if (lastFile.existsAsFile())
@@ -214,7 +213,7 @@ bool FileLess::readDocument (const juce::File& file)
     const auto xml = XmlFileReader::parseFile (file);
     if (xml == nullptr || xml->getTagName() != rootType)
         return false;
-    if (! isVersionSupported (xml->getStringAttribute (versionKey, "1.0.0")))
+    if (! isVersionSupported (xml->getStringAttribute (DocumentIds::version, "1.0.0")))
         return false;
 
     document = juce::ValueTree::fromXml (*xml);
@@ -269,7 +268,7 @@ void FileLess::loadChosenFile (const juce::File& file, const std::function<void(
                          { "Ok" });
         return;
     }
-    if (! isVersionSupported (xml->getStringAttribute (versionKey, "1.0.0")))
+    if (! isVersionSupported (xml->getStringAttribute (DocumentIds::version, "1.0.0")))
     {
         ui->showMessage ("Whoops! Older version eror...",
                          "This file can't be loaded, because it was created using an older version and this version cannot read it.",
@@ -330,7 +329,7 @@ void FileLess::saveDocument()
 {
     stopTimer();
 
-    if (const auto data = document.getChildWithName (dataType); data.isValid())
+    if (const auto data = document.getChildWithName (DocumentIds::data); data.isValid())
     {
         juce::MemoryOutputStream bytes;
         data.writeToStream (bytes);
@@ -338,7 +337,7 @@ void FileLess::saveDocument()
     }
 
     auto xml = document.createXml();
-    if (auto* data = findElement (*xml, dataType.toString()))
+    if (auto* data = findElement (*xml, DocumentIds::data.toString()))
         xml->removeChildElement (data, true);
 
     const bool ok = AtomicFileWriter::replaceWithXml (currentFile, *xml);

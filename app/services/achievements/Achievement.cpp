@@ -1,4 +1,5 @@
 #include "achievements/Achievement.h"
+#include "keys/DocumentIds.h"
 
 #include "io/AtomicFileWriter.h"
 #include "model/UiBehaviour.h"
@@ -12,7 +13,7 @@ juce::XmlElement* findLastElementWithId (juce::XmlElement& root, int id)
 {
     juce::XmlElement* found = nullptr;
     for (auto* element : root.getChildIterator())
-        if (element->getIntAttribute ("id") == id)
+        if (element->getIntAttribute (DocumentIds::id) == id)
             found = element;
     return found;
 }
@@ -56,13 +57,13 @@ void Achievement::save() const
     auto* element = findLastElementWithId (*root, id);
     if (element == nullptr)
     {
-        element = root->createNewChildElement ("achievement");
-        element->setAttribute ("id", id);
+        element = root->createNewChildElement (DocumentIds::achievement);
+        element->setAttribute (DocumentIds::id, id);
     }
 
-    element->setAttribute ("count", count);
-    element->setAttribute ("triggered", triggered ? 1 : 0);
-    element->setAttribute ("title", title);
+    element->setAttribute (DocumentIds::count, count);
+    element->setAttribute (DocumentIds::triggered, triggered ? 1 : 0);
+    element->setAttribute (DocumentIds::title, title);
     AtomicFileWriter::replaceWithXml (getAchievementsFile(), *root);
 }
 

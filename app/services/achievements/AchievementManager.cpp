@@ -1,4 +1,5 @@
 #include "achievements/AchievementManager.h"
+#include "keys/DocumentIds.h"
 
 #include "store/FileLess.h"
 #include "io/XmlFileReader.h"
@@ -36,12 +37,12 @@ void AchievementManager::loadRecords()
 
     for (auto* element : root->getChildIterator())
     {
-        auto record = Achievement::createBuiltIn (element->getIntAttribute ("id"));
+        auto record = Achievement::createBuiltIn (element->getIntAttribute (DocumentIds::id));
         if (record == nullptr)
             continue;
 
-        record->triggered = element->getBoolAttribute ("triggered");
-        record->count = record->perSession ? 0 : element->getIntAttribute ("count");
+        record->triggered = element->getBoolAttribute (DocumentIds::triggered);
+        record->count = record->perSession ? 0 : element->getIntAttribute (DocumentIds::count);
         record->ui = &ui;
         records.add (std::move (record));
     }
@@ -53,8 +54,8 @@ bool AchievementManager::readShowSwitch()
     if (root == nullptr)
         return true;
 
-    if (auto* element = root->getChildByName ("achievements"))
-        return element->getBoolAttribute ("show");
+    if (auto* element = root->getChildByName (DocumentIds::achievements))
+        return element->getBoolAttribute (DocumentIds::show);
     return true;
 }
 } // namespace vantor

@@ -1,4 +1,5 @@
 #include "exchange/VantorData.h"
+#include "keys/DocumentIds.h"
 
 #include "exchange/PathTextReader.h"
 #include "io/TextNumbers.h"
@@ -12,10 +13,6 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier nameKey ("name"), uidKey ("uid"), lastKey ("last"), indexKey ("index"),
-    uniqueIdKey ("uniqueId"), idKey ("id"), pathKey ("path"), orientationKey ("orientation"),
-    inputRectType ("inputRect"), inputMaskType ("inputMask");
-
 // Values are converted whatever type they arrive in: the file holds typed values from a fresh
 // document and text from a document read back from its XML.
 
@@ -99,7 +96,7 @@ juce::Path pathFrom (const juce::ValueTree& node)
 {
     if (! node.isValid())
         return {};
-    return PathTextReader::read (node[pathKey].toString());
+    return PathTextReader::read (node[DocumentIds::path].toString());
 }
 
 template <typename Record>
@@ -178,27 +175,27 @@ void VantorData::parseSequences (const juce::ValueTree& tree)
     for (const auto& sequenceNode : tree)
     {
         SequenceRecord sequence;
-        sequence.name = sequenceNode[nameKey].toString();
-        sequence.uid = int64FromText (sequenceNode[uidKey]);
+        sequence.name = sequenceNode[DocumentIds::name].toString();
+        sequence.uid = int64FromText (sequenceNode[DocumentIds::uid]);
 
         // Every child is taken as a steps node, whatever its type.
         for (const auto& stepsNode : sequenceNode)
         {
-            const auto last = static_cast<juce::int64> (intFromValue (stepsNode[lastKey]));
+            const auto last = static_cast<juce::int64> (intFromValue (stepsNode[DocumentIds::last]));
             const auto count = static_cast<int> (juce::jlimit<juce::int64> (0, maxStepsPerSequence, last + 1));
             if (count != sequence.steps.size())
                 sequence.steps.resize (count);
 
             for (const auto& stepNode : stepsNode)
             {
-                const int index = intFromValue (stepNode[indexKey]);
+                const int index = intFromValue (stepNode[DocumentIds::index]);
                 if (! juce::isPositiveAndBelow (index, sequence.steps.size()))
                     continue;
 
                 juce::Array<juce::int64> sliceIds;
                 sliceIds.ensureStorageAllocated (stepNode.getNumChildren());
                 for (const auto& sliceNode : stepNode)
-                    sliceIds.add (int64FromText (sliceNode[uniqueIdKey]));
+                    sliceIds.add (int64FromText (sliceNode[DocumentIds::uniqueId]));
                 sequence.steps.getReference (index) = std::move (sliceIds);
             }
         }
@@ -213,12 +210,12 @@ void VantorData::parseSlices (const juce::ValueTree& tree)
     for (const auto& sliceNode : tree)
     {
         SliceRecord slice;
-        slice.uid = int64FromText (sliceNode[uniqueIdKey]);
+        slice.uid = int64FromText (sliceNode[DocumentIds::uniqueId]);
 
-        const auto rectNode = sliceNode.getChildWithName (inputRectType);
+        const auto rectNode = sliceNode.getChildWithName (DocumentIds::inputRect);
         slice.rect = pathFrom (rectNode);
-        slice.orientation = rectNode.isValid() ? finiteFloat (rectNode[orientationKey]) : 0.0f;
-        slice.mask = pathFrom (sliceNode.getChildWithName (inputMaskType));
+        slice.orientation = rectNode.isValid() ? finiteFloat (rectNode[DocumentIds::orientation]) : 0.0f;
+        slice.mask = pathFrom (sliceNode.getChildWithName (DocumentIds::inputMask));
 
         if (! hasSaneCoordinates (slice.rect) || ! hasSaneCoordinates (slice.mask))
             continue;
@@ -238,11 +235,11 @@ void VantorData::parseViews (const juce::ValueTree& tree)
     for (const auto& viewNode : tree)
     {
         ViewRecord view;
-        view.name = viewNode[nameKey].toString();
-        view.id = int64FromValue (viewNode[idKey]);
+        view.name = viewNode[DocumentIds::name].toString();
+        view.id = int64FromValue (viewNode[DocumentIds::id]);
         view.sliceIds.ensureStorageAllocated (viewNode.getNumChildren());
         for (const auto& itemNode : viewNode)
-            view.sliceIds.add (int64FromValue (itemNode[idKey]));
+            view.sliceIds.add (int64FromValue (itemNode[DocumentIds::id]));
         views.add (std::move (view));
     }
     publish (sharedViews, std::move (views), viewsLock, viewsStamp);

@@ -1,4 +1,5 @@
 #include "io/BoundedValueTreeReader.h"
+#include "keys/DocumentIds.h"
 #include "io/FileTimes.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ juce::ValueTree makeReferenceTree()
     for (int i = 0; i < 3; ++i)
     {
         juce::ValueTree child ("child");
-        child.setProperty ("index", i, nullptr);
+        child.setProperty (DocumentIds::index, i, nullptr);
         child.appendChild (juce::ValueTree ("leaf"), nullptr);
         root.appendChild (child, nullptr);
     }

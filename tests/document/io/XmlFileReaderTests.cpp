@@ -1,4 +1,5 @@
 #include "io/XmlFileReader.h"
+#include "keys/DocumentIds.h"
 #include "TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ juce::String nested (int levels)
 TEST (XmlFileReader, ReadsWhatXmlWritersProduceAtAnyReasonableDepth)
 {
     juce::ValueTree tree ("Vantor");
-    tree.setProperty ("name", juce::String::fromUTF8 ("B\xc3\xbchne \"1\" <&> 'x'\r\nnext"), nullptr);
-    juce::ValueTree child ("screens");
-    child.setProperty ("assFile", "C:\\Users\\x\\Documents", nullptr);
+    tree.setProperty (DocumentIds::name, juce::String::fromUTF8 ("B\xc3\xbchne \"1\" <&> 'x'\r\nnext"), nullptr);
+    juce::ValueTree child (DocumentIds::screens);
+    child.setProperty (DocumentIds::assFile, "C:\\Users\\x\\Documents", nullptr);
     tree.appendChild (child, nullptr);
 
     const juce::String texts[] = {

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "keys/DocumentIds.h"
 
 using namespace vantor;
 
@@ -30,7 +31,7 @@ TEST_F (DataManagerModel, GetSequenceCreatesTheMissingSequencesUpToTheIndex)
 
     EXPECT_EQ (sequenceNames(), "Sequence 1,Sequence 2,Sequence 3,Sequence 4,Sequence 5,Sequence 6");
     EXPECT_EQ (sixth, data.getOrCreateChild (DocumentIds::sequences).getChild (5));
-    EXPECT_TRUE (sixth["uid"].isInt64());
+    EXPECT_TRUE (sixth[DocumentIds::uid].isInt64());
     EXPECT_EQ (DataManager::getLastStep (sixth), 15);
     EXPECT_EQ (sequences.getSequenceIds().size(), 6);
     EXPECT_EQ (sequences.getSequenceIds().getFirst(), uids.getFirst());
@@ -48,7 +49,7 @@ TEST_F (DataManagerModel, TheActiveStepIsLoweredToTheLastStepAndStored)
 {
     data.setActiveStep (20);
     EXPECT_EQ (data.getActiveStep(), 15);
-    EXPECT_EQ (data.getOrCreateChild (DocumentIds::appState)["activeStep"].toString(), "15");
+    EXPECT_EQ (data.getOrCreateChild (DocumentIds::appState)[DocumentIds::activeStep].toString(), "15");
 }
 
 TEST_F (DataManagerModel, TheLaterOfTwoStepNodesWithOneNumberCounts)
@@ -57,7 +58,7 @@ TEST_F (DataManagerModel, TheLaterOfTwoStepNodesWithOneNumberCounts)
     for (int i = 0; i < 2; ++i)
     {
         juce::ValueTree step (DocumentIds::step);
-        step.setProperty ("index", "3", nullptr);
+        step.setProperty (DocumentIds::index, "3", nullptr);
         step.setProperty ("marker", i, nullptr);
         stepsNode.appendChild (step, nullptr);
     }

@@ -38,10 +38,10 @@ TEST (DocumentTree, GetOrCreateChildTakesTheFirstOfSeveral)
 {
     Store store;
     auto doc = store.getDocument();
-    juce::ValueTree firstScreens ("screens");
-    firstScreens.setProperty ("x", 1, nullptr);
-    juce::ValueTree secondScreens ("screens");
-    secondScreens.setProperty ("x", 2, nullptr);
+    juce::ValueTree firstScreens (DocumentIds::screens);
+    firstScreens.setProperty (DocumentIds::x, 1, nullptr);
+    juce::ValueTree secondScreens (DocumentIds::screens);
+    secondScreens.setProperty (DocumentIds::x, 2, nullptr);
     doc.appendChild (firstScreens, nullptr);
     doc.appendChild (secondScreens, nullptr);
 
@@ -54,7 +54,7 @@ TEST (DocumentTree, CreationInsideATransactionIsUndoneWithIt)
     Store store;
     auto& undo = store.getOrCreateUndoManager();
     undo.beginNewTransaction ("Edit");
-    store.getOrCreateChild (DocumentIds::views).setProperty ("x", 1, &undo);
+    store.getOrCreateChild (DocumentIds::views).setProperty (DocumentIds::x, 1, &undo);
     ASSERT_EQ (store.getDocument().getNumChildren(), 1);
 
     undo.undo();
@@ -67,12 +67,12 @@ TEST (DocumentTree, TextValuesAfterAnXmlRoundTripConvertBack)
     juce::ValueTree steps (DocumentIds::steps);
     steps.setProperty (DocumentIds::last, 15, nullptr);
     const juce::int64 uid = -1234567890123456789LL;
-    steps.setProperty ("uid", uid, nullptr);
+    steps.setProperty (DocumentIds::uid, uid, nullptr);
 
     const auto reread = juce::ValueTree::fromXml (steps.toXmlString());
     EXPECT_TRUE (reread.getProperty (DocumentIds::last).isString());
     EXPECT_EQ (static_cast<int> (reread.getProperty (DocumentIds::last)), 15);
-    EXPECT_EQ (static_cast<juce::int64> (reread.getProperty ("uid")), uid);
+    EXPECT_EQ (static_cast<juce::int64> (reread.getProperty (DocumentIds::uid)), uid);
 }
 
 TEST (DocumentTree, CreateUidIsTheHashOfFreshUuidText)

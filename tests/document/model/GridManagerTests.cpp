@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "keys/DocumentIds.h"
 
 using namespace vantor;
 
@@ -54,7 +55,7 @@ TEST_F (GridEditing, ApplyFactoryReplacesTheStepsAndOneUndoRestoresThem)
     EXPECT_EQ (describeActiveSteps(), "0:9 7:8");
     EXPECT_EQ (steps.getLastStep(), 15);
     EXPECT_FALSE (activeSequence().getChildWithName (DocumentIds::grid).isValid());
-    EXPECT_FALSE (activeSequence().getChildWithName ("Pattern").isValid());
+    EXPECT_FALSE (activeSequence().getChildWithName (DocumentIds::Pattern).isValid());
 }
 
 TEST_F (GridEditing, ApplyFactoryOnAnEmptyGridKeepsOneEmptyStep)

@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "keys/DocumentIds.h"
 
 using namespace vantor;
 
@@ -74,7 +75,7 @@ TEST_F (ScreenAccess, ReadsFollowTheDocumentWhileEarlierSnapshotsStayAsTheyWere)
 
     auto screenNode = data.getOrCreateChild (DocumentIds::screens).getChild (0);
     screenNode.appendChild (makeSlice (77, 5, 5).toValueTree(), nullptr);
-    screenNode.setProperty ("name", "Renamed", nullptr);
+    screenNode.setProperty (DocumentIds::name, "Renamed", nullptr);
 
     EXPECT_EQ (snapshot->getReference (0).slices.size(), 2);
     const auto now = screens.getScreens();
@@ -89,12 +90,12 @@ TEST_F (ScreenAccess, ReadsFollowTheDocumentWhileEarlierSnapshotsStayAsTheyWere)
 TEST_F (ScreenAccess, CompositionSizeCountsOnlyHugeInputs)
 {
     auto node = data.getOrCreateChild (DocumentIds::screens);
-    node.setProperty ("x", 8192, nullptr);
-    node.setProperty ("y", "4095", nullptr);
+    node.setProperty (DocumentIds::x, 8192, nullptr);
+    node.setProperty (DocumentIds::y, "4095", nullptr);
     EXPECT_EQ (screens.getCompositionSize(), juce::Point<int> (8192, 4095));
     EXPECT_FALSE (triggered (Achievement::notTheSizeOfTheBoat));
 
-    node.setProperty ("y", 4096, nullptr);
+    node.setProperty (DocumentIds::y, 4096, nullptr);
     screens.getCompositionSize();
     EXPECT_TRUE (triggered (Achievement::notTheSizeOfTheBoat));
 }
@@ -103,10 +104,10 @@ TEST_F (ScreenAccess, TheSetupFileMustBeAnAbsolutePath)
 {
     auto node = data.getOrCreateChild (DocumentIds::screens);
     const auto file = home.getHome().getChildFile ("Setup.xml");
-    node.setProperty ("assFile", file.getFullPathName(), nullptr);
+    node.setProperty (DocumentIds::assFile, file.getFullPathName(), nullptr);
     EXPECT_EQ (screens.getOutputSetupFile(), file);
 
-    node.setProperty ("assFile", "../Setup.xml", nullptr);
+    node.setProperty (DocumentIds::assFile, "../Setup.xml", nullptr);
     EXPECT_EQ (screens.getOutputSetupFile(), juce::File());
 }
 

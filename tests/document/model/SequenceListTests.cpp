@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "keys/DocumentIds.h"
 
 using namespace vantor;
 
@@ -11,7 +12,7 @@ protected:
     void makeSequences (const juce::StringArray& names)
     {
         for (int i = 0; i < names.size(); ++i)
-            data.getSequence (i).setProperty ("name", names[i], nullptr);
+            data.getSequence (i).setProperty (DocumentIds::name, names[i], nullptr);
         data.setActiveSequence (0);
     }
 
@@ -109,11 +110,11 @@ TEST_F (SequenceList, ACopyTakesStepsGridAndPatternAlongAndStopsAt512)
 {
     makeSequences ({ "A" });
     steps.setActiveStepSliceIds ({ 11, 12 });
-    data.getSequence (0).appendChild (juce::ValueTree ("Pattern"), nullptr);
+    data.getSequence (0).appendChild (juce::ValueTree (DocumentIds::Pattern), nullptr);
 
     sequences.copySequence (uidAt (0), 0);
     EXPECT_EQ (describeSteps (1), "0:11,12");
-    EXPECT_TRUE (data.getSequence (1).getChildWithName ("Pattern").isValid());
+    EXPECT_TRUE (data.getSequence (1).getChildWithName (DocumentIds::Pattern).isValid());
 
     data.getSequence (511);
     startChecking();
@@ -257,11 +258,11 @@ TEST_F (SequenceList, ADamagedActivePositionReadsAsAnExistingSequence)
     makeSequences ({ "A", "B", "C" });
     auto appState = data.getOrCreateChild (DocumentIds::appState);
 
-    appState.setProperty ("activeSequence", "100000000", nullptr);
+    appState.setProperty (DocumentIds::activeSequence, "100000000", nullptr);
     EXPECT_EQ (sequences.getActiveSequenceIndex(), 2);
     steps.getActiveStepIndex();
     EXPECT_EQ (sequences.getNumSequences(), 3) << "no sequences are created for it";
 
-    appState.setProperty ("activeSequence", -4, nullptr);
+    appState.setProperty (DocumentIds::activeSequence, -4, nullptr);
     EXPECT_EQ (sequences.getActiveSequenceIndex(), 0);
 }

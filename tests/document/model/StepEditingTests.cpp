@@ -1,4 +1,5 @@
 #include "ModelFixture.h"
+#include "keys/DocumentIds.h"
 
 using namespace vantor;
 
@@ -285,7 +286,7 @@ TEST_F (StepEditing, DamagedStepNumbersFromAFileAreBroughtIntoRange)
 {
     auto stepsNode = data.getSequence (0).getChildWithName (DocumentIds::steps);
     stepsNode.setProperty (DocumentIds::last, "2000000000", nullptr);
-    data.getOrCreateChild (DocumentIds::appState).setProperty ("activeStep", "-7", nullptr);
+    data.getOrCreateChild (DocumentIds::appState).setProperty (DocumentIds::activeStep, "-7", nullptr);
 
     EXPECT_EQ (steps.getLastStep(), 1023);
     EXPECT_EQ (steps.getActiveStepIndex(), 0);

@@ -1,4 +1,5 @@
 #include "io/FileTimes.h"
+#include "keys/DocumentIds.h"
 #include "ModelFixture.h"
 
 #include <filesystem>
@@ -224,16 +225,16 @@ TEST_F (Views, ViewsDatIsRewrittenOnlyWhenItsContentChanged)
     const auto written = readExchangeFile ("views");
     EXPECT_NE (FileTimes::getModificationTimeMs (exchangeFile ("views")), untouched);
     ASSERT_EQ (written.getNumChildren(), 3);
-    EXPECT_EQ (written.getChild (1)["name"].toString(), "B");
+    EXPECT_EQ (written.getChild (1)[DocumentIds::name].toString(), "B");
     ASSERT_EQ (written.getChild (1).getNumChildren(), 1);
-    EXPECT_EQ (written.getChild (1).getChild (0)["id"].toString(), "12");
+    EXPECT_EQ (written.getChild (1).getChild (0)[DocumentIds::id].toString(), "12");
     EXPECT_EQ (written.getChild (0).getNumChildren(), 3);
 }
 
 TEST_F (Views, IdsStoredAsTextAndAsNumbersAreBothFound)
 {
     auto list = data.getOrCreateChild (DocumentIds::views);
-    juce::ValueTree textual ("view"), numeric ("view");
+    juce::ValueTree textual (DocumentIds::view), numeric ("view");
     textual.setProperty (DocumentIds::id, "-42", nullptr);
     numeric.setProperty (DocumentIds::id, juce::int64 (77), nullptr);
     list.appendChild (textual, nullptr);

@@ -1,4 +1,5 @@
 #include "pattern/FactoryGrid.h"
+#include "keys/DocumentIds.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ juce::ValueTree border (const juce::String& axis, int value)
 
 PatternSettings readParameters (std::initializer_list<juce::ValueTree> children)
 {
-    juce::ValueTree pattern ("Pattern");
+    juce::ValueTree pattern (DocumentIds::Pattern);
     for (const auto& child : children)
         pattern.appendChild (child, nullptr);
     return PatternSettings::fromValueTree (throughXmlText (pattern));
@@ -43,8 +44,8 @@ TEST (PatternSettings, TreeHoldsEightTypedParametersInOrder)
     for (int i = 0; i < tree.getNumChildren(); ++i)
     {
         EXPECT_EQ (tree.getChild (i).getType().toString(), "Parameter");
-        EXPECT_EQ (tree.getChild (i)["id"].toString(), expected[static_cast<size_t> (i)].first);
-        EXPECT_EQ (tree.getChild (i)["type"].toString(), expected[static_cast<size_t> (i)].second);
+        EXPECT_EQ (tree.getChild (i)[DocumentIds::id].toString(), expected[static_cast<size_t> (i)].first);
+        EXPECT_EQ (tree.getChild (i)[DocumentIds::type].toString(), expected[static_cast<size_t> (i)].second);
     }
 }
 
@@ -59,7 +60,7 @@ TEST (PatternSettings, RoundTripsThroughXmlText)
     settings.random = true;
 
     const auto tree = throughXmlText (settings.toValueTree());
-    EXPECT_TRUE (tree.getChild (0)["value"].isString());
+    EXPECT_TRUE (tree.getChild (0)[DocumentIds::value].isString());
     EXPECT_EQ (PatternSettings::fromValueTree (tree), settings);
     EXPECT_EQ (PatternSettings::fromValueTree (throughXmlText (PatternSettings().toValueTree())), PatternSettings());
 }
@@ -69,7 +70,7 @@ TEST (PatternSettings, ReadsWhatIsStoredOverTheDefaults)
     PatternSettings blockThree;
     blockThree.block = 3;
     EXPECT_EQ (readParameters ({ parameter ("block", 3) }), blockThree);
-    EXPECT_EQ (PatternSettings::fromValueTree (juce::ValueTree ("Pattern")), PatternSettings());
+    EXPECT_EQ (PatternSettings::fromValueTree (juce::ValueTree (DocumentIds::Pattern)), PatternSettings());
 
     // Any child type counts, unknown ids are ignored and a later id overrides an earlier one.
     const auto read = readParameters ({ parameter ("grain", 2), parameter ("colour", 9),
@@ -120,16 +121,16 @@ TEST (GridBorders, TreeListsXBordersThenYBorders)
     EXPECT_EQ (tree.getType().toString(), "grid");
     ASSERT_EQ (tree.getNumChildren(), 3);
     EXPECT_EQ (tree.getChild (0).getType().toString(), "Border");
-    EXPECT_EQ (tree.getChild (0)["axis"].toString(), "x");
-    EXPECT_EQ (static_cast<int> (tree.getChild (1)["value"]), -10);
-    EXPECT_EQ (tree.getChild (2)["axis"].toString(), "y");
+    EXPECT_EQ (tree.getChild (0)[DocumentIds::axis].toString(), "x");
+    EXPECT_EQ (static_cast<int> (tree.getChild (1)[DocumentIds::value]), -10);
+    EXPECT_EQ (tree.getChild (2)[DocumentIds::axis].toString(), "y");
 }
 
 TEST (GridBorders, RoundTripThroughXmlTextIntoAGrid)
 {
     const GridBorders borders { { 120, -10, 55 }, { 7, 300 } };
     const auto tree = throughXmlText (borders.toValueTree());
-    EXPECT_TRUE (tree.getChild (0)["value"].isString());
+    EXPECT_TRUE (tree.getChild (0)[DocumentIds::value].isString());
 
     FactoryGrid grid (10);
     grid.loadBorders (tree);
@@ -139,7 +140,7 @@ TEST (GridBorders, RoundTripThroughXmlTextIntoAGrid)
 
 TEST (GridBorders, LoadingDropsRepeatsAndTreatsAnyOtherAxisAsY)
 {
-    juce::ValueTree grid ("grid");
+    juce::ValueTree grid (DocumentIds::grid);
     for (const auto& child : { border ("x", 100), border ("x", 100), border ("y", 50), border ("z", 60), border ("y", 50) })
         grid.appendChild (child, nullptr);
 

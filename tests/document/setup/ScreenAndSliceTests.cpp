@@ -1,4 +1,5 @@
 #include "setup/Screen.h"
+#include "keys/DocumentIds.h"
 #include "io/TextNumbers.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST (Slice, TreeFormRoundTripsThroughXmlTextExceptSetupOnlyFields)
     {
         const auto original = makeSlice (withMask);
         const auto tree = original.toValueTree();
-        EXPECT_EQ (tree.getChildWithName ("inputMask").isValid(), withMask);
+        EXPECT_EQ (tree.getChildWithName (DocumentIds::inputMask).isValid(), withMask);
         EXPECT_EQ (tree.getChild (0).getType().toString(), "inputRect");
         EXPECT_EQ (tree.getChild (tree.getNumChildren() - 1).getType().toString(), "output");
 
@@ -75,7 +76,7 @@ TEST (Slice, TreeFormRoundTripsThroughXmlTextExceptSetupOnlyFields)
 
 TEST (Slice, MissingValuesReadAsDefaults)
 {
-    const auto s = Slice::fromValueTree (juce::ValueTree ("slice"));
+    const auto s = Slice::fromValueTree (juce::ValueTree (DocumentIds::slice));
     EXPECT_TRUE (s.name.isEmpty());
     EXPECT_EQ (s.uniqueId, 0);
     EXPECT_FALSE (s.enabled);
@@ -97,7 +98,7 @@ TEST (Screen, TreeFormHasPropertiesInOrderThenSlices)
     ASSERT_EQ (tree.getNumProperties(), 4);
     EXPECT_EQ (tree.getPropertyName (0).toString(), "uniqueId");
     EXPECT_EQ (tree.getPropertyName (3).toString(), "outputRes");
-    EXPECT_EQ (tree["outputRes"].toString(), "1920, 1080");
+    EXPECT_EQ (tree[DocumentIds::outputRes].toString(), "1920, 1080");
 
     const auto back = Screen::fromValueTree (juce::ValueTree::fromXml (tree.toXmlString()));
     EXPECT_EQ (back.uniqueId, 77);
@@ -122,8 +123,8 @@ TEST (Screen, OutputResolutionParsing)
     };
     for (const auto& c : cases)
     {
-        juce::ValueTree tree ("screen");
-        tree.setProperty ("outputRes", c.text, nullptr);
+        juce::ValueTree tree (DocumentIds::screen);
+        tree.setProperty (DocumentIds::outputRes, c.text, nullptr);
         const auto screen = Screen::fromValueTree (tree);
         EXPECT_EQ (screen.outputWidth, c.width) << c.text;
         EXPECT_EQ (screen.outputHeight, c.height) << c.text;
@@ -132,8 +133,8 @@ TEST (Screen, OutputResolutionParsing)
 
 TEST (Screen, EveryChildIsReadAsASliceWhateverItsType)
 {
-    juce::ValueTree tree ("screen");
-    tree.appendChild (juce::ValueTree ("slice"), nullptr);
+    juce::ValueTree tree (DocumentIds::screen);
+    tree.appendChild (juce::ValueTree (DocumentIds::slice), nullptr);
     tree.appendChild (juce::ValueTree ("something"), nullptr);
     EXPECT_EQ (Screen::fromValueTree (tree).slices.size(), 2);
 }

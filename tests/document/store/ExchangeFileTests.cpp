@@ -144,19 +144,19 @@ TEST_F (ExchangeFiles, SlicesKeepTheirInputSideOnly)
         const auto original = makeSlice (id, id % 2 == 0);
         EXPECT_EQ (slice.getType().toString(), "slice");
         ASSERT_EQ (slice.getNumProperties(), 1);
-        EXPECT_TRUE (slice["uniqueId"].isInt64());
-        EXPECT_EQ (static_cast<juce::int64> (slice["uniqueId"]), id);
+        EXPECT_TRUE (slice[DocumentIds::uniqueId].isInt64());
+        EXPECT_EQ (static_cast<juce::int64> (slice[DocumentIds::uniqueId]), id);
 
         const auto input = slice.getChild (0);
         EXPECT_EQ (input.getType().toString(), "inputRect");
-        EXPECT_EQ (input["path"].toString(), original.inputRect.toString());
-        EXPECT_DOUBLE_EQ (static_cast<double> (input["orientation"]), 0.25);
+        EXPECT_EQ (input[DocumentIds::path].toString(), original.inputRect.toString());
+        EXPECT_DOUBLE_EQ (static_cast<double> (input[DocumentIds::orientation]), 0.25);
 
         EXPECT_EQ (slice.getNumChildren(), original.mask.isEmpty() ? 1 : 2) << id;
         if (! original.mask.isEmpty())
         {
             EXPECT_EQ (slice.getChild (1).getType().toString(), "inputMask");
-            EXPECT_EQ (slice.getChild (1)["path"].toString(), original.mask.toString());
+            EXPECT_EQ (slice.getChild (1)[DocumentIds::path].toString(), original.mask.toString());
         }
     }
 }
@@ -185,7 +185,7 @@ TEST_F (ExchangeFiles, ViewsListTheSlicesTheyShowInSetupOrder)
         const auto& e = expected[i];
         EXPECT_EQ (view.getType().toString(), "view");
         EXPECT_EQ (view.getPropertyName (0).toString(), "name");
-        EXPECT_EQ (view["name"].toString(), e.name);
+        EXPECT_EQ (view[DocumentIds::name].toString(), e.name);
         if (e.id.isVoid())
         {
             EXPECT_EQ (view.getNumProperties(), 1);
@@ -194,8 +194,8 @@ TEST_F (ExchangeFiles, ViewsListTheSlicesTheyShowInSetupOrder)
         {
             ASSERT_EQ (view.getNumProperties(), 2);
             EXPECT_EQ (view.getPropertyName (1).toString(), "id");
-            EXPECT_EQ (view["id"].isInt64(), e.id.isInt64()) << "the id keeps the type it is stored with";
-            EXPECT_EQ (view["id"].toString(), e.id.toString());
+            EXPECT_EQ (view[DocumentIds::id].isInt64(), e.id.isInt64()) << "the id keeps the type it is stored with";
+            EXPECT_EQ (view[DocumentIds::id].toString(), e.id.toString());
         }
 
         juce::StringArray items;
@@ -203,8 +203,8 @@ TEST_F (ExchangeFiles, ViewsListTheSlicesTheyShowInSetupOrder)
         {
             EXPECT_EQ (item.getType().toString(), "item");
             EXPECT_EQ (item.getNumProperties(), 1);
-            EXPECT_TRUE (item["id"].isString());
-            items.add (item["id"].toString());
+            EXPECT_TRUE (item[DocumentIds::id].isString());
+            items.add (item[DocumentIds::id].toString());
         }
         EXPECT_EQ (items, e.items) << e.name;
     }
@@ -212,9 +212,9 @@ TEST_F (ExchangeFiles, ViewsListTheSlicesTheyShowInSetupOrder)
 
 TEST (ViewExchangeTree, TwoViewsListingOneSliceEachGetAnItem)
 {
-    juce::ValueTree screens ("screens");
+    juce::ValueTree screens (DocumentIds::screens);
     screens.appendChild (makeScreen (1, { 7 }), nullptr);
-    juce::ValueTree views ("views");
+    juce::ValueTree views (DocumentIds::views);
     views.appendChild (makeView (juce::int64 (1), "a", { 1 }, { 7 }), nullptr);
     views.appendChild (makeView (juce::int64 (2), "b", { 1 }, { 7 }), nullptr);
 
@@ -222,7 +222,7 @@ TEST (ViewExchangeTree, TwoViewsListingOneSliceEachGetAnItem)
     ASSERT_EQ (tree.getNumChildren(), 2);
     EXPECT_EQ (tree.getChild (0).getNumChildren(), 1);
     EXPECT_EQ (tree.getChild (1).getNumChildren(), 1);
-    EXPECT_EQ (ViewManager::readIds (views.getChild (0).getChildWithName ("slices")), juce::Array<juce::int64> ({ 7 }));
+    EXPECT_EQ (ViewManager::readIds (views.getChild (0).getChildWithName (DocumentIds::slices)), juce::Array<juce::int64> ({ 7 }));
     EXPECT_TRUE (ViewManager::readIds (juce::ValueTree()).isEmpty());
 }
 
@@ -237,8 +237,8 @@ TEST_F (ExchangeFiles, SequencesAreTheDocumentsCopyWithoutGridAndPatternByteForB
     auto expected = data->getOrCreateChild (DocumentIds::sequences).createCopy();
     for (auto sequence : expected)
     {
-        sequence.removeChild (sequence.getChildWithName ("grid"), nullptr);
-        sequence.removeChild (sequence.getChildWithName ("Pattern"), nullptr);
+        sequence.removeChild (sequence.getChildWithName (DocumentIds::grid), nullptr);
+        sequence.removeChild (sequence.getChildWithName (DocumentIds::Pattern), nullptr);
     }
     juce::MemoryOutputStream expectedBytes (256);
     expected.writeToStream (expectedBytes);
@@ -251,8 +251,8 @@ TEST_F (ExchangeFiles, SequencesAreTheDocumentsCopyWithoutGridAndPatternByteForB
     ASSERT_EQ (first.getNumChildren(), 2) << "steps and the second grid child stay";
     EXPECT_EQ (first.getChild (0).getType().toString(), "steps");
     EXPECT_EQ (first.getChild (1)["second"].toString(), "1");
-    EXPECT_EQ (static_cast<int> (first.getChild (0).getChild (0)["index"]), 3) << "steps keep document order";
-    EXPECT_EQ (static_cast<juce::int64> (first["uid"]), -5);
+    EXPECT_EQ (static_cast<int> (first.getChild (0).getChild (0)[DocumentIds::index]), 3) << "steps keep document order";
+    EXPECT_EQ (static_cast<juce::int64> (first[DocumentIds::uid]), -5);
 }
 
 TEST_F (ExchangeFiles, OnlyIfChangedKeepsTheModificationTimeAndSequencesAreAlwaysRewritten)
@@ -276,7 +276,7 @@ TEST_F (ExchangeFiles, OnlyIfChangedKeepsTheModificationTimeAndSequencesAreAlway
 
     // A change of views rewrites "views.dat" only.
     juce::Thread::sleep (20);
-    data->getOrCreateChild (DocumentIds::views).getChild (1).setProperty ("name", "Renamed", nullptr);
+    data->getOrCreateChild (DocumentIds::views).getChild (1).setProperty (DocumentIds::name, "Renamed", nullptr);
     data->writeViewsFile();
     data->writeSlicesFileIfChanged();
     data->waitForExchangeFiles();
@@ -296,13 +296,13 @@ TEST_F (ExchangeFiles, ADocumentReadBackFromItsProjectCountsAsUnchanged)
     data.reset(); // saves the project
     juce::Thread::sleep (20);
     data.emplace (nullptr); // reads it back: every value is text now
-    ASSERT_TRUE (data->getOrCreateChild (DocumentIds::screens).getChild (0)["uniqueId"].isString());
+    ASSERT_TRUE (data->getOrCreateChild (DocumentIds::screens).getChild (0)[DocumentIds::uniqueId].isString());
     writeAll();
 
     EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile ("slices")), slicesTime);
     EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile ("views")), viewsTime);
     const auto textSequences = readExchangeFile (exchangeFile ("sequences"));
-    EXPECT_TRUE (textSequences.getChild (0)["uid"].isString());
+    EXPECT_TRUE (textSequences.getChild (0)[DocumentIds::uid].isString());
     EXPECT_TRUE (textSequences.isEquivalentTo (typedSequences));
 }
 

@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "keys/DocumentIds.h"
 
 using namespace vantor;
 
@@ -54,14 +55,14 @@ TEST_F (DeferredSave, OneSaveOneSecondAfterTheFirstChangeCarriesLaterChanges)
     };
 
     const auto firstChange = juce::Time::getMillisecondCounter();
-    store.getOrCreateChild ("marker").setProperty ("name", "first", nullptr);
+    store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "first", nullptr);
     store.markUnsaved();
     EXPECT_FALSE (store.isSaved());
 
     pumpMessagesFor (700);
     ASSERT_TRUE (saveTimes.empty()) << "saved before the second change";
     const auto secondChange = juce::Time::getMillisecondCounter();
-    store.getOrCreateChild ("marker").setProperty ("name", "second", nullptr);
+    store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "second", nullptr);
     store.markUnsaved();
 
     ASSERT_TRUE (waitForSave (store));
@@ -78,7 +79,7 @@ TEST_F (DeferredSave, OneSaveOneSecondAfterTheFirstChangeCarriesLaterChanges)
     pumpMessagesFor (300);
     EXPECT_EQ (saveTimes.size(), 1u) << "a second save without a change";
 
-    store.getOrCreateChild ("marker").setProperty ("name", "third", nullptr);
+    store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "third", nullptr);
     store.markUnsaved();
     ASSERT_TRUE (waitForSave (store));
     EXPECT_EQ (saveTimes.size(), 2u);
@@ -92,7 +93,7 @@ TEST_F (DeferredSave, APendingSaveIsWrittenWhenTheStoreCloses)
     {
         TestStore store;
         ASSERT_TRUE (store.isSaved());
-        store.getOrCreateChild ("marker").setProperty ("name", "after", nullptr);
+        store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "after", nullptr);
         store.markUnsaved();
     }
     EXPECT_EQ (markerInFile (project), "after");
@@ -142,7 +143,7 @@ TEST_P (StartUpFallback, OpensTheScratchDocumentWithItsContentAndKeepsBothFiles)
         TestStore store;
         EXPECT_EQ (store.getFile(), scratchFile());
         EXPECT_EQ (markerOf (store.getDocument()), "scratch");
-        EXPECT_EQ (store.getDocument()["version"].toString(), "4.0.3");
+        EXPECT_EQ (store.getDocument()[DocumentIds::version].toString(), "4.0.3");
 
         store.markUnsaved(); // the application reports a change right after start-up
         ASSERT_TRUE (waitForSave (store));
@@ -156,7 +157,7 @@ TEST_P (StartUpFallback, OpensTheScratchDocumentWithItsContentAndKeepsBothFiles)
 
     const auto preferences = juce::parseXML (preferencesFile());
     ASSERT_NE (preferences, nullptr);
-    EXPECT_EQ (preferences->getChildByName ("lastusedfile")->getStringAttribute ("fullpathname"),
+    EXPECT_EQ (preferences->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
                scratchFile().getFullPathName());
 }
 
@@ -184,7 +185,7 @@ TEST_F (StartUp, OpensTheLastUsedFileAsSavedAndStampsTheVersionInMemoryOnly)
     EXPECT_EQ (store.getFile(), project);
     EXPECT_TRUE (store.isSaved());
     EXPECT_EQ (markerOf (store.getDocument()), "last");
-    EXPECT_EQ (store.getDocument()["version"].toString(), "4.0.3");
+    EXPECT_EQ (store.getDocument()[DocumentIds::version].toString(), "4.0.3");
     EXPECT_EQ (project.loadFileAsString(), text);
 }
 
@@ -202,7 +203,7 @@ TEST_F (StartUp, WithoutPreferencesCreatesThemAndAnEmptyUnsavedScratchDocument)
     const auto saved = juce::parseXML (scratchFile());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getTagName(), "Vantor");
-    EXPECT_EQ (saved->getStringAttribute ("version"), "4.0.3");
+    EXPECT_EQ (saved->getStringAttribute (DocumentIds::version), "4.0.3");
 }
 
 //==============================================================================
@@ -221,7 +222,7 @@ protected:
 
     void editMarker (const juce::String& name)
     {
-        store->getOrCreateChild ("marker").setProperty ("name", name, nullptr);
+        store->getOrCreateChild ("marker").setProperty (DocumentIds::name, name, nullptr);
         store->markUnsaved();
     }
 
@@ -246,8 +247,8 @@ TEST_F (DocumentCommands, LoadAsksForAnXmlFileBesideTheCurrentOneAndOpensIt)
     EXPECT_EQ (completions, 1);
     EXPECT_EQ (store->getFile(), other);
     EXPECT_EQ (markerOf (store->getDocument()), "other");
-    EXPECT_EQ (store->getDocument()["version"].toString(), "3.9.0");
-    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName ("lastusedfile")->getStringAttribute ("fullpathname"),
+    EXPECT_EQ (store->getDocument()[DocumentIds::version].toString(), "3.9.0");
+    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
                other.getFullPathName());
     EXPECT_TRUE (ui->messages.empty());
 }
@@ -342,7 +343,7 @@ TEST_F (DocumentCommands, SaveAsCreatesTheFileAtOnceAndFillsItAtTheNextSave)
 
     ASSERT_TRUE (waitForSave (*store));
     EXPECT_EQ (markerInFile (target), "edited");
-    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName ("lastusedfile")->getStringAttribute ("fullpathname"),
+    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
                target.getFullPathName());
 }
 
@@ -350,13 +351,13 @@ TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesTheScratchContentAtThe
 {
     writeFile (scratchFile(), projectText ("4.0.3", "earlier scratch"));
     store->getOrCreateUndoManager().beginNewTransaction ("Edit");
-    store->getOrCreateChild ("marker").setProperty ("name", "edited", &store->getOrCreateUndoManager());
+    store->getOrCreateChild ("marker").setProperty (DocumentIds::name, "edited", &store->getOrCreateUndoManager());
     store->markUnsaved();
 
     store->newDocument();
     EXPECT_EQ (markerInFile (project), "edited") << "the pending save was dropped";
     EXPECT_EQ (store->getDocument().getNumChildren(), 0);
-    EXPECT_EQ (store->getDocument()["version"].toString(), "4.0.3");
+    EXPECT_EQ (store->getDocument()[DocumentIds::version].toString(), "4.0.3");
     EXPECT_FALSE (store->getOrCreateUndoManager().canUndo());
     EXPECT_EQ (store->getFile(), scratchFile());
     EXPECT_EQ (markerInFile (scratchFile()), "earlier scratch");

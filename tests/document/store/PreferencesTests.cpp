@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "keys/DocumentIds.h"
 
 using namespace vantor;
 
@@ -17,9 +18,9 @@ TEST_F (Preferences, TheStoreWritesTheLastUsedFileAndTheProgramVersionInJucesTex
     EXPECT_EQ (preferences->getTagName(), "preferences");
     ASSERT_EQ (preferences->getNumChildElements(), 2);
     EXPECT_EQ (preferences->getChildElement (0)->getTagName(), "lastusedfile");
-    EXPECT_EQ (preferences->getChildElement (0)->getStringAttribute ("fullpathname"), project.getFullPathName());
+    EXPECT_EQ (preferences->getChildElement (0)->getStringAttribute (DocumentIds::fullpathname), project.getFullPathName());
     EXPECT_EQ (preferences->getChildElement (1)->getTagName(), "app");
-    EXPECT_EQ (preferences->getChildElement (1)->getStringAttribute ("version"), "4.0.3");
+    EXPECT_EQ (preferences->getChildElement (1)->getStringAttribute (DocumentIds::version), "4.0.3");
 }
 
 TEST_F (Preferences, WritersKeepOtherElementsAndTheirOrderAndReadAnyRootTag)
@@ -40,7 +41,7 @@ TEST_F (Preferences, WritersKeepOtherElementsAndTheirOrderAndReadAnyRootTag)
     for (auto* element : preferences->getChildIterator())
         tags.add (element->getTagName());
     EXPECT_EQ (tags, juce::StringArray ({ "achievements", "skip", "lastusedfile", "plugins" }));
-    EXPECT_EQ (preferences->getChildByName ("achievements")->getStringAttribute ("show"), "no");
+    EXPECT_EQ (preferences->getChildByName (DocumentIds::achievements)->getStringAttribute (DocumentIds::show), "no");
     EXPECT_FALSE (FileLess::isVersionSkipped ("5.0.0"));
     EXPECT_TRUE (FileLess::isVersionSkipped ("5.1.0"));
 }
@@ -78,7 +79,7 @@ TEST_F (Preferences, AnUnreadableFileIsReplacedByAFreshElementWithOnlyWhatTheWri
     EXPECT_EQ (preferences->getTagName(), "preferences");
     ASSERT_EQ (preferences->getNumChildElements(), 1);
     EXPECT_EQ (preferences->getChildElement (0)->getTagName(), "skip");
-    EXPECT_EQ (preferences->getChildElement (0)->getStringAttribute ("version"), "6.0.0");
+    EXPECT_EQ (preferences->getChildElement (0)->getStringAttribute (DocumentIds::version), "6.0.0");
 }
 
 TEST_F (Preferences, TheFileAndItsFoldersAreCreatedEmptyOnFirstRequest)

@@ -1,4 +1,5 @@
 #include "io/AtomicFileWriter.h"
+#include "keys/DocumentIds.h"
 #include "StoreTestSupport.h"
 #include "io/XmlFileReader.h"
 
@@ -12,9 +13,9 @@ TEST_F (StoreFiles, TheProjectIsJucesXmlFormOfTheDocument)
 {
     TestStore store;
     auto sequences = store.getOrCreateChild ("sequences");
-    juce::ValueTree sequence ("sequence");
-    sequence.setProperty ("name", "A rather long sequence name that needs wrapping", nullptr);
-    sequence.setProperty ("uid", juce::int64 (-1234567890123456789LL), nullptr);
+    juce::ValueTree sequence (DocumentIds::sequence);
+    sequence.setProperty (DocumentIds::name, "A rather long sequence name that needs wrapping", nullptr);
+    sequence.setProperty (DocumentIds::uid, juce::int64 (-1234567890123456789LL), nullptr);
     sequences.appendChild (sequence, nullptr);
     ASSERT_TRUE (waitForSave (store));
 
@@ -23,7 +24,7 @@ TEST_F (StoreFiles, TheProjectIsJucesXmlFormOfTheDocument)
     EXPECT_TRUE (expected.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<Vantor version=\"4.0.3\">\r\n"));
 
     const auto reread = juce::ValueTree::fromXml (store.getFile().loadFileAsString());
-    EXPECT_EQ (static_cast<juce::int64> (reread.getChild (0).getChild (0)["uid"]), -1234567890123456789LL);
+    EXPECT_EQ (static_cast<juce::int64> (reread.getChild (0).getChild (0)[DocumentIds::uid]), -1234567890123456789LL);
 }
 
 TEST_F (StoreFiles, TheDataChildGoesToVertsDatAndStaysOutOfTheProject)
@@ -35,7 +36,7 @@ TEST_F (StoreFiles, TheDataChildGoesToVertsDatAndStaysOutOfTheProject)
     store.markUnsaved();
     ASSERT_TRUE (waitForSave (store));
 
-    const auto data = store.getDocument().getChildWithName ("data");
+    const auto data = store.getDocument().getChildWithName (DocumentIds::data);
     ASSERT_TRUE (data.isValid()) << "the document in memory keeps its data child";
     juce::MemoryOutputStream expected;
     data.writeToStream (expected);
@@ -49,7 +50,7 @@ TEST_F (StoreFiles, TheDataChildGoesToVertsDatAndStaysOutOfTheProject)
     for (auto* element : xml->getChildIterator())
         tags.add (element->getTagName());
     EXPECT_EQ (tags, juce::StringArray ({ "marker", "data" })) << "only the first data child is left out";
-    EXPECT_TRUE (xml->getChildByName ("data")->hasAttribute ("b"));
+    EXPECT_TRUE (xml->getChildByName (DocumentIds::data)->hasAttribute ("b"));
 }
 
 TEST_F (StoreFiles, NoDataChildWritesNoVertsDat)

@@ -1,4 +1,5 @@
 #include "ExchangeFiles.h"
+#include "keys/DocumentIds.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,16 +35,16 @@ juce::Path ExchangeFiles::bezierMask (juce::Point<float> centre, float radius, i
 
 juce::ValueTree ExchangeFiles::slice (juce::int64 uid, const juce::Path& rect, float orientation, std::optional<juce::Path> mask)
 {
-    juce::ValueTree node ("slice");
-    node.setProperty ("uniqueId", uid, nullptr);
-    juce::ValueTree inputRect ("inputRect");
-    inputRect.setProperty ("path", rect.toString(), nullptr);
-    inputRect.setProperty ("orientation", static_cast<double> (orientation), nullptr);
+    juce::ValueTree node (DocumentIds::slice);
+    node.setProperty (DocumentIds::uniqueId, uid, nullptr);
+    juce::ValueTree inputRect (DocumentIds::inputRect);
+    inputRect.setProperty (DocumentIds::path, rect.toString(), nullptr);
+    inputRect.setProperty (DocumentIds::orientation, static_cast<double> (orientation), nullptr);
     node.appendChild (inputRect, nullptr);
     if (mask)
     {
-        juce::ValueTree inputMask ("inputMask");
-        inputMask.setProperty ("path", mask->toString(), nullptr);
+        juce::ValueTree inputMask (DocumentIds::inputMask);
+        inputMask.setProperty (DocumentIds::path, mask->toString(), nullptr);
         node.appendChild (inputMask, nullptr);
     }
     return node;
@@ -67,19 +68,19 @@ juce::ValueTree ExchangeFiles::slices (const std::vector<juce::ValueTree>& slice
 
 juce::ValueTree ExchangeFiles::sequence (const juce::String& name, juce::int64 uid, const std::vector<std::vector<juce::int64>>& steps)
 {
-    juce::ValueTree node ("sequence");
-    node.setProperty ("name", name, nullptr);
-    node.setProperty ("uid", uid, nullptr);
-    juce::ValueTree stepsNode ("steps");
-    stepsNode.setProperty ("last", static_cast<int> (steps.size()) - 1, nullptr);
+    juce::ValueTree node (DocumentIds::sequence);
+    node.setProperty (DocumentIds::name, name, nullptr);
+    node.setProperty (DocumentIds::uid, uid, nullptr);
+    juce::ValueTree stepsNode (DocumentIds::steps);
+    stepsNode.setProperty (DocumentIds::last, static_cast<int> (steps.size()) - 1, nullptr);
     for (size_t i = 0; i < steps.size(); ++i)
     {
-        juce::ValueTree step ("step");
-        step.setProperty ("index", static_cast<int> (i), nullptr);
+        juce::ValueTree step (DocumentIds::step);
+        step.setProperty (DocumentIds::index, static_cast<int> (i), nullptr);
         for (const auto uid : steps[i])
         {
-            juce::ValueTree slice ("slice");
-            slice.setProperty ("uniqueId", uid, nullptr);
+            juce::ValueTree slice (DocumentIds::slice);
+            slice.setProperty (DocumentIds::uniqueId, uid, nullptr);
             step.appendChild (slice, nullptr);
         }
         stepsNode.appendChild (step, nullptr);
@@ -95,13 +96,13 @@ juce::ValueTree ExchangeFiles::sequences (const std::vector<juce::ValueTree>& se
 
 juce::ValueTree ExchangeFiles::view (const juce::String& name, juce::var id, const std::vector<juce::int64>& sliceIds)
 {
-    juce::ValueTree node ("view");
-    node.setProperty ("name", name, nullptr);
-    node.setProperty ("id", id, nullptr);
+    juce::ValueTree node (DocumentIds::view);
+    node.setProperty (DocumentIds::name, name, nullptr);
+    node.setProperty (DocumentIds::id, id, nullptr);
     for (const auto uid : sliceIds)
     {
-        juce::ValueTree item ("item");
-        item.setProperty ("id", juce::String (uid), nullptr);
+        juce::ValueTree item (DocumentIds::item);
+        item.setProperty (DocumentIds::id, juce::String (uid), nullptr);
         node.appendChild (item, nullptr);
     }
     return node;

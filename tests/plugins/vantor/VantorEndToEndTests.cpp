@@ -52,9 +52,9 @@ void importArenaSetup (DataManager& data)
 
     auto screens = data.getOrCreateChild (DocumentIds::screens);
     const auto size = readCompositionSize (setup);
-    screens.setProperty ("assFile", setup.getFullPathName(), nullptr);
-    screens.setProperty ("x", size.x, nullptr);
-    screens.setProperty ("y", size.y, nullptr);
+    screens.setProperty (DocumentIds::assFile, setup.getFullPathName(), nullptr);
+    screens.setProperty (DocumentIds::x, size.x, nullptr);
+    screens.setProperty (DocumentIds::y, size.y, nullptr);
     for (const auto& screen : readOutputSetupScreens (setup))
         screens.appendChild (screen.toValueTree(), nullptr);
     ASSERT_EQ (screens.getNumChildren(), 2);

@@ -1,4 +1,5 @@
 #include "achievements/AchievementManager.h"
+#include "keys/DocumentIds.h"
 #include "store/FileLess.h"
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
@@ -61,10 +62,10 @@ TEST_F (Achievements, FreshInstallCreatesAnEmptyFileAndTheFirstEventWritesOneEle
     auto* element = root->getChildElement (0);
     EXPECT_EQ (element->getTagName(), "achievement");
     EXPECT_EQ (element->getAttributeName (0), "id");
-    EXPECT_EQ (element->getIntAttribute ("id"), Achievement::doubleDigits.id);
-    EXPECT_EQ (element->getIntAttribute ("count"), 1);
-    EXPECT_EQ (element->getStringAttribute ("triggered"), "0");
-    EXPECT_EQ (element->getStringAttribute ("title"), "Double Digits!");
+    EXPECT_EQ (element->getIntAttribute (DocumentIds::id), Achievement::doubleDigits.id);
+    EXPECT_EQ (element->getIntAttribute (DocumentIds::count), 1);
+    EXPECT_EQ (element->getStringAttribute (DocumentIds::triggered), "0");
+    EXPECT_EQ (element->getStringAttribute (DocumentIds::title), "Double Digits!");
     EXPECT_TRUE (getAchievementsFile().loadFileAsString().contains ("\r\n"));
 }
 
@@ -126,7 +127,7 @@ TEST_F (Achievements, UnlockingWithoutAnActiveWindowWaitsForTheNextEvent)
     record.progress();
     EXPECT_TRUE (record.triggered);
     EXPECT_EQ (ui.toasts, juce::StringArray { "Full House" });
-    EXPECT_EQ (readAchievementsFile()->getChildElement (0)->getStringAttribute ("triggered"), "1");
+    EXPECT_EQ (readAchievementsFile()->getChildElement (0)->getStringAttribute (DocumentIds::triggered), "1");
 }
 
 TEST_F (Achievements, RestoresCountsAndRestartsPerSessionCounts)
@@ -163,10 +164,10 @@ TEST_F (Achievements, SavingKeepsElementsOfUnknownIdsAndUpdatesTheLastMatchingEl
 
     auto root = readAchievementsFile();
     ASSERT_EQ (root->getNumChildElements(), 3);
-    EXPECT_EQ (root->getChildElement (0)->getStringAttribute ("title"), "From the future");
-    EXPECT_EQ (root->getChildElement (1)->getIntAttribute ("count"), 1);
-    EXPECT_EQ (root->getChildElement (2)->getIntAttribute ("count"), 1) << "per-session count restarted, then one event";
-    EXPECT_EQ (root->getChildElement (2)->getStringAttribute ("title"), "Tweaker");
+    EXPECT_EQ (root->getChildElement (0)->getStringAttribute (DocumentIds::title), "From the future");
+    EXPECT_EQ (root->getChildElement (1)->getIntAttribute (DocumentIds::count), 1);
+    EXPECT_EQ (root->getChildElement (2)->getIntAttribute (DocumentIds::count), 1) << "per-session count restarted, then one event";
+    EXPECT_EQ (root->getChildElement (2)->getStringAttribute (DocumentIds::title), "Tweaker");
 }
 
 TEST_F (Achievements, ABrokenFileCountsAsEmptyAndIsReplacedOnSave)

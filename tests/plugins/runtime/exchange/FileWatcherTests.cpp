@@ -1,6 +1,7 @@
 // The exchange-file watcher: what makes it read, what it hands on, and where it looks.
 
 #include "ExchangeFiles.h"
+#include "keys/DocumentIds.h"
 #include "io/FileTimes.h"
 #include "exchange/FileWatcher.h"
 #include "TemporaryHome.h"
@@ -131,7 +132,7 @@ TEST_F (FileWatcherTest, ReadsAgainOnlyWhenTheModificationTimeGrows)
 
     setModificationTimeMs (file, firstTime + 5);
     ASSERT_TRUE (collector.waitFor (2)) << "a time 5 ms later is";
-    EXPECT_EQ (collector.last().getChild (0)["name"].toString(), "Second");
+    EXPECT_EQ (collector.last().getChild (0)[DocumentIds::name].toString(), "Second");
 
     replaceWithTime (file, sequencesWith ("Second"), firstTime + 10);
     ASSERT_TRUE (collector.waitFor (3)) << "identical content with a later time is read again";

@@ -2,6 +2,7 @@
 // change test and the option lists the plugins offer.
 
 #include "ExchangeFiles.h"
+#include "keys/DocumentIds.h"
 #include "exchange/VantorData.h"
 #include "ffglqs/Plugin.h"
 
@@ -72,10 +73,10 @@ TEST_F (VantorDataTest, AcceptsTextValuesAsAReloadedDocumentWritesThem)
 {
     auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 0, { { 0 }, { 0 } }) });
     auto sequence = tree.getChild (0);
-    sequence.setProperty ("uid", "  -1234567890123 trailing", nullptr);
-    sequence.getChild (0).setProperty ("last", "1", nullptr);
-    sequence.getChild (0).getChild (1).setProperty ("index", "1", nullptr);
-    sequence.getChild (0).getChild (1).getChild (0).setProperty ("uniqueId", "9007199254740993", nullptr);
+    sequence.setProperty (DocumentIds::uid, "  -1234567890123 trailing", nullptr);
+    sequence.getChild (0).setProperty (DocumentIds::last, "1", nullptr);
+    sequence.getChild (0).getChild (1).setProperty (DocumentIds::index, "1", nullptr);
+    sequence.getChild (0).getChild (1).getChild (0).setProperty (DocumentIds::uniqueId, "9007199254740993", nullptr);
     VantorData::parseSequences (tree);
 
     const auto read = VantorData::getSequence (0);
@@ -88,10 +89,10 @@ TEST_F (VantorDataTest, TakesStepIndexesAsTheyComeWithinTheStepCount)
 {
     auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 }, { 2 }, { 3 } }) });
     auto steps = tree.getChild (0).getChild (0);
-    steps.getChild (2).setProperty ("index", 0, nullptr); // duplicate index: the later step wins
-    juce::ValueTree outside ("step");
-    outside.setProperty ("index", 3, nullptr);
-    outside.appendChild (juce::ValueTree ("slice").setProperty ("uniqueId", 99, nullptr), nullptr);
+    steps.getChild (2).setProperty (DocumentIds::index, 0, nullptr); // duplicate index: the later step wins
+    juce::ValueTree outside (DocumentIds::step);
+    outside.setProperty (DocumentIds::index, 3, nullptr);
+    outside.appendChild (juce::ValueTree (DocumentIds::slice).setProperty (DocumentIds::uniqueId, 99, nullptr), nullptr);
     steps.appendChild (outside, nullptr);
     VantorData::parseSequences (tree);
 
@@ -118,9 +119,9 @@ TEST_P (StepCountTest, FollowsLastWithinTheProgramsLimit)
     auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 } }) });
     auto steps = tree.getChild (0).getChild (0);
     if (GetParam().last.isVoid())
-        steps.removeProperty ("last", nullptr);
+        steps.removeProperty (DocumentIds::last, nullptr);
     else
-        steps.setProperty ("last", GetParam().last, nullptr);
+        steps.setProperty (DocumentIds::last, GetParam().last, nullptr);
     VantorData::parseSequences (tree);
     EXPECT_EQ (VantorData::getStepCount (0), GetParam().expectedSteps);
 }
@@ -139,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P (Lasts, StepCountTest,
 TEST_F (VantorDataTest, TakesEveryChildOfASequenceAsStepsNode)
 {
     auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1 }, { 2 }, { 3 } }) });
-    tree.getChild (0).appendChild (juce::ValueTree ("grid"), nullptr); // no "last": one step
+    tree.getChild (0).appendChild (juce::ValueTree (DocumentIds::grid), nullptr); // no "last": one step
     VantorData::parseSequences (tree);
     const auto read = VantorData::getSequence (0);
     ASSERT_EQ (read.steps.size(), 1);
@@ -182,9 +183,9 @@ TEST_F (VantorDataTest, LeavesOutSlicesThatCouldStallTheHost)
 {
     auto huge = ExchangeFiles::slice (1, ExchangeFiles::bezierMask ({ 0, 0 }, 1.0e9f));
     auto infinite = ExchangeFiles::slice (2, ExchangeFiles::rectPath ({ 0, 0, 1, 1 }));
-    infinite.getChild (0).setProperty ("path", "m 0 0 l 1e999 0 l 1 1 z", nullptr);
+    infinite.getChild (0).setProperty (DocumentIds::path, "m 0 0 l 1e999 0 l 1 1 z", nullptr);
     auto badOrientation = ExchangeFiles::slice (3, ExchangeFiles::rectPath ({ 0, 0, 5, 5 }));
-    badOrientation.getChild (0).setProperty ("orientation", std::numeric_limits<double>::quiet_NaN(), nullptr);
+    badOrientation.getChild (0).setProperty (DocumentIds::orientation, std::numeric_limits<double>::quiet_NaN(), nullptr);
     VantorData::parseSlices (ExchangeFiles::slices ({ huge, infinite, badOrientation, rectSlice (4) }));
 
     EXPECT_FALSE (VantorData::getSlice (1).has_value());
