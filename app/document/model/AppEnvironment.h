@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/UiBehaviour.h"
+
+#include <memory>
+
+namespace vantor
+{
+/** What the program hands the application model at start-up: everything the model reaches
+    outside the document. Tests hand it recording or private stand-ins through the same door. */
+struct AppEnvironment
+{
+    /** Messages and file choosers; null shows nothing and cancels every chooser. */
+    std::shared_ptr<UiBehaviour> ui;
+};
+} // namespace vantor

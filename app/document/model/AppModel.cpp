@@ -1,0 +1,246 @@
+#include "model/AppModel.h"
+
+#include "io/XmlFileReader.h"
+#include "keys/DocumentIds.h"
+#include "setup/OutputSetupReader.h"
+
+namespace vantor
+{
+namespace
+{
+const juce::Identifier setupFileKey { "assFile" };
+const juce::Identifier widthKey { "x" };
+const juce::Identifier heightKey { "y" };
+const juce::Identifier uniqueIdKey { "uniqueId" };
+
+/** Whether any screen of the setup has the "uniqueId" of a screen the document holds. */
+bool sharesScreen (const juce::ValueTree& screensNode, const juce::Array<Screen>& setupScreens)
+{
+    std::unordered_set<juce::int64> documentIds;
+    for (const auto& screen : screensNode)
+        documentIds.insert ((juce::int64) screen[uniqueIdKey]);
+
+    for (const auto& screen : setupScreens)
+        if (documentIds.count (screen.uniqueId) > 0)
+            return true;
+    return false;
+}
+} // namespace
+
+AppModel::AppModel (AppEnvironment environment)
+    : ui (environment.ui != nullptr ? std::move (environment.ui) : std::make_shared<UiBehaviour>()),
+      dataManager (&achievements),
+      steps (&dataManager, &updateableComponents, &achievements),
+      sequences (&dataManager, &updateableComponents, &achievements),
+      screens (&dataManager, &updateableComponents, &achievements),
+      grid (&dataManager, &updateableComponents, &views, &steps),
+      zoom (&updateableComponents),
+      views (&dataManager, &screens, &updateableComponents),
+      achievements (*ui)
+{
+    dataManager.setUiBehaviour (ui);
+
+    // Set last, so that the store's start-up notifies nobody and no import starts before the
+    // document is in use.
+    outputSetupWatcher.onChange = [this] { importOutputSetup (false); };
+    dataManager.onSavedStateChanged = [this] (bool saved) { notifySavedStateChanged (saved); };
+}
+
+AppModel::~AppModel()
+{
+    // The panels and parts go before the store; nothing may call back into them meanwhile.
+    outputSetupWatcher.onChange = nullptr;
+    dataManager.onSavedStateChanged = nullptr;
+}
+
+//==============================================================================
+void AppModel::initialiseDocument()
+{
+    auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
+    const auto setupFile = screensNode.getNumChildren() > 0 ? screens.getOutputSetupFile()
+                                                            : importDefaultSetup (screensNode);
+    outputSetupWatcher.watch (setupFile);
+    grid.resetGrid();
+
+    dataManager.writeSequencesFile();
+    dataManager.writeSlicesFileIfChanged();
+    dataManager.writeViewsFile();
+    dataManager.documentChanged();
+
+    notifyPanels (&updateableComponents, { &UpdateableComponent::screensChanged,
+                                           &UpdateableComponent::stepsChanged,
+                                           &UpdateableComponent::viewsChanged,
+                                           &UpdateableComponent::zoomToFitRequested });
+}
+
+juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
+{
+    const auto setupFile = findOutputSetupFile (getArenaFolder (7));
+    const auto setup = XmlFileReader::parseFile (setupFile);
+
+    for (const auto& screen : readOutputSetupScreens (setup.get()))
+        screensNode.appendChild (screen.toValueTree(), nullptr);
+
+    const auto size = readCompositionSize (setup.get());
+    screensNode.setProperty (setupFileKey, setupFile.getFullPathName(), nullptr);
+    screensNode.setProperty (widthKey, size.x, nullptr);
+    screensNode.setProperty (heightKey, size.y, nullptr);
+    return setupFile;
+}
+
+void AppModel::importOutputSetup (bool force)
+{
+    auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
+    const auto storedPath = screensNode[setupFileKey].toString();
+    const auto setupFile = findOutputSetupFile (getArenaFolder (storedPath.contains ("Resolume Arena 6") ? 6 : 7));
+
+    // Arena rewrites its setup in place, so the watcher may see it half-written: a setup that
+    // does not parse is left alone, and the next change of the file tries again.
+    const auto setup = XmlFileReader::parseFile (setupFile);
+    if (setup == nullptr)
+    {
+        if (force)
+            ui->showMessage ("Something went wrong",
+                             "I couldn't read the output setup in " + setupFile.getFullPathName()
+                                 + ". Nothing was changed.",
+                             { "OK" });
+        return;
+    }
+
+    const auto newScreens = readOutputSetupScreens (setup.get());
+    if (! force && ! setupFile.getFullPathName().equalsIgnoreCase (storedPath) && ! sharesScreen (screensNode, newScreens))
+        return;
+
+    views.updateForNewScreens (screens.getScreens(), newScreens);
+    replaceScreens (screensNode, newScreens, setupFile, readCompositionSize (setup.get()));
+    initialiseDocument();
+    countAchievementEvent (&achievements, Achievement::tweaker);
+
+    // Slices were dropped from steps outside the undo manager, so older transactions could bring
+    // back references to slices that no longer exist.
+    clearUndoHistory();
+}
+
+void AppModel::replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
+                               const juce::File& setupFile, juce::Point<int> compositionSize)
+{
+    screensNode.removeAllChildren (nullptr);
+    screensNode.removeAllProperties (nullptr);
+
+    std::unordered_set<juce::int64> sliceIds;
+    for (const auto& screen : newScreens)
+    {
+        screensNode.appendChild (screen.toValueTree(), nullptr);
+        for (const auto& slice : screen.slices)
+            sliceIds.insert (slice.uniqueId);
+    }
+    dropVanishedSlices (sliceIds);
+
+    screensNode.setProperty (setupFileKey, setupFile.getFullPathName(), nullptr);
+    screensNode.setProperty (widthKey, compositionSize.x, nullptr);
+    screensNode.setProperty (heightKey, compositionSize.y, nullptr);
+}
+
+void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds)
+{
+    for (const auto& sequence : dataManager.getOrCreateChild (DocumentIds::sequences))
+    {
+        for (auto step : sequence.getChildWithName (DocumentIds::steps))
+        {
+            for (int i = step.getNumChildren(); --i >= 0;)
+                if (sliceIds.count ((juce::int64) step.getChild (i)[uniqueIdKey]) == 0)
+                    step.removeChild (i, nullptr);
+        }
+    }
+}
+
+void AppModel::relinkOutputSetup()
+{
+    importOutputSetup (true);
+    clearUndoHistory();
+}
+
+//==============================================================================
+void AppModel::refreshAll()
+{
+    notifyPanels (&updateableComponents, { &UpdateableComponent::screensChanged,
+                                           &UpdateableComponent::sequencesChanged,
+                                           &UpdateableComponent::stepsChanged,
+                                           &UpdateableComponent::zoomChanged,
+                                           &UpdateableComponent::viewsChanged });
+    dataManager.writeSequencesFile();
+    dataManager.writeSlicesFileIfChanged();
+    dataManager.writeViewsFile();
+    dataManager.documentChanged();
+}
+
+void AppModel::undo()
+{
+    if (dataManager.getUndoManager().undo())
+        refreshAll();
+}
+
+void AppModel::redo()
+{
+    if (dataManager.getUndoManager().redo())
+        refreshAll();
+}
+
+//==============================================================================
+void AppModel::newDocument()
+{
+    dataManager.newDocument();
+    dataManager.setActiveSequence (0);
+    dataManager.setActiveStep (0);
+    initialiseDocument();
+    countAchievementEvent (&achievements, Achievement::doubleDigits);
+    countAchievementEvent (&achievements, Achievement::tripleDigits);
+    clearUndoHistory();
+}
+
+void AppModel::load()
+{
+    dataManager.load ([weakThis = juce::WeakReference<AppModel> (this)]
+    {
+        if (auto* model = weakThis.get())
+            model->startLoadedDocument();
+    });
+}
+
+void AppModel::startLoadedDocument()
+{
+    dataManager.setActiveSequence (0);
+    dataManager.setActiveStep (0);
+    initialiseDocument();
+    clearUndoHistory();
+}
+
+void AppModel::saveAs()
+{
+    countAchievementEvent (&achievements, Achievement::trustTheProcess);
+    dataManager.saveAs ({});
+}
+
+void AppModel::clearUndoHistory()
+{
+    dataManager.getUndoManager().clearUndoHistory();
+}
+
+//==============================================================================
+void AppModel::addUpdateableComponent (UpdateableComponent* panel)
+{
+    if (panel == nullptr)
+        return;
+
+    panel->model = this;
+    updateableComponents.addIfNotAlreadyThere (panel);
+}
+
+void AppModel::notifySavedStateChanged (bool saved)
+{
+    // The name up to the last dot of the file name, or the whole name when it has no dot.
+    const auto name = dataManager.getFile().getFileNameWithoutExtension();
+    for (int i = 0; i < updateableComponents.size(); ++i)
+        updateableComponents.getUnchecked (i)->savedStateChanged (name, saved);
+}
+} // namespace vantor

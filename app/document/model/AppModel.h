@@ -1,0 +1,93 @@
+#pragma once
+
+#include "achievements/AchievementManager.h"
+#include "model/AppEnvironment.h"
+#include "model/DataManager.h"
+#include "model/GridManager.h"
+#include "model/PanelList.h"
+#include "model/ScreenManager.h"
+#include "model/SequenceManager.h"
+#include "model/StepManager.h"
+#include "model/ViewManager.h"
+#include "model/ZoomManager.h"
+#include "setup/OutputSetupWatcher.h"
+
+#include <unordered_set>
+
+namespace vantor
+{
+/** The one object through which the interface reaches the show document. It owns the document
+    (its DataManager), the parts that edit it, the achievements, the registered panels and the
+    watcher of the media server's output setup, and it performs the document-wide operations:
+    bringing a document into use, importing the output setup, refreshing after undo or redo, and
+    New, Load and Save As.
+
+    Construction is the program's model start-up: it opens the last used document and wires the
+    callbacks; the owner then registers its panels and calls initialiseDocument. The parts are
+    public members: panels call them directly. Message thread only. */
+class AppModel
+{
+public:
+    explicit AppModel (AppEnvironment environment = {});
+    ~AppModel();
+
+    /** Brings the current document into use: imports the default output setup when the document
+        has no screens, watches the setup, rebuilds the active sequence's grid, writes the three
+        exchange files, marks the document changed and tells every panel. */
+    void initialiseDocument();
+
+    /** Re-reads the output setup Arena uses into the document. Without `force` a setup file other
+        than the stored one is taken only when it shares a screen with the document. A setup that
+        cannot be read changes nothing. An import is not undoable, and it clears the undo history:
+        older transactions may refer to slices that no longer exist. */
+    void importOutputSetup (bool force);
+
+    /** Imports the output setup Arena uses whatever file it is. */
+    void relinkOutputSetup();
+
+    /** Tells every panel that everything changed and rewrites the exchange files. */
+    void refreshAll();
+
+    /** One step back or forward in the undo history; refreshes everything when it moved. */
+    void undo();
+    void redo();
+
+    /** The File panel's New, Load and Save As. */
+    void newDocument();
+    void load();
+    void saveAs();
+
+    /** Registers a panel (once) and gives it this model; panels are never removed. */
+    void addUpdateableComponent (UpdateableComponent* panel);
+
+    /** Tells every panel the document's name and whether it is saved. */
+    void notifySavedStateChanged (bool saved);
+
+private:
+    // Built first: the parts below are given it.
+    std::shared_ptr<UiBehaviour> ui;
+
+public:
+    DataManager dataManager;
+    StepManager steps;
+    SequenceManager sequences;
+    ScreenManager screens;
+    GridManager grid;
+    ZoomManager zoom;
+    ViewManager views;
+    AchievementManager achievements;
+    PanelList updateableComponents;
+    OutputSetupWatcher outputSetupWatcher;
+
+private:
+    juce::File importDefaultSetup (juce::ValueTree screensNode);
+    void replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
+                         const juce::File& setupFile, juce::Point<int> compositionSize);
+    void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
+    void startLoadedDocument();
+    void clearUndoHistory();
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AppModel)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppModel)
+};
+} // namespace vantor

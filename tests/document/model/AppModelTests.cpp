@@ -1,0 +1,391 @@
+// The application model started the way the program starts it, in a private HOME that holds an
+// Arena 7 folder with a two-screen show.
+
+#include "keys/DocumentIds.h"
+#include "model/AppModel.h"
+#include "io/BoundedValueTreeReader.h"
+#include "store/FileLess.h"
+
+#include "MessageLoop.h"
+#include "RecordingPanel.h"
+#include "RecordingUi.h"
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace vantor;
+
+namespace
+{
+class AppModelTest : public testing::Test
+{
+protected:
+    AppModelTest()
+    {
+        const auto show = juce::File (VANTOR_TEST_FIXTURES).getChildFile ("vantor-show");
+        EXPECT_TRUE (show.copyDirectoryTo (arenaFolder (7)));
+    }
+
+    static juce::File arenaFolder (int version)
+    {
+        return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+            .getChildFile (version == 6 ? "Resolume Arena 6" : "Resolume Arena");
+    }
+
+    static juce::File presetFile (const juce::String& name, int version = 7)
+    {
+        return arenaFolder (version).getChildFile ("Presets/Advanced Output").getChildFile (name + ".xml");
+    }
+
+    /** Starts the model as the main window does: construction, two panels, initialiseDocument. */
+    void start()
+    {
+        model = std::make_unique<AppModel> (AppEnvironment { ui });
+        model->addUpdateableComponent (&a);
+        model->addUpdateableComponent (&b);
+        model->initialiseDocument();
+    }
+
+    /** The hooks the panels received since the last call, without the saved-state reports
+        (every change of the document sends one). */
+    juce::String takeLog()
+    {
+        juce::StringArray hooks;
+        for (const auto& entry : log)
+            if (! entry.contains (".saved("))
+                hooks.add (entry);
+        log.clear();
+        return hooks.joinIntoString (" ");
+    }
+
+    /** The "uniqueId"s of every slice of every screen in the document, sorted. */
+    juce::String documentSliceIds()
+    {
+        juce::Array<juce::int64> ids;
+        for (const auto& screen : model->screens.getScreens())
+            for (const auto& slice : screen.slices)
+                ids.add (slice.uniqueId);
+        std::sort (ids.begin(), ids.end());
+        juce::StringArray text;
+        for (auto id : ids)
+            text.add (juce::String (id));
+        return text.joinIntoString (",");
+    }
+
+    /** Every slice id that any step of any sequence lists, sorted, once each. */
+    juce::String steppedSliceIds()
+    {
+        juce::StringArray ids;
+        for (const auto& sequence : model->dataManager.getOrCreateChild (DocumentIds::sequences))
+            for (const auto& step : sequence.getChildWithName (DocumentIds::steps))
+                for (const auto& slice : step)
+                    ids.addIfNotAlreadyThere (slice["uniqueId"].toString());
+        ids.sortNatural();
+        return ids.joinIntoString (",");
+    }
+
+    juce::String storedSetupPath()
+    {
+        return model->dataManager.getOrCreateChild (DocumentIds::screens)["assFile"].toString();
+    }
+
+    /** Rewrites a preset through its parsed XML and dates it a few seconds ahead, so the watcher
+        sees it as newer whatever the file system's time resolution. */
+    static void rewritePreset (const juce::File& preset, const std::function<void (juce::XmlElement&)>& change)
+    {
+        auto xml = juce::parseXML (preset);
+        ASSERT_NE (xml, nullptr);
+        change (*xml);
+        ASSERT_TRUE (preset.replaceWithText (xml->toString()));
+        preset.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5));
+    }
+
+    static void removeSlice (juce::XmlElement& setup, const juce::String& id)
+    {
+        std::function<bool (juce::XmlElement&)> remove = [&] (juce::XmlElement& parent)
+        {
+            for (auto* child : parent.getChildIterator())
+            {
+                if (child->getStringAttribute ("uniqueId") == id && ! child->hasTagName ("Screen"))
+                {
+                    parent.removeChildElement (child, true);
+                    return true;
+                }
+                if (remove (*child))
+                    return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE (remove (setup));
+    }
+
+    static void renumberScreens (juce::XmlElement& setup, int offset)
+    {
+        std::function<void (juce::XmlElement&)> walk = [&] (juce::XmlElement& element)
+        {
+            if (element.hasTagName ("Screen"))
+                element.setAttribute ("uniqueId", element.getIntAttribute ("uniqueId") + offset);
+            for (auto* child : element.getChildIterator())
+                walk (*child);
+        };
+        walk (setup);
+    }
+
+    /** Makes Arena's preferences name another preset, a copy of the show changed by `change`. */
+    static juce::File switchPreset (const juce::String& name, const std::function<void (juce::XmlElement&)>& change)
+    {
+        const auto preset = presetFile (name);
+        EXPECT_TRUE (presetFile ("Small Show").copyFileTo (preset));
+        rewritePreset (preset, change);
+        const auto preferences = arenaFolder (7).getChildFile ("Preferences/AdvancedOutput.xml");
+        rewritePreset (preferences, [&] (juce::XmlElement& xml) { xml.setAttribute ("presetFile", name); });
+        return preset;
+    }
+
+    juce::UndoManager& undoManager() { return model->dataManager.getUndoManager(); }
+
+    TemporaryHome home;
+    std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
+    juce::StringArray log;
+    RecordingPanel a { "a", log };
+    RecordingPanel b { "b", log };
+    std::unique_ptr<AppModel> model;
+};
+
+const juce::String initialised = "a.screens a.steps a.views a.zoomToFit b.screens b.steps b.views b.zoomToFit";
+const juce::String refreshed = "a.screens a.sequences a.steps a.zoom a.views b.screens b.sequences b.steps b.zoom b.views";
+
+TEST_F (AppModelTest, StartUpImportsTheSetupAndWritesEveryFile)
+{
+    start();
+
+    EXPECT_TRUE (takeLog().endsWith (initialised));
+    EXPECT_EQ (a.model, model.get());
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14");
+    EXPECT_EQ (storedSetupPath(), presetFile ("Small Show").getFullPathName());
+    EXPECT_EQ (model->screens.getCompositionSize(), juce::Point<int> (128, 72));
+    EXPECT_EQ (model->outputSetupWatcher.getWatchedFiles().size(), 2);
+
+    model->dataManager.waitForExchangeFiles();
+    const auto preferencesFolder = FileLess::getPreferencesFile().getParentDirectory();
+    for (auto name : { "sequences.dat", "views.dat", "slices.dat", "preferences.xml" })
+        EXPECT_TRUE (preferencesFolder.getChildFile (name).existsAsFile()) << name;
+    EXPECT_EQ (BoundedValueTreeReader::readFile (preferencesFolder.getChildFile ("slices.dat")).getNumChildren(), 4);
+
+    // The project is written by the deferred save a second later.
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+    const auto project = juce::parseXML (FileLess::getAppFolder().getChildFile ("NewVantorDocument.xml"));
+    ASSERT_NE (project, nullptr);
+    EXPECT_NE (project->getChildByName ("screens"), nullptr);
+    EXPECT_TRUE (log.contains ("a.saved(NewVantorDocument,1)"));
+}
+
+TEST_F (AppModelTest, ChangedSetupIsImportedWithinTheWatchersPoll)
+{
+    start();
+    model->steps.setActiveStepSliceIds ({ 11, 12 });
+    takeLog();
+
+    rewritePreset (presetFile ("Small Show"), [] (juce::XmlElement& setup) { removeSlice (setup, "12"); });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return log.contains ("b.zoomToFit"); },
+                                    OutputSetupWatcher::pollIntervalMs * 3));
+
+    EXPECT_EQ (documentSliceIds(), "11,13,14");
+    EXPECT_EQ (steppedSliceIds(), "11");
+}
+
+TEST_F (AppModelTest, UndoAfterAnImportNeverBringsBackARemovedSlice)
+{
+    start();
+    model->steps.setActiveStepSliceIds ({ 12 });
+    undoManager().beginNewTransaction();
+    model->steps.setActiveStepSliceIds ({ 11, 12, 14 });
+
+    rewritePreset (presetFile ("Small Show"), [] (juce::XmlElement& setup) { removeSlice (setup, "12"); });
+    model->importOutputSetup (false);
+    takeLog();
+
+    model->undo();
+    model->undo();
+
+    EXPECT_EQ (takeLog(), "");
+    EXPECT_EQ (steppedSliceIds(), "11,14");
+}
+
+TEST_F (AppModelTest, SetupThatDoesNotParseChangesNothing)
+{
+    start();
+    model->steps.setActiveStepSliceIds ({ 12 });
+    takeLog();
+
+    const auto preset = presetFile ("Small Show");
+    const auto text = preset.loadFileAsString();
+    ASSERT_TRUE (preset.replaceWithText (text.substring (0, text.length() / 2)));
+
+    model->importOutputSetup (false);
+    EXPECT_TRUE (ui->messages.empty());
+    model->importOutputSetup (true);
+    ASSERT_EQ (ui->messages.size(), 1u);
+    EXPECT_TRUE (ui->messages[0].text.contains ("Nothing was changed"));
+
+    EXPECT_EQ (takeLog(), "");
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14");
+    EXPECT_EQ (steppedSliceIds(), "12");
+    EXPECT_TRUE (undoManager().canUndo());
+}
+
+TEST_F (AppModelTest, PresetSharingNoScreenWaitsForRelink)
+{
+    start();
+    const auto other = switchPreset ("Other Show", [] (juce::XmlElement& setup)
+    {
+        renumberScreens (setup, 1000);
+        removeSlice (setup, "14");
+    });
+    model->steps.setActiveStepSliceIds ({ 14 });
+
+    model->importOutputSetup (false);
+    EXPECT_EQ (storedSetupPath(), presetFile ("Small Show").getFullPathName());
+    EXPECT_TRUE (undoManager().canUndo());
+
+    model->relinkOutputSetup();
+    EXPECT_EQ (storedSetupPath(), other.getFullPathName());
+    EXPECT_EQ (documentSliceIds(), "11,12,13");
+    EXPECT_EQ (steppedSliceIds(), "");
+    EXPECT_FALSE (undoManager().canUndo());
+}
+
+TEST_F (AppModelTest, PresetSharingAScreenIsTakenByTheWatcher)
+{
+    start();
+    const auto other = switchPreset ("Other Show", [] (juce::XmlElement& setup) { removeSlice (setup, "11"); });
+
+    model->importOutputSetup (false);
+
+    EXPECT_EQ (storedSetupPath(), other.getFullPathName());
+    EXPECT_EQ (documentSliceIds(), "12,13,14");
+}
+
+TEST_F (AppModelTest, DocumentFromArena6KeepsItsFolder)
+{
+    ASSERT_TRUE (arenaFolder (7).copyDirectoryTo (arenaFolder (6)));
+    rewritePreset (presetFile ("Small Show", 6), [] (juce::XmlElement& setup) { removeSlice (setup, "13"); });
+    start();
+    model->dataManager.getOrCreateChild (DocumentIds::screens)
+        .setProperty ("assFile", presetFile ("Small Show", 6).getFullPathName(), nullptr);
+
+    model->importOutputSetup (false);
+
+    EXPECT_EQ (storedSetupPath(), presetFile ("Small Show", 6).getFullPathName());
+    EXPECT_EQ (documentSliceIds(), "11,12,14");
+}
+
+TEST_F (AppModelTest, NewDocumentStartsOverWithTheDefaultSetup)
+{
+    start();
+    model->sequences.addSequence();
+    model->steps.setActiveStepSliceIds ({ 11 });
+    takeLog();
+
+    model->newDocument();
+
+    EXPECT_TRUE (takeLog().endsWith (initialised));
+    EXPECT_EQ (model->dataManager.getFile().getFileName(), "NewVantorDocument.xml");
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14");
+    EXPECT_EQ (steppedSliceIds(), "");
+    EXPECT_EQ (model->dataManager.getActiveSequence(), 0);
+    EXPECT_FALSE (undoManager().canUndo());
+}
+
+TEST_F (AppModelTest, LoadTakesTheChosenDocumentIntoUse)
+{
+    start();
+    model->steps.setActiveStepSliceIds ({ 11 });
+
+    juce::XmlElement project ("Vantor");
+    project.setAttribute ("version", "4.0.3");
+    auto* sequence = project.createNewChildElement ("sequences")->createNewChildElement ("sequence");
+    sequence->setAttribute ("name", "Loaded");
+    const auto file = home.getHome().getChildFile ("Gig.xml");
+    ASSERT_TRUE (file.replaceWithText (project.toString()));
+    takeLog();
+
+    ui->answer = file;
+    model->load();
+
+    EXPECT_EQ (model->dataManager.getFile(), file);
+    EXPECT_EQ (model->sequences.getActiveSequenceName(), "Loaded");
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14");
+    EXPECT_TRUE (takeLog().endsWith (initialised));
+    EXPECT_FALSE (undoManager().canUndo());
+
+    // A cancelled load runs nothing.
+    takeLog();
+    ui->answer = juce::File();
+    model->load();
+    EXPECT_EQ (takeLog(), "");
+    EXPECT_EQ (model->dataManager.getFile(), file);
+}
+
+struct SaveAsCase
+{
+    const char* name;
+    const char* fileName;
+    const char* shownName;
+};
+
+class AppModelSaveAsTest : public AppModelTest, public testing::WithParamInterface<SaveAsCase> {};
+
+TEST_P (AppModelSaveAsTest, PanelsSeeTheNameUpToTheLastDot)
+{
+    start();
+    const auto file = home.getHome().getChildFile (GetParam().fileName);
+    ui->answer = file;
+    takeLog();
+
+    model->saveAs();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+
+    const auto shown = juce::String (GetParam().shownName);
+    EXPECT_EQ (model->dataManager.getFile(), file);
+    EXPECT_TRUE (log.contains ("a.saved(" + shown + ",0)"));
+    EXPECT_TRUE (log.contains ("b.saved(" + shown + ",1)"));
+    EXPECT_TRUE (file.loadFileAsString().contains ("screens"));
+}
+
+INSTANTIATE_TEST_SUITE_P (Names, AppModelSaveAsTest,
+                          testing::Values (SaveAsCase { "DotsInName", "Gig.final.xml", "Gig.final" },
+                                           SaveAsCase { "NoDot", "Gig", "Gig" }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (AppModelTest, UndoAndRedoRefreshEverythingOnlyWhenTheyMoved)
+{
+    start();
+    model->steps.setActiveStepSliceIds ({ 13 });
+    takeLog();
+
+    model->undo();
+    EXPECT_EQ (takeLog(), refreshed);
+    EXPECT_EQ (steppedSliceIds(), "");
+
+    model->redo();
+    EXPECT_EQ (takeLog(), refreshed);
+    EXPECT_EQ (steppedSliceIds(), "13");
+
+    model->redo();
+    EXPECT_EQ (takeLog(), "");
+}
+
+TEST_F (AppModelTest, APanelRegisteredTwiceIsToldOnce)
+{
+    start();
+    model->addUpdateableComponent (&a);
+    takeLog();
+
+    model->refreshAll();
+
+    EXPECT_EQ (takeLog(), refreshed);
+}
+} // namespace
