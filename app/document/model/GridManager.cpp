@@ -86,12 +86,11 @@ int GridManager::getStepCountFor (const PatternSettings& settings)
 
 void GridManager::applyFactory (const PatternSettings& settings)
 {
-    dataManager->getUndoManager().beginNewTransaction ("Apply Factory");
+    const auto edit = gridEdit ("Apply Factory");
     grid.setSlices (*views->getSharedVisibleSlices());
     saveGrid();
     setPattern (settings);
     applyPattern (settings);
-    finishGridEdit();
 }
 
 void GridManager::beginAdjustBorders()
@@ -109,17 +108,17 @@ void GridManager::setBorders (const juce::Array<int>& x, const juce::Array<int>&
 
 void GridManager::reapplyPattern()
 {
+    // Ends the border drag, inside the transaction beginAdjustBorders opened.
+    const auto edit = gridEdit ({});
     saveGrid();
     applyPattern (getPattern());
-    finishGridEdit();
 }
 
 void GridManager::deleteBorder (const juce::Array<int>& x, const juce::Array<int>& y)
 {
-    dataManager->getUndoManager().beginNewTransaction ("Delete Border");
+    const auto edit = gridEdit ("Delete Border");
     setBorders (x, y);
     saveGrid();
-    finishGridEdit();
 }
 
 void GridManager::resetGrid()
@@ -144,9 +143,8 @@ void GridManager::setEditing (bool shouldEdit)
     notifyPanels (panels, { &UpdateableComponent::sequencesChanged, &UpdateableComponent::stepsChanged });
 }
 
-void GridManager::finishGridEdit()
+DocumentEdit GridManager::gridEdit (const juce::String& transactionName)
 {
-    dataManager->writeSequencesFile();
-    dataManager->documentChanged();
+    return { *dataManager, transactionName, DocumentEdit::Touches::sequences };
 }
 } // namespace vantor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pattern/FactoryGrid.h"
+#include "model/DocumentEdit.h"
 #include "model/PanelList.h"
 
 namespace vantor
@@ -78,7 +79,8 @@ public:
 private:
     juce::ValueTree getActiveSequence();
     void saveGrid (juce::UndoManager* undo);
-    void finishGridEdit();
+    /** A grid edit: rewrites "sequences.dat"; the panels hear through the pattern's steps. */
+    DocumentEdit gridEdit (const juce::String& transactionName);
 
     FactoryGrid grid;
     bool editing = false;

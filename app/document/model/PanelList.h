@@ -2,7 +2,7 @@
 
 #include "model/UpdateableComponent.h"
 
-#include <initializer_list>
+#include <vector>
 
 namespace vantor
 {
@@ -16,7 +16,7 @@ using PanelHook = void (UpdateableComponent::*)();
 /** Calls the hooks, in the order given, on one panel after the other in registration order: all
     hooks reach the first panel before any reaches the second. A null list is allowed (a model
     part without panels). */
-inline void notifyPanels (const PanelList* panels, std::initializer_list<PanelHook> hooks)
+inline void notifyPanels (const PanelList* panels, const std::vector<PanelHook>& hooks)
 {
     if (panels == nullptr)
         return;

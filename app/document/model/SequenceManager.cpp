@@ -95,14 +95,12 @@ void SequenceManager::setSequenceName (juce::int64 uid, const juce::String& name
         if (uidOf (sequence) != uid)
             continue;
 
-        auto& undo = dataManager->getUndoManager();
-        undo.beginNewTransaction ("Change Name");
-        sequence.setProperty (DocumentIds::name, name, &undo);
-        dataManager->writeSequencesFile();
-        dataManager->documentChanged();
+        DocumentEdit edit (*dataManager, "Change Name", DocumentEdit::Touches::sequences, panels,
+                           { &UpdateableComponent::sequencesChanged });
+        sequence.setProperty (DocumentIds::name, name, &dataManager->getUndoManager());
+        edit.commit();
         if (name == "BlinkyBlink")
             countAchievementEvent (achievements, Achievement::blinkyBlink);
-        notifyPanels (panels, { &UpdateableComponent::sequencesChanged });
     }
 }
 
@@ -117,8 +115,8 @@ void SequenceManager::copySequence (juce::int64 uid, int index)
     if (source < 0 || getNumSequences() >= DataManager::maxSequences)
         return;
 
+    const auto edit = listEdit ("Copy Sequence");
     auto& undo = dataManager->getUndoManager();
-    undo.beginNewTransaction ("Copy Sequence");
 
     auto sequences = getSequences();
     auto copy = sequences.getChild (source).createCopy();
@@ -131,7 +129,6 @@ void SequenceManager::copySequence (juce::int64 uid, int index)
 
     dataManager->setActiveSequence (position);
     dataManager->setActiveStep (0);
-    finishListEdit();
 }
 
 void SequenceManager::moveSequence (juce::int64 uid, int index)
@@ -140,8 +137,8 @@ void SequenceManager::moveSequence (juce::int64 uid, int index)
     if (source < 0 || source == index)
         return;
 
+    const auto edit = listEdit ("Change Sequence Order");
     auto& undo = dataManager->getUndoManager();
-    undo.beginNewTransaction ("Change Sequence Order");
 
     auto sequences = getSequences();
     const int lastPosition = sequences.getNumChildren() - 1;
@@ -152,7 +149,6 @@ void SequenceManager::moveSequence (juce::int64 uid, int index)
     if (! wasActive)
         dataManager->setActiveStep (0);
     dataManager->setActiveSequence (target);
-    finishListEdit();
 }
 
 void SequenceManager::removeSequence (juce::int64 uid)
@@ -161,8 +157,8 @@ void SequenceManager::removeSequence (juce::int64 uid)
     if (position < 0)
         return;
 
+    const auto edit = listEdit ("Remove Sequence");
     auto& undo = dataManager->getUndoManager();
-    undo.beginNewTransaction ("Remove Sequence");
 
     const int active = dataManager->getActiveSequence();
     if (position <= active)
@@ -171,7 +167,6 @@ void SequenceManager::removeSequence (juce::int64 uid)
         dataManager->setActiveStep (0);
     }
     getSequences().removeChild (position, &undo);
-    finishListEdit();
 }
 
 void SequenceManager::removeLastSequence()
@@ -187,11 +182,10 @@ void SequenceManager::addSequence()
     if (count >= DataManager::maxSequences)
         return;
 
-    dataManager->getUndoManager().beginNewTransaction ("Add Sequence");
+    const auto edit = listEdit ("Add Sequence");
     dataManager->getSequence (count);
     dataManager->setActiveSequence (count);
     dataManager->setActiveStep (0);
-    finishListEdit();
 }
 
 void SequenceManager::skipToSequence (int index)
@@ -199,19 +193,16 @@ void SequenceManager::skipToSequence (int index)
     if (index >= DataManager::maxSequences)
         return;
 
-    dataManager->getUndoManager().beginNewTransaction ("Skip To Sequence");
+    // Moving the active sequence writes nothing; only sequences it creates are an edit of the file.
     const bool createsSequences = index >= getNumSequences();
+    const DocumentEdit edit (*dataManager, "Skip To Sequence",
+                             createsSequences ? DocumentEdit::Touches::sequences : DocumentEdit::Touches::none, panels,
+                             { &UpdateableComponent::stepsChanged, &UpdateableComponent::sequencesChanged });
     if (createsSequences)
         dataManager->getSequence (index);
 
     dataManager->setActiveSequence (index);
     dataManager->setActiveStep (0);
-    if (createsSequences)
-    {
-        dataManager->writeSequencesFile();
-        dataManager->documentChanged();
-    }
-    notifyPanels (panels, { &UpdateableComponent::stepsChanged, &UpdateableComponent::sequencesChanged });
 }
 
 void SequenceManager::previousSequence()
@@ -227,10 +218,9 @@ void SequenceManager::nextSequence()
 }
 
 //==============================================================================
-void SequenceManager::finishListEdit()
+DocumentEdit SequenceManager::listEdit (const juce::String& transactionName)
 {
-    dataManager->writeSequencesFile();
-    dataManager->documentChanged();
-    notifyPanels (panels, { &UpdateableComponent::stepsChanged, &UpdateableComponent::sequencesChanged });
+    return { *dataManager, transactionName, DocumentEdit::Touches::sequences, panels,
+             { &UpdateableComponent::stepsChanged, &UpdateableComponent::sequencesChanged } };
 }
 } // namespace vantor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DocumentEdit.h"
 #include "model/PanelList.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -67,7 +68,9 @@ public:
 private:
     juce::ValueTree getSequences();
     int findSequence (juce::int64 uid);
-    void finishListEdit();
+    /** A list edit: rewrites "sequences.dat" and tells the panels stepsChanged, then
+        sequencesChanged. */
+    DocumentEdit listEdit (const juce::String& transactionName);
 
     DataManager* dataManager;
     const PanelList* panels;

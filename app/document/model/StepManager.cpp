@@ -162,25 +162,23 @@ StepManager::IdList StepManager::getActiveStepSliceIds()
 //==============================================================================
 void StepManager::setActiveStepSliceIds (const IdList& ids)
 {
-    dataManager->getUndoManager().beginNewTransaction ("Set Current Step");
+    const auto edit = stepEdit ("Set Current Step");
     setStepSliceIds (dataManager->getActiveSequence(), dataManager->getActiveStep(), ids);
-    finishStepEdit();
 }
 
 void StepManager::clearSequence()
 {
-    dataManager->getUndoManager().beginNewTransaction ("Clear Sequence");
+    const auto edit = stepEdit ("Clear Sequence");
     auto sequence = dataManager->getSequence (dataManager->getActiveSequence());
     StepIndex index (sequence);
     const int last = DataManager::getLastStep (sequence);
     for (int i = 0; i <= last; ++i)
         replaceSlices (sequence, index, i, {});
-    finishStepEdit();
 }
 
 void StepManager::fillSequence (bool pingPong)
 {
-    dataManager->getUndoManager().beginNewTransaction ("Fill Sequence");
+    const auto edit = stepEdit ("Fill Sequence");
     auto sequence = dataManager->getSequence (dataManager->getActiveSequence());
     StepIndex index (sequence);
     const int last = DataManager::getLastStep (sequence);
@@ -205,7 +203,6 @@ void StepManager::fillSequence (bool pingPong)
             replaceSlices (sequence, index, target, index.getSliceIds (target % (lastLit + 1)));
         }
     }
-    finishStepEdit();
 }
 
 int StepManager::changeStepCount (int last)
@@ -213,10 +210,11 @@ int StepManager::changeStepCount (int last)
     if (last < 0 || last > DataManager::maxStepNumber)
         return getLastStep();
 
-    dataManager->getUndoManager().beginNewTransaction ("Change Step Count");
-    setLastStep (last);
-    dataManager->writeSequencesFile();
-    dataManager->documentChanged();
+    {
+        // setLastStep tells the panels itself, before the file is written.
+        const DocumentEdit edit (*dataManager, "Change Step Count", DocumentEdit::Touches::sequences);
+        setLastStep (last);
+    }
     if (last > 62)
         countAchievementEvent (achievements, Achievement::showingOff);
     return getLastStep();
@@ -239,7 +237,7 @@ void StepManager::copyStep (int from, int to, bool multi)
     if (from == to || from < 0 || to < 0 || to > DataManager::maxStepNumber)
         return;
 
-    dataManager->getUndoManager().beginNewTransaction (multi ? "Multi Copy Step" : "Copy Step");
+    DocumentEdit edit (*dataManager, multi ? "Multi Copy Step" : "Copy Step", DocumentEdit::Touches::sequences);
     auto sequence = dataManager->getSequence (dataManager->getActiveSequence());
     StepIndex index (sequence);
     const auto ids = index.getSliceIds (from);
@@ -260,8 +258,7 @@ void StepManager::copyStep (int from, int to, bool multi)
             countAchievementEvent (achievements, Achievement::overAndOver);
     }
 
-    dataManager->writeSequencesFile();
-    dataManager->documentChanged();
+    edit.commit();
     skipToStep (to, false);
 }
 
@@ -297,11 +294,9 @@ void StepManager::nextStep (bool asTransaction)
 }
 
 //==============================================================================
-void StepManager::finishStepEdit()
+DocumentEdit StepManager::stepEdit (const juce::String& transactionName)
 {
-    dataManager->writeSequencesFile();
-    dataManager->documentChanged();
-    notifySteps();
+    return { *dataManager, transactionName, DocumentEdit::Touches::sequences, panels, { &UpdateableComponent::stepsChanged } };
 }
 
 void StepManager::notifySteps()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DocumentEdit.h"
 #include "model/PanelList.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -85,7 +86,8 @@ private:
     class StepIndex;
 
     void replaceSlices (juce::ValueTree sequence, StepIndex& index, int step, const IdList& ids);
-    void finishStepEdit();
+    /** A step edit: rewrites "sequences.dat" and tells the panels stepsChanged. */
+    DocumentEdit stepEdit (const juce::String& transactionName);
     void notifySteps();
 
     DataManager* dataManager;

@@ -241,8 +241,8 @@ std::shared_ptr<const juce::Array<Slice>> ViewManager::getSharedVisibleSlices()
 //==============================================================================
 void ViewManager::addView (bool withoutSlices)
 {
+    const auto edit = viewEdit ("Add View");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Add View");
 
     auto views = getViews();
     const int count = views.getNumChildren();
@@ -252,7 +252,6 @@ void ViewManager::addView (bool withoutSlices)
         view.setProperty (DocumentIds::visible, false, undo);
     }
     views.appendChild (createView ("New View " + juce::String (count + 1), withoutSlices), undo);
-    finishViewEdit();
 }
 
 void ViewManager::copyView (juce::int64 id, int index)
@@ -261,8 +260,8 @@ void ViewManager::copyView (juce::int64 id, int index)
     if (source < 0)
         return;
 
+    const auto edit = viewEdit ("Copy View");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Copy View");
 
     auto views = getViews();
     auto original = views.getChild (source);
@@ -276,7 +275,6 @@ void ViewManager::copyView (juce::int64 id, int index)
 
     original.setProperty (DocumentIds::active, false, undo);
     copy.setProperty (DocumentIds::active, true, undo);
-    finishViewEdit();
 }
 
 void ViewManager::moveView (juce::int64 id, int index)
@@ -285,8 +283,8 @@ void ViewManager::moveView (juce::int64 id, int index)
     if (source < 0 || source == index)
         return;
 
+    const auto edit = viewEdit ("Change View Order");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Change View Order");
 
     auto views = getViews();
     const int lastPosition = views.getNumChildren() - 1;
@@ -296,7 +294,6 @@ void ViewManager::moveView (juce::int64 id, int index)
     for (auto view : views)
         view.setProperty (DocumentIds::active, false, undo);
     moved.setProperty (DocumentIds::active, true, undo);
-    finishViewEdit();
 }
 
 void ViewManager::removeView (juce::int64 id)
@@ -305,28 +302,26 @@ void ViewManager::removeView (juce::int64 id)
     if (position <= 0)
         return;
 
+    const auto edit = viewEdit ("Remove View");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Remove View");
 
     auto views = getViews();
     if (static_cast<bool> (views.getChild (position).getProperty (DocumentIds::active, true)))
         views.getChild (0).setProperty (DocumentIds::active, true, undo);
     views.removeChild (position, undo);
-    finishViewEdit();
 }
 
 void ViewManager::renameView (juce::int64 id, const juce::String& name)
 {
-    auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Rename View");
-    getViewTree (id).setProperty (DocumentIds::name, name, undo);
-    finishViewEdit (false);
+    // The list shows the new name already; the panels are not told.
+    const DocumentEdit edit (*dataManager, "Rename View", DocumentEdit::Touches::views);
+    getViewTree (id).setProperty (DocumentIds::name, name, getUndoManager());
 }
 
 void ViewManager::showView (juce::int64 id, bool show)
 {
+    const auto edit = viewEdit ("Show View");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Show View");
 
     const int shown = findView (id);
     auto views = getViews();
@@ -345,13 +340,12 @@ void ViewManager::showView (juce::int64 id, bool show)
             view.setProperty (DocumentIds::visible, false, undo);
         }
     }
-    finishViewEdit();
 }
 
 void ViewManager::selectView (juce::int64 id, bool selected)
 {
+    const auto edit = viewEdit ("Select View");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Select View");
 
     const int chosen = findView (id);
     auto views = getViews();
@@ -368,7 +362,6 @@ void ViewManager::selectView (juce::int64 id, bool selected)
             view.setProperty (DocumentIds::active, ! selected, undo);
         }
     }
-    finishViewEdit();
 }
 
 void ViewManager::setScreenFolded (juce::int64 viewId, juce::int64 screenId, bool folded)
@@ -377,8 +370,8 @@ void ViewManager::setScreenFolded (juce::int64 viewId, juce::int64 screenId, boo
     if (! view.isValid())
         return;
 
+    const auto edit = viewEdit ("Fold View");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Fold View");
 
     auto list = view.getOrCreateChildWithName (DocumentIds::folded, undo);
     auto ids = readIds (list);
@@ -387,7 +380,6 @@ void ViewManager::setScreenFolded (juce::int64 viewId, juce::int64 screenId, boo
     else
         ids.removeAllInstancesOf (screenId);
     writeIds (list, ids, undo);
-    finishViewEdit();
 }
 
 void ViewManager::setVisibleItems (juce::int64 viewId, const IdList& screens, const IdList& slices)
@@ -396,11 +388,10 @@ void ViewManager::setVisibleItems (juce::int64 viewId, const IdList& screens, co
     if (! view.isValid())
         return;
 
+    const auto edit = viewEdit ("Set Screen/Slice Visibility");
     auto* undo = getUndoManager();
-    undo->beginNewTransaction ("Set Screen/Slice Visibility");
     writeIds (view.getOrCreateChildWithName (DocumentIds::screens, undo), screens, undo);
     writeIds (view.getOrCreateChildWithName (DocumentIds::slices, undo), slices, undo);
-    finishViewEdit();
 }
 
 void ViewManager::changeSliceVisibility (const juce::Array<SliceVisibilityChange>& changes)
@@ -493,11 +484,8 @@ void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const 
 }
 
 //==============================================================================
-void ViewManager::finishViewEdit (bool notify)
+DocumentEdit ViewManager::viewEdit (const juce::String& transactionName)
 {
-    dataManager->writeViewsFile();
-    dataManager->documentChanged();
-    if (notify)
-        notifyPanels (panels, { &UpdateableComponent::viewsChanged });
+    return { *dataManager, transactionName, DocumentEdit::Touches::views, panels, { &UpdateableComponent::viewsChanged } };
 }
 } // namespace vantor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DocumentEdit.h"
 #include "model/PanelList.h"
 #include "setup/Screen.h"
 #include "model/View.h"
@@ -122,7 +123,8 @@ private:
     juce::ValueTree getViewsCreatingAll();
     int findView (juce::int64 id);
     juce::UndoManager* getUndoManager();
-    void finishViewEdit (bool notify = true);
+    /** A view edit: rewrites "views.dat" and tells the panels viewsChanged. */
+    DocumentEdit viewEdit (const juce::String& transactionName);
 
     static void writeIds (juce::ValueTree list, const IdList& ids, juce::UndoManager* undo);
 
