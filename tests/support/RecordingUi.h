@@ -7,18 +7,20 @@
 namespace vantor
 {
 /** Answers the model's requests of the interface the way a test says and records them: the
-    messages shown, the file choosers opened (answered with `answer`; a default File cancels),
-    whether a window is active for an achievement toast, and which toasts were shown. */
+    messages shown (answered with `messageAnswer` when it is not negative), the file choosers
+    opened (answered with `answer`; a default File cancels), whether a window is active for an achievement toast, and which toasts were shown. */
 class RecordingUi : public UiBehaviour
 {
 public:
     struct Message { juce::String title, text; juce::StringArray buttons; };
-    struct Chooser { juce::String title; juce::File start; juce::String pattern; };
+    struct Chooser { juce::String title; juce::File start; juce::String pattern; juce::String kind = {}; };
 
     void showMessage (const juce::String& title, const juce::String& text,
-                      const juce::StringArray& buttons, std::function<void (int)>) override
+                      const juce::StringArray& buttons, std::function<void (int)> onResult) override
     {
         messages.push_back ({ title, text, buttons });
+        if (messageAnswer >= 0 && onResult)
+            onResult (messageAnswer);
     }
 
     void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
@@ -35,6 +37,20 @@ public:
         onChosen (answer);
     }
 
+    void chooseFileToReplace (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                              std::function<void (const juce::File&)> onChosen) override
+    {
+        choosers.push_back ({ title, start, pattern, "replace" });
+        onChosen (answer);
+    }
+
+    void chooseFolder (const juce::String& title, const juce::File& start,
+                       std::function<void (const juce::File&)> onChosen) override
+    {
+        choosers.push_back ({ title, start, {}, "folder" });
+        onChosen (answer);
+    }
+
     bool showAchievementToast (const juce::String& title, const juce::String& description) override
     {
         juce::ignoreUnused (description);
@@ -45,6 +61,7 @@ public:
     }
 
     juce::File answer;
+    int messageAnswer = -1;
     std::vector<Message> messages;
     std::vector<Chooser> choosers;
     bool windowActive = true;

@@ -40,6 +40,22 @@ public:
         juce::ignoreUnused (title, start, pattern, onChosen);
     }
 
+    /** Asks for a file name to save under, warning before an existing file is replaced.
+        `onChosen` receives the file, or a default-constructed File when the user cancelled. */
+    virtual void chooseFileToReplace (const juce::String& title, const juce::File& start,
+                                      const juce::String& pattern, std::function<void (const juce::File&)> onChosen)
+    {
+        juce::ignoreUnused (title, start, pattern, onChosen);
+    }
+
+    /** Asks for a folder. `onChosen` receives it, or a default-constructed File when the user
+        cancelled. */
+    virtual void chooseFolder (const juce::String& title, const juce::File& start,
+                               std::function<void (const juce::File&)> onChosen)
+    {
+        juce::ignoreUnused (title, start, onChosen);
+    }
+
     /** Announces an unlocked achievement in a toast on the program's active window. Returns false
         when it could not be shown (no window of the program is active); the achievement then
         stays locked and the next qualifying event tries again. */

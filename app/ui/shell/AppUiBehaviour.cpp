@@ -36,6 +36,22 @@ void AppUiBehaviour::chooseFileToSave (const juce::String& title, const juce::Fi
     launchChooser (title, start, pattern, juce::FileBrowserComponent::saveMode, std::move (onChosen));
 }
 
+void AppUiBehaviour::chooseFileToReplace (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                          std::function<void (const juce::File&)> onChosen)
+{
+    launchChooser (title, start, pattern,
+                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                   std::move (onChosen));
+}
+
+void AppUiBehaviour::chooseFolder (const juce::String& title, const juce::File& start,
+                                   std::function<void (const juce::File&)> onChosen)
+{
+    launchChooser (title, start, {},
+                   juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+                   std::move (onChosen));
+}
+
 void AppUiBehaviour::launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                                     int flags, std::function<void (const juce::File&)> onChosen)
 {

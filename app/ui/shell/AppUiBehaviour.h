@@ -28,6 +28,14 @@ public:
     void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> onChosen) override;
 
+    /** A file name to save under, in save mode with a warning before replacing a file. */
+    void chooseFileToReplace (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                              std::function<void (const juce::File&)> onChosen) override;
+
+    /** A folder, in open mode for directories. */
+    void chooseFolder (const juce::String& title, const juce::File& start,
+                       std::function<void (const juce::File&)> onChosen) override;
+
 private:
     void launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                         int flags, std::function<void (const juce::File&)> onChosen);

@@ -1,0 +1,58 @@
+#include "pixelmap/PixelMapSettings.h"
+
+#include "io/TextNumbers.h"
+
+namespace vantor
+{
+namespace
+{
+    // The settings are four short lines; anything past this is not read.
+    constexpr int readLimit = 4096;
+}
+
+juce::File PixelMapSettings::getFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+        .getChildFile ("Vantor")
+        .getChildFile ("preferences")
+        .getChildFile ("pixelmap.ini");
+}
+
+PixelMapSettings PixelMapSettings::parse (const juce::String& text)
+{
+    const auto lines = juce::StringArray::fromLines (text);
+    const auto value = [&lines] (int index)
+    {
+        const auto& line = lines[index];
+        return line.containsChar ('=') ? TextNumbers::parseLeadingInt (line.fromFirstOccurrenceOf ("=", false, false)) : 0;
+    };
+
+    return { value (0), value (1), value (2), value (3) };
+}
+
+PixelMapSettings PixelMapSettings::read (const juce::File& file)
+{
+    if (file.existsAsFile())
+    {
+        juce::FileInputStream in (file);
+        if (! in.openedOk())
+            return {};
+
+        juce::MemoryBlock start;
+        in.readIntoMemoryBlock (start, readLimit);
+        return parse (start.toString());
+    }
+
+    // A missing file is written with the defaults so that users find the settings to edit.
+    const PixelMapSettings defaults;
+    if (file.getParentDirectory().createDirectory())
+        file.replaceWithText (defaults.toText(), false, false, nullptr);
+    return defaults;
+}
+
+juce::String PixelMapSettings::toText() const
+{
+    return "WIDTH=" + juce::String (width) + "\r\nHEIGHT=" + juce::String (height) + "\r\nLOGOMIN=" + juce::String (logoMin)
+         + "\r\nLOGOMAX=" + juce::String (logoMax) + "\r\n";
+}
+} // namespace vantor
