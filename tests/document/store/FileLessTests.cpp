@@ -1,3 +1,4 @@
+#include "store/ProgramVersion.h"
 #include "StoreTestSupport.h"
 #include "keys/DocumentIds.h"
 
@@ -143,7 +144,7 @@ TEST_P (StartUpFallback, OpensTheScratchDocumentWithItsContentAndKeepsBothFiles)
         TestStore store;
         EXPECT_EQ (store.getFile(), scratchFile());
         EXPECT_EQ (markerOf (store.getDocument()), "scratch");
-        EXPECT_EQ (store.getDocument()[DocumentIds::version].toString(), "4.0.3");
+        EXPECT_EQ (store.getDocument()[DocumentIds::version].toString(), juce::String (programVersion));
 
         store.markUnsaved(); // the application reports a change right after start-up
         ASSERT_TRUE (waitForSave (store));
@@ -185,7 +186,7 @@ TEST_F (StartUp, OpensTheLastUsedFileAsSavedAndStampsTheVersionInMemoryOnly)
     EXPECT_EQ (store.getFile(), project);
     EXPECT_TRUE (store.isSaved());
     EXPECT_EQ (markerOf (store.getDocument()), "last");
-    EXPECT_EQ (store.getDocument()[DocumentIds::version].toString(), "4.0.3");
+    EXPECT_EQ (store.getDocument()[DocumentIds::version].toString(), juce::String (programVersion));
     EXPECT_EQ (project.loadFileAsString(), text);
 }
 
@@ -203,7 +204,7 @@ TEST_F (StartUp, WithoutPreferencesCreatesThemAndAnEmptyUnsavedScratchDocument)
     const auto saved = juce::parseXML (scratchFile());
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getTagName(), "Vantor");
-    EXPECT_EQ (saved->getStringAttribute (DocumentIds::version), "4.0.3");
+    EXPECT_EQ (saved->getStringAttribute (DocumentIds::version), juce::String (programVersion));
 }
 
 //==============================================================================
@@ -357,7 +358,7 @@ TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesTheScratchContentAtThe
     store->newDocument();
     EXPECT_EQ (markerInFile (project), "edited") << "the pending save was dropped";
     EXPECT_EQ (store->getDocument().getNumChildren(), 0);
-    EXPECT_EQ (store->getDocument()[DocumentIds::version].toString(), "4.0.3");
+    EXPECT_EQ (store->getDocument()[DocumentIds::version].toString(), juce::String (programVersion));
     EXPECT_FALSE (store->getOrCreateUndoManager().canUndo());
     EXPECT_EQ (store->getFile(), scratchFile());
     EXPECT_EQ (markerInFile (scratchFile()), "earlier scratch");

@@ -1,3 +1,4 @@
+#include "store/ProgramVersion.h"
 #include "StoreTestSupport.h"
 #include "keys/DocumentIds.h"
 
@@ -20,7 +21,7 @@ TEST_F (Preferences, TheStoreWritesTheLastUsedFileAndTheProgramVersionInJucesTex
     EXPECT_EQ (preferences->getChildElement (0)->getTagName(), "lastusedfile");
     EXPECT_EQ (preferences->getChildElement (0)->getStringAttribute (DocumentIds::fullpathname), project.getFullPathName());
     EXPECT_EQ (preferences->getChildElement (1)->getTagName(), "app");
-    EXPECT_EQ (preferences->getChildElement (1)->getStringAttribute (DocumentIds::version), "4.0.3");
+    EXPECT_EQ (preferences->getChildElement (1)->getStringAttribute (DocumentIds::version), juce::String (programVersion));
 }
 
 TEST_F (Preferences, WritersKeepOtherElementsAndTheirOrderAndReadAnyRootTag)
