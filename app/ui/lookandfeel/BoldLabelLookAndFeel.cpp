@@ -1,0 +1,11 @@
+#include "lookandfeel/BoldLabelLookAndFeel.h"
+
+#include "lookandfeel/Fonts.h"
+
+namespace vantor
+{
+juce::Font BoldLabelLookAndFeel::getLabelFont (juce::Label& label)
+{
+    return Fonts::defaultSansSerif ((float) label.getHeight() / 2.0f, juce::Font::bold);
+}
+} // namespace vantor

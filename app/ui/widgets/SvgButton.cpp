@@ -1,0 +1,53 @@
+#include "widgets/SvgButton.h"
+
+namespace vantor
+{
+SvgButton::SvgButton (const char* svgText, size_t numBytes)
+    : juce::Button ({}), icon (outlineOf (svgText, numBytes))
+{
+}
+
+SvgButton::SvgButton (const char* svgText, size_t numBytes, const char* svgTextOn, size_t numBytesOn)
+    : juce::Button ({}), icon (outlineOf (svgText, numBytes)), iconOn (outlineOf (svgTextOn, numBytesOn))
+{
+}
+
+juce::Path SvgButton::outlineOf (const char* svgText, size_t numBytes)
+{
+    if (auto drawable = juce::Drawable::createFromImageData (svgText, numBytes))
+        return drawable->getOutlineAsPath();
+
+    return {};
+}
+
+void SvgButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    const auto& path = getToggleState() && ! iconOn.isEmpty() ? iconOn : icon;
+    auto colour = findColour (iconColourId);
+    const auto* parent = getParentComponent();
+
+    if (! isEnabled() || (parent != nullptr && ! parent->isEnabled()))
+        colour = colour.darker (0.4f);
+    else if ((down && ! getClickingTogglesState()) || getToggleState())
+        colour = findColour (iconOnColourId);
+
+    if (highlighted)
+        colour = colour.brighter (0.1f);
+
+    g.setColour (colour);
+    g.fillPath (path, path.getTransformToScaleToFit (getLocalBounds().toFloat(), true));
+}
+
+void SvgButton::mouseDrag (const juce::MouseEvent& event)
+{
+    // The base button is deliberately not told: it would release the press when the mouse
+    // leaves the icon, and an owner that drags from this button still wants the click.
+    if (onDrag)
+        onDrag (event);
+}
+
+void SvgButton::mouseUp (const juce::MouseEvent& event)
+{
+    juce::Button::mouseUp (event);
+}
+} // namespace vantor
