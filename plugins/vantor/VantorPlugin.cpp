@@ -1,7 +1,7 @@
 #include "VantorPlugin.h"
 
 #include "CFFGLPluginInfo.h"
-#include "ffglex/FFGLScopedBindings.h"
+#include "render/FrameInputs.h"
 #include "ffglqs/PluginInstance.h"
 
 #include <cmath>
@@ -71,10 +71,7 @@ FFResult VantorPlugin::InitGL (const FFGLViewportStruct* viewport)
     if (viewport == nullptr)
         return FF_FAIL;
 
-    bool ready = init (isMixer ? Form::mixer : Form::effect);
-    if (ready && isMixer)
-        ready = createMask (*viewport);
-    if (! ready)
+    if (! initBuild (isMixer ? Form::mixer : Form::effect, *viewport))
     {
         DeInitGL();
         return FF_FAIL;
@@ -95,7 +92,7 @@ FFResult VantorPlugin::Resize (const FFGLViewportStruct* viewport)
         return FF_FAIL;
 
     currentViewport = *viewport;
-    if (isMixer && ! resizeMask (*viewport))
+    if (! resizeBuild (isMixer ? Form::mixer : Form::effect, *viewport))
         return FF_FAIL;
 
     const MeshBinding binding (*this);
@@ -162,13 +159,7 @@ float VantorPlugin::scalingValue() const
 
 bool VantorPlugin::inputsPresent (const ProcessOpenGLStruct* inputs) const
 {
-    const unsigned int needed = isMixer ? 2 : 1;
-    if (inputs == nullptr || inputs->numInputTextures < needed || inputs->inputTextures == nullptr)
-        return false;
-    for (unsigned int i = 0; i < needed; ++i)
-        if (inputs->inputTextures[i] == nullptr)
-            return false;
-    return true;
+    return hasInputs (inputs, isMixer ? 2 : 1);
 }
 
 FFResult VantorPlugin::ProcessOpenGL (ProcessOpenGLStruct* inputs)

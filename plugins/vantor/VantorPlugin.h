@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SliceOpacities.h"
-#include "StepsSnapshot.h"
+#include "exchange/StepsSnapshot.h"
 #include "exchange/VantorData.h"
 #include "render/VantorRenderer.h"
 #include "ffglqs/Param.h"

@@ -2,6 +2,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
+#include <vector>
+
 namespace vantor
 {
 /** A slice's input-side geometry as the plugins read it from "slices.dat". */
@@ -17,6 +20,11 @@ struct SliceRecord
     /** The number of points of the outline flattened with tolerance 3: the slice's vertex count
         in every mesh. */
     int pointCount = 0;
+    /** Those points (the start point of every flattened segment), kept from the parse so that
+        rebuilding a mesh does not flatten the outline again. Shared and never changed, so copies
+        of the record stay cheap; null in records made by hand, whose outline is flattened when
+        meshed. */
+    std::shared_ptr<const std::vector<juce::Point<float>>> outlinePoints;
 
     /** The mask when it differs from an empty path (it has path data, or a non-default winding
         rule), else the rect. Every user of slice outlines makes this same choice. */

@@ -82,14 +82,17 @@ bool hasSaneCoordinates (const juce::Path& path)
     return true;
 }
 
-/** The number of segments the outline flattens to (tolerance 3), or -1 beyond the limit. */
-int countOutlinePoints (const juce::Path& outline)
+/** The start points of the outline's flattened segments (tolerance 3), or null beyond the limit. */
+std::shared_ptr<const std::vector<juce::Point<float>>> flattenedOutline (const juce::Path& outline)
 {
-    int count = 0;
+    auto points = std::make_shared<std::vector<juce::Point<float>>>();
     for (juce::PathFlatteningIterator it (outline, {}, 3.0f); it.next();)
-        if (++count > VantorData::maxOutlinePoints)
-            return -1;
-    return count;
+    {
+        if (points->size() >= static_cast<size_t> (VantorData::maxOutlinePoints))
+            return nullptr;
+        points->push_back ({ it.x1, it.y1 });
+    }
+    return points;
 }
 
 juce::Path pathFrom (const juce::ValueTree& node)
@@ -219,9 +222,10 @@ void VantorData::parseSlices (const juce::ValueTree& tree)
 
         if (! hasSaneCoordinates (slice.rect) || ! hasSaneCoordinates (slice.mask))
             continue;
-        slice.pointCount = countOutlinePoints (slice.getOutline());
-        if (slice.pointCount < 0)
+        slice.outlinePoints = flattenedOutline (slice.getOutline());
+        if (slice.outlinePoints == nullptr)
             continue;
+        slice.pointCount = static_cast<int> (slice.outlinePoints->size());
 
         const auto uid = slice.uid;
         slices.insert_or_assign (uid, std::move (slice));

@@ -5,7 +5,6 @@
 
 #include <mapbox/earcut.hpp>
 
-#include <array>
 
 namespace vantor
 {
@@ -83,24 +82,16 @@ void main()
 
 constexpr float tolerance = 3.0f;
 
-using Ring = std::vector<std::array<float, 2>>;
-
-/** Earcut over one ring; the indices are appended with the base added. The ring and the
-    triangulator are reused from slice to slice, so a rebuild allocates little per slice. */
-void appendTriangles (const std::vector<juce::Point<float>>& points, std::uint32_t base, std::vector<std::uint32_t>& outIndices)
+/** One outline as the polygon earcut takes: a single ring of the points themselves, so the points
+    are triangulated where they lie, without a copy into earcut's own point type. */
+struct SingleRing
 {
-    if (points.size() < 3)
-        return;
-    thread_local std::vector<Ring> polygon (1);
-    thread_local mapbox::detail::Earcut<std::uint32_t> earcut;
-    auto& ring = polygon.front();
-    ring.clear();
-    for (const auto& point : points)
-        ring.push_back ({ point.x, point.y });
-    earcut (polygon);
-    for (const auto index : earcut.indices)
-        outIndices.push_back (base + index);
-}
+    const std::vector<juce::Point<float>>& ring;
+
+    bool empty() const { return false; }
+    size_t size() const { return 1; }
+    const std::vector<juce::Point<float>>& operator[] (size_t) const { return ring; }
+};
 
 /** The start points of the outline's flattened segments, into a buffer that a rebuild reuses from
     slice to slice. */
@@ -110,11 +101,46 @@ void flattenInto (const juce::Path& outline, std::vector<juce::Point<float>>& po
     for (juce::PathFlatteningIterator it (outline, {}, tolerance); it.next();)
         points.push_back ({ it.x1, it.y1 });
 }
+} // namespace
+} // namespace vantor
 
-/** The transform of content points for classes 1 and 2: the rect turned upright about the centre
-    of its bounds, then its bounds scaled onto the viewport. Identity for class 3 and for a rect
-    whose bounds are empty. */
-juce::AffineTransform contentTransform (const SliceRecord& slice, int scalingClass, int width, int height)
+namespace mapbox::util
+{
+template <>
+struct nth<0, juce::Point<float>>
+{
+    static float get (const juce::Point<float>& point) { return point.x; }
+};
+
+template <>
+struct nth<1, juce::Point<float>>
+{
+    static float get (const juce::Point<float>& point) { return point.y; }
+};
+} // namespace mapbox::util
+
+namespace vantor
+{
+void VantorRenderer::appendTriangles (const std::vector<juce::Point<float>>& points, std::uint32_t base, std::vector<std::uint32_t>& outIndices)
+{
+    if (points.size() < 3)
+        return;
+    // Reused from slice to slice, so a rebuild allocates little per slice.
+    thread_local mapbox::detail::Earcut<std::uint32_t> earcut;
+    earcut (SingleRing { points });
+    for (const auto index : earcut.indices)
+        outIndices.push_back (base + index);
+}
+
+const std::vector<juce::Point<float>>& VantorRenderer::outlinePoints (const SliceRecord& slice, std::vector<juce::Point<float>>& scratch)
+{
+    if (slice.outlinePoints != nullptr)
+        return *slice.outlinePoints;
+    flattenInto (slice.getOutline(), scratch);
+    return scratch;
+}
+
+juce::AffineTransform VantorRenderer::contentTransform (const SliceRecord& slice, int scalingClass, int width, int height)
 {
     if (scalingClass != 1 && scalingClass != 2)
         return {};
@@ -132,7 +158,6 @@ juce::AffineTransform contentTransform (const SliceRecord& slice, int scalingCla
     return upright.followedBy (rect.getTransformToScaleToFit (0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height),
                                                               scalingClass == 1, juce::Justification::centred));
 }
-} // namespace
 
 std::vector<juce::Point<float>> VantorRenderer::flatten (const juce::Path& outline)
 {
@@ -157,11 +182,11 @@ void VantorRenderer::buildMesh (const juce::Array<SliceRecord>& slices, int scal
 
     const float width = static_cast<float> (viewportWidth), height = static_cast<float> (viewportHeight);
     std::uint32_t base = 0;
-    std::vector<juce::Point<float>> points;
+    std::vector<juce::Point<float>> scratch;
     for (const auto& slice : slices)
     {
-        // Flattened once: the same points give the vertices and the ring earcut triangulates.
-        flattenInto (slice.getOutline(), points);
+        // The same points give the vertices and the ring earcut triangulates.
+        const auto& points = outlinePoints (slice, scratch);
         const auto toContent = contentTransform (slice, scalingClass, viewportWidth, viewportHeight);
         for (const auto& point : points)
         {
@@ -189,18 +214,35 @@ void VantorRenderer::triangulate (juce::Array<juce::Path>& outlines, std::vector
 
 bool VantorRenderer::init (Form form)
 {
-    glGenVertexArrays (1, &vertexArray);
-    glGenBuffers (1, &vertexBuffer);
-    glGenBuffers (1, &opacityBuffer);
-    glGenBuffers (1, &indexBuffer);
-    if (vertexArray == 0 || vertexBuffer == 0 || opacityBuffer == 0 || indexBuffer == 0)
-        return false;
-
-    if (! sliceProgram.Compile (sliceVertexShader, form == Form::effect ? effectFragmentShader : maskFragmentShader))
+    if (! init (sliceVertexShader, form == Form::effect ? effectFragmentShader : maskFragmentShader))
         return false;
     if (form == Form::mixer)
         return blendProgram.Compile (blendVertexShader, blendFragmentShader) && screenQuad.Initialise();
     return true;
+}
+
+bool VantorRenderer::init (const char* vertexShader, const char* fragmentShader)
+{
+    return initMesh() && sliceProgram.Compile (vertexShader, fragmentShader);
+}
+
+bool VantorRenderer::initMesh()
+{
+    glGenVertexArrays (1, &vertexArray);
+    glGenBuffers (1, &vertexBuffer);
+    glGenBuffers (1, &opacityBuffer);
+    glGenBuffers (1, &indexBuffer);
+    return vertexArray != 0 && vertexBuffer != 0 && opacityBuffer != 0 && indexBuffer != 0;
+}
+
+bool VantorRenderer::initBuild (Form form, const FFGLViewportStruct& viewport)
+{
+    return init (form) && (form != Form::mixer || createMask (viewport));
+}
+
+bool VantorRenderer::resizeBuild (Form form, const FFGLViewportStruct& viewport)
+{
+    return form != Form::mixer || resizeMask (viewport);
 }
 
 bool VantorRenderer::createMask (const FFGLViewportStruct& viewport)
@@ -319,6 +361,14 @@ void VantorRenderer::draw (const std::vector<float>& opacities, const FFGLTextur
     ffglex::ScopedShaderBinding program (sliceProgram.GetGLID());
     ffglex::Scoped2DTextureBinding texture (input.Handle);
     uploadOpacities (opacities);
+    drawMesh (input);
+}
+
+void VantorRenderer::draw (const FFGLTextureStruct& input, const std::function<void (ffglex::FFGLShader& program)>& setUniforms)
+{
+    ffglex::ScopedShaderBinding program (sliceProgram.GetGLID());
+    ffglex::Scoped2DTextureBinding texture (input.Handle);
+    setUniforms (sliceProgram);
     drawMesh (input);
 }
 

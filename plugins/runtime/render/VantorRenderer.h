@@ -9,6 +9,7 @@
 #include <GL/glew.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vantor
@@ -57,6 +58,19 @@ public:
     /** Generates the vertex array and buffers and compiles the slice program of the form; the
         mixer form also compiles the blend program and makes the screen quad. False on failure. */
     bool init (Form form);
+    /** For plugins with their own shaders and vertex layout: generates the vertex array and
+        buffers and compiles these shaders as the slice program. False on failure. */
+    bool init (const char* vertexShader, const char* fragmentShader);
+    /** For plugins that draw the mesh through a program they own: generates the vertex array and
+        buffers only. False on failure. */
+    bool initMesh();
+
+    /** A plugin build's InitGL: init of the form and, for the mixer, the mask of the viewport's
+        size. False on any failure (the caller then releases). */
+    bool initBuild (Form form, const FFGLViewportStruct& viewport);
+    /** A plugin build's Resize: the mixer's mask follows the viewport; the effect has nothing to
+        follow. False when the mask cannot be made. */
+    bool resizeBuild (Form form, const FFGLViewportStruct& viewport);
 
     /** Mixer builds: creates the mask framebuffer (an RGBA8 texture of the viewport's size,
         linear, clamped). Fails when it exists already or GL refuses. */
@@ -82,6 +96,20 @@ public:
     /** The start points of the outline's flattened segments (tolerance 3). */
     static std::vector<juce::Point<float>> flatten (const juce::Path& outline);
 
+    /** A slice's flattened outline: the points kept from the parse, or the outline flattened into
+        the scratch buffer when the record has none. */
+    static const std::vector<juce::Point<float>>& outlinePoints (const SliceRecord& slice, std::vector<juce::Point<float>>& scratch);
+
+    /** The transform of a slice's content points for classes 1 and 2 (the rect turned upright
+        about the centre of its bounds, then its bounds scaled onto the viewport); identity for
+        class 3 and for a rect whose bounds are empty. Content coordinates are the transformed
+        points divided by the viewport's size. */
+    static juce::AffineTransform contentTransform (const SliceRecord& slice, int scalingClass, int viewportWidth, int viewportHeight);
+
+    /** Triangulates one outline's points as a single earcut ring and appends the indices with
+        the base added; fewer than 3 points add nothing. */
+    static void appendTriangles (const std::vector<juce::Point<float>>& points, std::uint32_t base, std::vector<std::uint32_t>& outIndices);
+
     /** Fills the bound vertex and index buffers and points attribute i at its floats (the sizes
         in order; stride = their sum). Empty data leaves the buffers as they were and draws nothing. */
     void upload (const std::vector<float>& vertexData, const juce::Array<int>& attributeSizes, const std::vector<std::uint32_t>& indexData);
@@ -89,6 +117,10 @@ public:
     /** Effect form: draws the input through the mesh into the bound framebuffer, one opacity per
         vertex, without clearing. */
     void draw (const std::vector<float>& opacities, const FFGLTextureStruct& input);
+    /** With the shaders given to init: draws the input through the whole mesh into the bound
+        framebuffer, the slice program's uniforms "tex" and "MaxUV" set as in the effect form and
+        the plugin's own set by `setUniforms` while the program is in use. */
+    void draw (const FFGLTextureStruct& input, const std::function<void (ffglex::FFGLShader& program)>& setUniforms);
     /** Mixer form: draws the mesh as opacity into the mask framebuffer (cleared first). */
     void drawMask (const std::vector<float>& opacities, const FFGLTextureStruct& texture);
     /** Mixer form: blends destination and source through the mask over the whole viewport. */

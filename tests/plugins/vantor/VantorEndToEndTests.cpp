@@ -9,7 +9,7 @@
 #include "model/SequenceManager.h"
 #include "model/StepManager.h"
 #include "TemporaryHome.h"
-#include "VantorStage.h"
+#include "VantorLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using namespace vantor;
 
 namespace
 {
-using Build = VantorStage::Build;
+using Build = PluginStage::Build;
 constexpr unsigned int compositionWidth = 128, compositionHeight = 72;
 
 /** A slice of the fixture setup: a point its outline covers and, for masked slices, a point of
@@ -77,7 +77,7 @@ juce::int64 addSequence (SequenceManager& sequences, StepManager& steps, const j
 /** The opacity each fixture slice should show, by uid (missing: 0). */
 using Lighting = std::map<juce::int64, float>;
 
-::testing::AssertionResult showsLighting (VantorStage& stage, const std::vector<Rgba>& pixels, const Lighting& lighting)
+::testing::AssertionResult showsLighting (PluginStage& stage, const std::vector<Rgba>& pixels, const Lighting& lighting)
 {
     for (const auto& slice : fixtureSlices)
     {
@@ -111,7 +111,7 @@ protected:
         data.waitForExchangeFiles();
 
         for (const auto build : { Build::effect, Build::mixer })
-            stages.push_back (std::make_unique<VantorStage> (build, compositionWidth, compositionHeight));
+            stages.push_back (std::make_unique<PluginStage> (libraryPath (build), build, compositionWidth, compositionHeight));
     }
 
     /** Renders every stage until its frame shows the lighting, within the time given. */
@@ -139,7 +139,7 @@ protected:
     SequenceManager sequences { &data, nullptr, nullptr };
     StepManager steps { &data, nullptr, nullptr };
     juce::int64 chase = 0;
-    std::vector<std::unique_ptr<VantorStage>> stages;
+    std::vector<std::unique_ptr<PluginStage>> stages;
 };
 
 TEST_F (VantorEndToEndTest, PlaysTheDocumentsSequenceAndFollowsItsChanges)

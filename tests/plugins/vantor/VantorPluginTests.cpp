@@ -4,7 +4,7 @@
 
 #include "ExchangeFiles.h"
 #include "TemporaryHome.h"
-#include "VantorStage.h"
+#include "VantorLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using namespace vantor;
 
 namespace
 {
-using Build = VantorStage::Build;
+using Build = PluginStage::Build;
 constexpr unsigned int width = 64, height = 48;
 
 /** Six 8 × 8 slices; the fifth has a diamond mask inside its rect. */
@@ -83,9 +83,9 @@ juce::ValueTree sceneSequencesTree()
     });
 }
 
-std::unique_ptr<VantorStage> makeStage (Build build)
+std::unique_ptr<PluginStage> makeStage (Build build)
 {
-    return std::make_unique<VantorStage> (build, width, height);
+    return std::make_unique<PluginStage> (libraryPath (build), build, width, height);
 }
 
 /** Parameter values of a frame; index 0 ("Opacity" or "Scaling") is left at its default. */
@@ -103,7 +103,7 @@ struct Frame
     }
 };
 
-bool allSlicesShow (const VantorStage& stage, const std::vector<Rgba>& pixels, float opacity)
+bool allSlicesShow (const PluginStage& stage, const std::vector<Rgba>& pixels, float opacity)
 {
     for (const auto& slice : sceneSlices)
         if (! stage.shows (stage.pixelAt (pixels, slice.centre().x, slice.centre().y), opacity))
@@ -112,7 +112,7 @@ bool allSlicesShow (const VantorStage& stage, const std::vector<Rgba>& pixels, f
 }
 
 /** Waits until the plugin has read both files: the probe sequence lights every slice. */
-void settle (VantorStage& stage)
+void settle (PluginStage& stage)
 {
     Frame().applyTo (stage.getPlugin());
     ASSERT_TRUE (stage.renderUntilChoices (sceneSequenceNames)) << "the sequences were never read";
@@ -223,7 +223,7 @@ std::string buildName (const testing::TestParamInfo<Build>& info)
 TEST_P (VantorBuildTest, RegistersAsTheBuildItIs)
 {
     const bool mixer = GetParam() == Build::mixer;
-    PluginLibrary library (VantorStage::libraryPath (GetParam()));
+    PluginLibrary library (libraryPath (GetParam()));
     EXPECT_EQ (library.uniqueId(), mixer ? "KQ31" : "KQ01");
     EXPECT_EQ (library.name(), "Vantor");
     EXPECT_EQ (library.info().PluginType, mixer ? FF_MIXER : FF_EFFECT);
@@ -330,12 +330,12 @@ TEST_F (VantorSceneTest, MixerShowsDestinationAtHalfAndSourceAtFullOpacityWhenNo
     stage->getPlugin().setParameter (0, 0.5f);
     auto pixels = stage->renderPixels();
     for (const auto& pixel : pixels)
-        ASSERT_EQ (pixel, VantorStage::destination);
+        ASSERT_EQ (pixel, PluginStage::destination);
 
     stage->getPlugin().setParameter (0, 1.0f);
     pixels = stage->renderPixels();
     for (const auto& pixel : pixels)
-        ASSERT_EQ (pixel, VantorStage::source);
+        ASSERT_EQ (pixel, PluginStage::source);
 }
 
 TEST_F (VantorSceneTest, MaskedSliceLightsOnlyInsideItsMask)
@@ -359,7 +359,7 @@ TEST_F (VantorSceneTest, MixerMaskFollowsTheViewportAfterResize)
     ExchangeFiles::write (ExchangeFiles::slices ({ ExchangeFiles::slice (s1, ExchangeFiles::rectPath ({ 40, 28, 16, 12 })) }), "slices");
     ExchangeFiles::write (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("One", 1, { { s1 } }) }), "sequences");
 
-    VantorStage stage (Build::mixer, width / 2, height / 2);
+    PluginStage stage (libraryPath (Build::mixer), Build::mixer, width / 2, height / 2);
     ASSERT_EQ (stage.resize (width, height), FF_SUCCESS);
     ASSERT_TRUE (stage.renderUntil ([&] (const auto& pixels) { return stage.shows (stage.pixelAt (pixels, 48, 34), 1.0f); }))
         << "the slice is not lit after the resize";

@@ -165,11 +165,14 @@ TEST_F (VantorDataTest, ReadsSlicesWithMasksOrientationAndPointCounts)
     const auto masked = VantorData::getSlice (2);
     ASSERT_TRUE (masked.has_value());
     EXPECT_EQ (masked->getOutline().toString(), mask.toString());
-    int flattened = 0;
+    std::vector<juce::Point<float>> flattened;
     for (juce::PathFlatteningIterator it (masked->getOutline(), {}, 3.0f); it.next();)
-        ++flattened;
-    EXPECT_EQ (masked->pointCount, flattened);
+        flattened.push_back ({ it.x1, it.y1 });
+    EXPECT_EQ (masked->pointCount, static_cast<int> (flattened.size()));
     EXPECT_GT (masked->pointCount, 12);
+    // The flattened points are kept for meshing, so a rebuild does not flatten again.
+    ASSERT_NE (masked->outlinePoints, nullptr);
+    EXPECT_EQ (*masked->outlinePoints, flattened);
     EXPECT_FALSE (VantorData::getSlice (3).has_value());
 }
 

@@ -2,6 +2,7 @@
 // classes. Geometry only; no OpenGL context needed.
 
 #include "ExchangeFiles.h"
+#include "exchange/VantorData.h"
 #include "render/VantorRenderer.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,32 @@ TEST (VantorRendererMesh, MasksAreMeshedFromTheMaskOneVertexPerPoint)
     const double expectedArea = std::abs (maskArea) + 50.0 * 50.0;
     EXPECT_NEAR (triangleArea (mesh, indices), expectedArea, expectedArea * 0.03) << "the triangles cover the outlines";
     EXPECT_EQ (indices.size(), static_cast<size_t> ((masked.pointCount - 2 + plain.pointCount - 2) * 3));
+}
+
+TEST (VantorRendererMesh, ParsedSlicesMeshFromTheirKeptPointsAsHandMadeOnesDo)
+{
+    const auto rect = ExchangeFiles::rectPath ({ 200, 200, 200, 100 });
+    const auto mask = ExchangeFiles::bezierMask ({ 300, 250 }, 45);
+    VantorData::parseSlices (ExchangeFiles::slices ({ ExchangeFiles::slice (7, rect, 0.3f, mask) }));
+    const auto parsed = VantorData::getSlice (7);
+    VantorData::parseSlices (juce::ValueTree());
+    ASSERT_TRUE (parsed.has_value());
+    ASSERT_NE (parsed->outlinePoints, nullptr);
+
+    for (const int scalingClass : { 1, 2, 3 })
+    {
+        std::vector<std::uint32_t> fromParse, byHand;
+        const auto parsedMesh = meshOf ({ *parsed }, scalingClass, &fromParse);
+        const auto handMesh = meshOf ({ sliceFrom (parsed->rect, parsed->orientation, parsed->mask) }, scalingClass, &byHand);
+        ASSERT_EQ (parsedMesh.size(), handMesh.size());
+        for (size_t i = 0; i < handMesh.size(); ++i)
+        {
+            EXPECT_EQ (parsedMesh[i].x, handMesh[i].x) << i;
+            EXPECT_EQ (parsedMesh[i].u, handMesh[i].u) << i;
+            EXPECT_EQ (parsedMesh[i].v, handMesh[i].v) << i;
+        }
+        EXPECT_EQ (fromParse, byHand);
+    }
 }
 
 TEST (VantorRendererMesh, ARectWithoutAreaFallsBackToTheInputUnderIt)

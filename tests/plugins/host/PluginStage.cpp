@@ -1,22 +1,18 @@
-#include "VantorStage.h"
+#include "PluginStage.h"
 
-#include <juce_core/juce_core.h>
-
+#include <chrono>
+#include <ostream>
 #include <cmath>
+#include <thread>
 
 namespace vantor
 {
 
-const char* VantorStage::libraryPath (Build build)
-{
-    return build == Build::mixer ? VANTOR_PLUGIN_FXVANTORBLEND : VANTOR_PLUGIN_FXVANTOR;
-}
-
-VantorStage::VantorStage (Build buildToHost, unsigned int w, unsigned int h)
+PluginStage::PluginStage (const char* libraryPath, Build buildToHost, unsigned int w, unsigned int h)
     : build (buildToHost),
       width (w),
       height (h),
-      library (libraryPath (buildToHost)),
+      library (libraryPath),
       target (std::make_unique<RenderTarget> (w, h))
 {
     // Inputs larger than their pictures: the plugin must read them through their used fraction.
@@ -32,13 +28,13 @@ VantorStage::VantorStage (Build buildToHost, unsigned int w, unsigned int h)
     reinstantiate();
 }
 
-void VantorStage::reinstantiate()
+void PluginStage::reinstantiate()
 {
     plugin.reset();
     plugin = std::make_unique<HostedPlugin> (library, target->viewport());
 }
 
-FFResult VantorStage::render()
+FFResult PluginStage::render()
 {
     std::vector<FFGLTextureStruct*> inputs { first->description() };
     if (second != nullptr)
@@ -46,31 +42,31 @@ FFResult VantorStage::render()
     return plugin->process (*target, inputs);
 }
 
-std::vector<Rgba> VantorStage::renderPixels()
+std::vector<Rgba> PluginStage::renderPixels()
 {
     render();
     return target->read();
 }
 
-bool VantorStage::renderUntil (const std::function<bool (const std::vector<Rgba>&)>& check, int milliseconds)
+bool PluginStage::renderUntil (const std::function<bool (const std::vector<Rgba>&)>& check, int milliseconds)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32> (milliseconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (milliseconds);
     for (;;)
     {
         if (check (renderPixels()))
             return true;
-        if (juce::Time::getMillisecondCounter() > deadline)
+        if (std::chrono::steady_clock::now() > deadline)
             return false;
-        juce::Thread::sleep (10);
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
     }
 }
 
-bool VantorStage::renderUntilChoices (const std::vector<std::string>& names, int milliseconds)
+bool PluginStage::renderUntilChoices (const std::vector<std::string>& names, int milliseconds)
 {
     return renderUntil ([&] (const std::vector<Rgba>&) { return sequenceChoices() == names; }, milliseconds);
 }
 
-FFResult VantorStage::resize (unsigned int w, unsigned int h)
+FFResult PluginStage::resize (unsigned int w, unsigned int h)
 {
     width = w;
     height = h;
@@ -78,12 +74,12 @@ FFResult VantorStage::resize (unsigned int w, unsigned int h)
     return plugin->resize (target->viewport());
 }
 
-std::vector<std::string> VantorStage::sequenceChoices() const
+std::vector<std::string> PluginStage::sequenceChoices() const
 {
     return library.elementNames (1, plugin->id());
 }
 
-Rgba VantorStage::expected (float opacity) const
+Rgba PluginStage::expected (float opacity) const
 {
     const auto channel = [] (std::uint8_t from, std::uint8_t to, float amount)
     {
@@ -95,14 +91,14 @@ Rgba VantorStage::expected (float opacity) const
     return { channel (0, input.r, opacity), channel (0, input.g, opacity), channel (0, input.b, opacity), channel (0, input.a, opacity) };
 }
 
-float VantorStage::opacityOf (Rgba pixel) const
+float PluginStage::opacityOf (Rgba pixel) const
 {
     if (build == Build::mixer)
         return static_cast<float> (pixel.r - destination.r) / static_cast<float> (source.r - destination.r);
     return static_cast<float> (pixel.r) / static_cast<float> (input.r);
 }
 
-bool VantorStage::shows (Rgba pixel, float opacity) const
+bool PluginStage::shows (Rgba pixel, float opacity) const
 {
     const auto want = expected (opacity);
     const auto near = [] (int a, int b) { return std::abs (a - b) <= 2; };
@@ -115,8 +111,8 @@ std::string toString (const Rgba& colour)
            + std::to_string (colour.a) + ")";
 }
 
-void PrintTo (VantorStage::Build build, std::ostream* out)
+void PrintTo (PluginStage::Build build, std::ostream* out)
 {
-    *out << (build == VantorStage::Build::mixer ? "mixer" : "effect");
+    *out << (build == PluginStage::Build::mixer ? "mixer" : "effect");
 }
 } // namespace vantor

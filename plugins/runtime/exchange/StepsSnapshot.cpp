@@ -1,15 +1,16 @@
-#include "StepsSnapshot.h"
+#include "exchange/StepsSnapshot.h"
 
 #include "exchange/VantorData.h"
 
 namespace vantor
 {
-void StepsSnapshot::refresh (int sequenceIndex)
+bool StepsSnapshot::refresh (int sequenceIndex)
 {
     if (sequenceIndex == index && VantorData::getSequencesStamp() == stamp)
-        return;
+        return false;
 
     stamp = VantorData::copySteps (sequenceIndex, steps);
     index = sequenceIndex;
+    return true;
 }
 } // namespace vantor

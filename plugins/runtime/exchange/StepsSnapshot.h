@@ -18,8 +18,9 @@ public:
     using Steps = juce::Array<juce::Array<juce::int64>>;
 
     /** Makes the snapshot hold the steps of the sequence at this index (none when there is no
-        such sequence). */
-    void refresh (int sequenceIndex);
+        such sequence). True when it copied them again (what was derived from the old steps is
+        then stale). */
+    bool refresh (int sequenceIndex);
 
     const Steps& getSteps() const { return steps; }
     int getNumSteps() const { return steps.size(); }

@@ -11,11 +11,11 @@
 
 namespace vantor
 {
-/** One build of the Vantor plugin in the headless host with uniform inputs, rendering into a
-    target of the viewport's size, and what a pixel of a slice shows at a given opacity:
-    the effect draws its input times the opacity over the cleared frame, the mixer (at "Opacity"
-    0.5) mixes its destination towards its source by the opacity. */
-class VantorStage
+/** One build (effect or mixer) of a slice plugin in the headless host with uniform inputs,
+    rendering into a target of the viewport's size, and what a pixel of a slice shows at a given
+    opacity: the effect draws its input times the opacity over the cleared frame, the mixer (at
+    "Opacity" 0.5) mixes its destination towards its source by the opacity. */
+class PluginStage
 {
 public:
     enum class Build
@@ -28,10 +28,8 @@ public:
     static constexpr Rgba destination { 40, 80, 200, 255 };   // the mixer's input 0
     static constexpr Rgba source { 220, 180, 20, 255 };       // the mixer's input 1
 
-    /** The library of a build. */
-    static const char* libraryPath (Build build);
-
-    VantorStage (Build build, unsigned int width, unsigned int height);
+    /** Loads the library of the build and makes an instance. */
+    PluginStage (const char* libraryPath, Build build, unsigned int width, unsigned int height);
 
     Build getBuild() const { return build; }
     PluginLibrary& getLibrary() { return library; }
@@ -54,7 +52,7 @@ public:
     /** Follows a new viewport: a new target and FF_RESIZE. */
     FFResult resize (unsigned int width, unsigned int height);
 
-    /** The "Sequence" choices the host sees for this instance. */
+    /** The "Sequence" choices the host sees for this instance (the option at index 1). */
     std::vector<std::string> sequenceChoices() const;
 
     /** The colour a pixel of a slice lit at this opacity shows. */
@@ -78,5 +76,5 @@ private:
 
 std::string toString (const Rgba& colour);
 
-void PrintTo (VantorStage::Build build, std::ostream* out);
+void PrintTo (PluginStage::Build build, std::ostream* out);
 } // namespace vantor
