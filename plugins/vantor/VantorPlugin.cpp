@@ -52,11 +52,7 @@ VantorPlugin::VantorPlugin()
     release = ffglqs::Param::Create ("Release", 0.8f);
     AddParam (release);
 
-    onSequenceOptions = [this] (std::vector<std::string> names, std::vector<float> values,
-                                std::vector<ffglqs::ParamOption::Option> options, float current)
-    {
-        applyOptionList (*this, sequenceParam, std::move (names), std::move (values), std::move (options), current);
-    };
+    offerSequencesTo (*this, sequenceParam);
 }
 
 VantorPlugin::~VantorPlugin() = default;

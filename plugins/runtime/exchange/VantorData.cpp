@@ -249,6 +249,15 @@ void VantorData::parseViews (const juce::ValueTree& tree)
     publish (sharedViews, std::move (views), viewsLock, viewsStamp);
 }
 
+void VantorData::offerSequencesTo (ffglqs::Plugin& plugin, unsigned int index)
+{
+    onSequenceOptions = [&plugin, index] (std::vector<std::string> names, std::vector<float> values,
+                                          std::vector<ffglqs::ParamOption::Option> options, float current)
+    {
+        applyOptionList (plugin, index, std::move (names), std::move (values), std::move (options), current);
+    };
+}
+
 int VantorData::scalingClassOf (float scalingValue)
 {
     if (scalingValue == 0.0f)

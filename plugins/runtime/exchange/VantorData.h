@@ -91,6 +91,10 @@ public:
     static void applyOptionList (ffglqs::Plugin& plugin, unsigned int index, std::vector<std::string> names,
                                  std::vector<float> values, std::vector<ffglqs::ParamOption::Option> options, float current);
 
+    /** Makes the plugin's option parameter at `index` follow the sequences: onSequenceOptions
+        applies each new list to it (applyOptionList). The plugin is the object this is part of. */
+    void offerSequencesTo (ffglqs::Plugin& plugin, unsigned int index);
+
     /** The scaling class of a "Scaling" value: 3 for 0, 1 for 1, otherwise (NaN too) 2. */
     static int scalingClassOf (float scalingValue);
 
