@@ -28,6 +28,7 @@ protected:
     using IdList = juce::Array<juce::int64>;
 
     TemporaryHome home;
+    juce::int64 clockMs = 1000000; ///< the achievements' clock: tests move it instead of waiting
     RecordingUi ui;
     RecordingPanels panels;
     DataManager data { &achievements };
@@ -36,7 +37,7 @@ protected:
     ScreenManager screens { &data, &panels.list, &achievements };
     GridManager grid { &data, &panels.list, &views, &steps };
     ViewManager views { &data, &screens, &panels.list };
-    AchievementManager achievements { ui };
+    AchievementManager achievements { ui, [this] { return clockMs; } };
 
     juce::UndoManager& undo() { return data.getUndoManager(); }
 

@@ -134,7 +134,7 @@ int DataManager::getLastStep (const juce::ValueTree& sequence)
 void DataManager::documentChanged()
 {
     constexpr juce::int64 twentyThreeHoursMs = 23LL * 60 * 60 * 1000;
-    if (achievements != nullptr && juce::Time::currentTimeMillis() - achievements->getStartTimeMs() > twentyThreeHoursMs)
+    if (achievements != nullptr && achievements->getRunningTimeMs() > twentyThreeHoursMs)
         countAchievementEvent (achievements, Achievement::marathon);
 
     markUnsaved();

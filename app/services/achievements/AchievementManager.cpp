@@ -6,10 +6,11 @@
 
 namespace vantor
 {
-AchievementManager::AchievementManager (UiBehaviour& uiToAsk) : ui (uiToAsk)
+AchievementManager::AchievementManager (UiBehaviour& uiToAsk, Clock clockToUse)
+    : ui (uiToAsk), clock (clockToUse ? std::move (clockToUse) : Clock ([] { return juce::Time::currentTimeMillis(); }))
 {
     loadRecords();
-    startTimeMs = juce::Time::currentTimeMillis();
+    startTimeMs = clock();
     enabled = readShowSwitch();
 }
 

@@ -2,6 +2,8 @@
 
 #include "achievements/Achievement.h"
 
+#include <functional>
+
 namespace vantor
 {
 class UiBehaviour;
@@ -15,8 +17,12 @@ class UiBehaviour;
 class AchievementManager
 {
 public:
-    /** Loads the file and the switch. Unlocking asks `ui` whether the toast can be shown. */
-    explicit AchievementManager (UiBehaviour& ui);
+    /** Milliseconds of a steady clock. */
+    using Clock = std::function<juce::int64()>;
+
+    /** Loads the file and the switch. Unlocking asks `ui` whether the toast can be shown. The
+        running time is measured with `clock`, the wall clock unless one is given. */
+    explicit AchievementManager (UiBehaviour& ui, Clock clock = {});
 
     /** The live record with the built-in's id, added as a fresh copy on its first use; an inert
         record while the feature is switched off. */
@@ -24,14 +30,18 @@ public:
 
     bool isEnabled() const noexcept { return enabled; }
 
-    /** Wall-clock milliseconds when the manager was constructed. */
+    /** The clock's milliseconds when the manager was constructed. */
     juce::int64 getStartTimeMs() const noexcept { return startTimeMs; }
+
+    /** Milliseconds since the manager was constructed: how long the program has been running. */
+    juce::int64 getRunningTimeMs() const { return clock() - startTimeMs; }
 
 private:
     void loadRecords();
     static bool readShowSwitch();
 
     UiBehaviour& ui;
+    Clock clock;
     juce::int64 startTimeMs = 0;
     juce::OwnedArray<Achievement> records;
     bool enabled = true;

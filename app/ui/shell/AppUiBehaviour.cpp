@@ -1,6 +1,7 @@
 #include "shell/AppUiBehaviour.h"
 
 #include "dialogs/DialogManager.h"
+#include "widgets/AchievementComponent.h"
 
 namespace vantor
 {
@@ -61,5 +62,15 @@ void AppUiBehaviour::launchChooser (const juce::String& title, const juce::File&
         if (onChosen)
             onChosen (chooser.getResult());
     });
+}
+
+bool AppUiBehaviour::showAchievementToast (const juce::String& title, const juce::String& description)
+{
+    auto toast = std::make_unique<AchievementComponent> (title, description);
+    if (toast->getParentComponent() == nullptr)
+        return false;
+
+    toast.release(); // shown: it owns itself from now on
+    return true;
 }
 } // namespace vantor

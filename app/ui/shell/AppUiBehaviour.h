@@ -36,6 +36,9 @@ public:
     void chooseFolder (const juce::String& title, const juce::File& start,
                        std::function<void (const juce::File&)> onChosen) override;
 
+    /** Shows the achievement toast on the program's active window; false when none is active. */
+    bool showAchievementToast (const juce::String& title, const juce::String& description) override;
+
 private:
     void launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                         int flags, std::function<void (const juce::File&)> onChosen);

@@ -66,6 +66,20 @@ TEST_F (DataManagerModel, TheLaterOfTwoStepNodesWithOneNumberCounts)
     EXPECT_FALSE (DataManager::getStep (data.getSequence (0), 4).isValid());
 }
 
+TEST_F (DataManagerModel, AChangeMoreThan23HoursAfterStartCountsMarathon)
+{
+    constexpr juce::int64 hour = 60 * 60 * 1000;
+
+    clockMs += 23 * hour;
+    data.documentChanged();
+    EXPECT_FALSE (achievements.getAchievement (Achievement::marathon).triggered);
+
+    clockMs += 1;
+    data.documentChanged();
+    EXPECT_TRUE (achievements.getAchievement (Achievement::marathon).triggered);
+    EXPECT_TRUE (ui.toasts.contains ("Marathon"));
+}
+
 TEST_F (DataManagerModel, MakingAPositionAbove15ActiveCountsWaitTheresMore)
 {
     data.setActiveSequence (15);
