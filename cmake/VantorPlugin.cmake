@@ -5,6 +5,9 @@
 # library. It exports only plugMain and SetLogCallback (hidden visibility and a version script)
 # and binds its own symbols (-Bsymbolic), so two plugins loaded into one host keep separate
 # library-wide state. Hosts should still load plugins with RTLD_LOCAL.
+# Plugins defined under plugins/ are the ones the program carries: they join the list
+# VANTOR_SHIPPED_PLUGINS (a global property) from which the embedded plugin archive is packed.
+# Test fixtures, defined elsewhere, stay out of it.
 function(vantor_add_plugin name)
   set(exports_map "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../plugins/ffgl/PluginExports.map")
   cmake_parse_arguments(PLUGIN "" "" "SOURCES;LIBRARIES" ${ARGN})
@@ -20,4 +23,57 @@ function(vantor_add_plugin name)
     "-Wl,--version-script=${exports_map}"
     -Wl,-Bsymbolic
     -Wl,--no-undefined)
+
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/plugins/" shipped_prefix)
+  if(shipped_prefix EQUAL 0)
+    set_property(GLOBAL APPEND PROPERTY VANTOR_SHIPPED_PLUGINS ${name})
+  endif()
+endfunction()
+
+# The plugin archive the program carries.
+#   vantor_embed_plugin_archive(<target>)
+# adds to <target> the symbols vantor_plugin_archive_begin and vantor_plugin_archive_end around
+# a zip archive of every shipped plugin library, entries at the archive's root named like the
+# library files. The archive is packed at build time (never kept in the sources) once all plugin
+# targets are known, so plugins added anywhere under plugins/ enter it without further changes;
+# without plugins it is empty. The bytes are included by the assembler (ELF), which keeps a
+# multi-megabyte archive out of the C++ compiler.
+function(vantor_embed_plugin_archive target)
+  set(archive "${CMAKE_CURRENT_BINARY_DIR}/VantorPlugins.zip")
+  set(data_source "${CMAKE_CURRENT_BINARY_DIR}/PluginArchiveData.S")
+  file(CONFIGURE OUTPUT "${data_source}" @ONLY CONTENT [[
+    .section .rodata
+    .balign 16
+    .globl vantor_plugin_archive_begin
+    .hidden vantor_plugin_archive_begin
+vantor_plugin_archive_begin:
+    .incbin "@archive@"
+    .globl vantor_plugin_archive_end
+    .hidden vantor_plugin_archive_end
+vantor_plugin_archive_end:
+    .byte 0
+    .section .note.GNU-stack,"",@progbits
+]])
+  target_sources(${target} PRIVATE "${data_source}")
+  set_source_files_properties("${data_source}" PROPERTIES OBJECT_DEPENDS "${archive}")
+  # A deferred call reads its arguments when it runs: expand them now.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL _vantor_pack_plugin_archive [[${target}]] [[${archive}]])")
+endfunction()
+
+# Runs at the end of the top-level directory, when every plugin target exists.
+function(_vantor_pack_plugin_archive target archive)
+  get_property(plugins GLOBAL PROPERTY VANTOR_SHIPPED_PLUGINS)
+  set(libraries "")
+  foreach(plugin IN LISTS plugins)
+    list(APPEND libraries "$<TARGET_FILE:${plugin}>")
+  endforeach()
+  add_custom_command(OUTPUT "${archive}"
+    COMMAND "${CMAKE_COMMAND}" "-DARCHIVE=${archive}" "-DLIBRARIES=${libraries}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/PackPluginArchive.cmake"
+    DEPENDS ${plugins} "${PROJECT_SOURCE_DIR}/cmake/PackPluginArchive.cmake"
+    COMMENT "Packing the plugin archive"
+    VERBATIM)
+  add_custom_target(${target}_packing DEPENDS "${archive}")
+  add_dependencies(${target} ${target}_packing)
 endfunction()

@@ -7,21 +7,24 @@
 namespace vantor
 {
 /** Answers the model's requests of the interface the way a test says and records them: the
-    messages shown (answered with `messageAnswer` when it is not negative), the file choosers
-    opened (answered with `answer`; a default File cancels), whether a window is active for an achievement toast, and which toasts were shown. */
+    messages shown (answered with `messageAnswer` when it is not negative), the messages
+    dismissed, the file choosers opened (answered with `answer`; a default File cancels),
+    whether a window is active for an achievement toast, and which toasts were shown. */
 class RecordingUi : public UiBehaviour
 {
 public:
-    struct Message { juce::String title, text; juce::StringArray buttons; };
+    struct Message { juce::String title, text; juce::StringArray buttons; std::function<void (int)> onResult; };
     struct Chooser { juce::String title; juce::File start; juce::String pattern; juce::String kind = {}; };
 
     void showMessage (const juce::String& title, const juce::String& text,
                       const juce::StringArray& buttons, std::function<void (int)> onResult) override
     {
-        messages.push_back ({ title, text, buttons });
+        messages.push_back ({ title, text, buttons, onResult });
         if (messageAnswer >= 0 && onResult)
             onResult (messageAnswer);
     }
+
+    void dismissMessage (const juce::String& text) override { dismissed.add (text); }
 
     void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> onChosen) override
@@ -62,6 +65,7 @@ public:
 
     juce::File answer;
     int messageAnswer = -1;
+    juce::StringArray dismissed;
     std::vector<Message> messages;
     std::vector<Chooser> choosers;
     bool windowActive = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "installer/PluginArchive.h"
+#include "installer/PluginRemovalWait.h"
 #include "model/UiBehaviour.h"
 
 #include <memory>
@@ -12,5 +14,11 @@ struct AppEnvironment
 {
     /** Messages and file choosers; null shows nothing and cancels every chooser. */
     std::shared_ptr<UiBehaviour> ui;
+
+    /** The plugin libraries installed into the media server at start; empty installs nothing. */
+    PluginArchive plugins;
+
+    /** How long start-up retries removing plugin libraries that the media server holds open. */
+    PluginRemovalWait pluginRemovalWait;
 };
 } // namespace vantor

@@ -1,5 +1,6 @@
 #include "model/AppModel.h"
 
+#include "installer/PluginInstaller.h"
 #include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
 #include "setup/OutputSetupReader.h"
@@ -8,17 +9,12 @@ namespace vantor
 {
 namespace
 {
-const juce::Identifier setupFileKey { "assFile" };
-const juce::Identifier widthKey { "x" };
-const juce::Identifier heightKey { "y" };
-const juce::Identifier uniqueIdKey { "uniqueId" };
-
 /** Whether any screen of the setup has the "uniqueId" of a screen the document holds. */
 bool sharesScreen (const juce::ValueTree& screensNode, const juce::Array<Screen>& setupScreens)
 {
     std::unordered_set<juce::int64> documentIds;
     for (const auto& screen : screensNode)
-        documentIds.insert ((juce::int64) screen[uniqueIdKey]);
+        documentIds.insert ((juce::int64) screen[DocumentIds::uniqueId]);
 
     for (const auto& screen : setupScreens)
         if (documentIds.count (screen.uniqueId) > 0)
@@ -39,6 +35,7 @@ AppModel::AppModel (AppEnvironment environment)
       achievements (*ui)
 {
     dataManager.setUiBehaviour (ui);
+    installPlugins (environment);
 
     // Set last, so that the store's start-up notifies nobody and no import starts before the
     // document is in use.
@@ -51,6 +48,16 @@ AppModel::~AppModel()
     // The panels and parts go before the store; nothing may call back into them meanwhile.
     outputSetupWatcher.onChange = nullptr;
     dataManager.onSavedStateChanged = nullptr;
+}
+
+void AppModel::installPlugins (const AppEnvironment& environment)
+{
+    PluginInstaller installer (*ui, environment.plugins, environment.pluginRemovalWait);
+    const auto& names = PluginInstaller::getPluginNames();
+    const bool installed = FileLess::isPluginVersionOutdated() ? installer.reinstallPlugins (names)
+                                                               : installer.installMissingPlugins (names);
+    if (installed)
+        FileLess::storePluginVersion();
 }
 
 //==============================================================================
@@ -82,16 +89,16 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
         screensNode.appendChild (screen.toValueTree(), nullptr);
 
     const auto size = readCompositionSize (setup.get());
-    screensNode.setProperty (setupFileKey, setupFile.getFullPathName(), nullptr);
-    screensNode.setProperty (widthKey, size.x, nullptr);
-    screensNode.setProperty (heightKey, size.y, nullptr);
+    screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
+    screensNode.setProperty (DocumentIds::x, size.x, nullptr);
+    screensNode.setProperty (DocumentIds::y, size.y, nullptr);
     return setupFile;
 }
 
 void AppModel::importOutputSetup (bool force)
 {
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
-    const auto storedPath = screensNode[setupFileKey].toString();
+    const auto storedPath = screensNode[DocumentIds::assFile].toString();
     const auto setupFile = findOutputSetupFile (getArenaFolder (storedPath.contains ("Resolume Arena 6") ? 6 : 7));
 
     // Arena rewrites its setup in place, so the watcher may see it half-written: a setup that
@@ -136,9 +143,9 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, const juce::Array<Sc
     }
     dropVanishedSlices (sliceIds);
 
-    screensNode.setProperty (setupFileKey, setupFile.getFullPathName(), nullptr);
-    screensNode.setProperty (widthKey, compositionSize.x, nullptr);
-    screensNode.setProperty (heightKey, compositionSize.y, nullptr);
+    screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
+    screensNode.setProperty (DocumentIds::x, compositionSize.x, nullptr);
+    screensNode.setProperty (DocumentIds::y, compositionSize.y, nullptr);
 }
 
 void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds)
@@ -148,7 +155,7 @@ void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceI
         for (auto step : sequence.getChildWithName (DocumentIds::steps))
         {
             for (int i = step.getNumChildren(); --i >= 0;)
-                if (sliceIds.count ((juce::int64) step.getChild (i)[uniqueIdKey]) == 0)
+                if (sliceIds.count ((juce::int64) step.getChild (i)[DocumentIds::uniqueId]) == 0)
                     step.removeChild (i, nullptr);
         }
     }

@@ -84,6 +84,7 @@ private:
     void replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
                          const juce::File& setupFile, juce::Point<int> compositionSize);
     void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
+    void installPlugins (const AppEnvironment& environment);
     void startLoadedDocument();
     void clearUndoHistory();
 

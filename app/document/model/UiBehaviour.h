@@ -24,6 +24,13 @@ public:
         juce::ignoreUnused (title, message, buttons, onResult);
     }
 
+    /** Closes the dialog showing this message, if it is still on screen; its `onResult` receives
+        -1. Used when what the message asked for has happened by itself. */
+    virtual void dismissMessage (const juce::String& message)
+    {
+        juce::ignoreUnused (message);
+    }
+
     /** Asks for an existing file to open. `onChosen` receives the file, or a default-constructed
         File when the user cancelled. */
     virtual void chooseFileToOpen (const juce::String& title, const juce::File& start,

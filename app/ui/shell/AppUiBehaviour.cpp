@@ -3,6 +3,8 @@
 #include "dialogs/DialogManager.h"
 #include "widgets/AchievementComponent.h"
 
+#include <algorithm>
+
 namespace vantor
 {
 AppUiBehaviour::AppUiBehaviour (bool useNative)
@@ -15,12 +17,25 @@ AppUiBehaviour::~AppUiBehaviour() = default;
 void AppUiBehaviour::showMessage (const juce::String& title, const juce::String& message,
                                   const juce::StringArray& buttons, std::function<void (int)> onResult)
 {
-    DialogManager::getInstance().show (title, message, buttons,
-                                       juce::ModalCallbackFunction::create ([onResult = std::move (onResult)] (int result)
-                                       {
-                                           if (onResult)
-                                               onResult (result);
-                                       }));
+    auto* dialog = DialogManager::getInstance().show (title, message, buttons,
+                                                      juce::ModalCallbackFunction::create ([onResult = std::move (onResult)] (int result)
+                                                      {
+                                                          if (onResult)
+                                                              onResult (result);
+                                                      }));
+
+    openDialogs.erase (std::remove_if (openDialogs.begin(), openDialogs.end(),
+                                       [] (const auto& entry) { return entry.second == nullptr; }),
+                       openDialogs.end());
+    if (dialog != nullptr)
+        openDialogs.emplace_back (message, dialog);
+}
+
+void AppUiBehaviour::dismissMessage (const juce::String& message)
+{
+    for (auto& [text, dialog] : openDialogs)
+        if (text == message && dialog != nullptr)
+            dialog->exitModalState (-1);
 }
 
 void AppUiBehaviour::chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,

@@ -2,7 +2,11 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "dialogs/DialogComponent.h"
 #include "model/UiBehaviour.h"
+
+#include <utility>
+#include <vector>
 
 namespace vantor
 {
@@ -19,6 +23,9 @@ public:
 
     void showMessage (const juce::String& title, const juce::String& message,
                       const juce::StringArray& buttons, std::function<void (int)> onResult) override;
+
+    /** Ends the dialog of this message, when it is still the one DialogManager opened for it. */
+    void dismissMessage (const juce::String& message) override;
 
     /** An existing file, in open mode. */
     void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
@@ -44,6 +51,10 @@ private:
                         int flags, std::function<void (const juce::File&)> onChosen);
 
     const bool useNativeFileChoosers;
+
+    // The dialogs opened for messages that may be dismissed later; entries whose dialog is gone
+    // are dropped as new ones arrive.
+    std::vector<std::pair<juce::String, juce::Component::SafePointer<DialogComponent>>> openDialogs;
 
     // The chooser of the last question, kept alive until the next one replaces it (an
     // asynchronous chooser ends the moment it is deleted).

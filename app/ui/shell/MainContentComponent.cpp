@@ -1,12 +1,16 @@
 #include "shell/MainContentComponent.h"
 
+#include "EmbeddedPluginArchive.h"
 #include "shell/AppUiBehaviour.h"
 
 namespace vantor
 {
 MainContentComponent::MainContentComponent()
 {
-    appModel = std::make_unique<AppModel> (AppEnvironment { std::make_shared<AppUiBehaviour>() });
+    AppEnvironment environment;
+    environment.ui = std::make_shared<AppUiBehaviour>();
+    environment.plugins = getEmbeddedPluginArchive();
+    appModel = std::make_unique<AppModel> (std::move (environment));
     appModel->addUpdateableComponent (this);
 
     if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())

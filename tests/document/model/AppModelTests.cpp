@@ -10,6 +10,7 @@
 #include "RecordingPanel.h"
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
+#include "TestPluginArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,10 @@ protected:
     /** Starts the model as the main window does: construction, two panels, initialiseDocument. */
     void start()
     {
-        model = std::make_unique<AppModel> (AppEnvironment { ui });
+        AppEnvironment environment;
+        environment.ui = ui;
+        environment.plugins = archive.get();
+        model = std::make_unique<AppModel> (std::move (environment));
         model->addUpdateableComponent (&a);
         model->addUpdateableComponent (&b);
         model->initialiseDocument();
@@ -81,14 +85,14 @@ protected:
         for (const auto& sequence : model->dataManager.getOrCreateChild (DocumentIds::sequences))
             for (const auto& step : sequence.getChildWithName (DocumentIds::steps))
                 for (const auto& slice : step)
-                    ids.addIfNotAlreadyThere (slice["uniqueId"].toString());
+                    ids.addIfNotAlreadyThere (slice[DocumentIds::uniqueId].toString());
         ids.sortNatural();
         return ids.joinIntoString (",");
     }
 
     juce::String storedSetupPath()
     {
-        return model->dataManager.getOrCreateChild (DocumentIds::screens)["assFile"].toString();
+        return model->dataManager.getOrCreateChild (DocumentIds::screens)[DocumentIds::assFile].toString();
     }
 
     /** Rewrites a preset through its parsed XML and dates it a few seconds ahead, so the watcher
@@ -148,6 +152,7 @@ protected:
 
     TemporaryHome home;
     std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
+    TestPluginArchive archive;
     juce::StringArray log;
     RecordingPanel a { "a", log };
     RecordingPanel b { "b", log };
@@ -274,7 +279,7 @@ TEST_F (AppModelTest, DocumentFromArena6KeepsItsFolder)
     rewritePreset (presetFile ("Small Show", 6), [] (juce::XmlElement& setup) { removeSlice (setup, "13"); });
     start();
     model->dataManager.getOrCreateChild (DocumentIds::screens)
-        .setProperty ("assFile", presetFile ("Small Show", 6).getFullPathName(), nullptr);
+        .setProperty (DocumentIds::assFile, presetFile ("Small Show", 6).getFullPathName(), nullptr);
 
     model->importOutputSetup (false);
 
@@ -387,5 +392,63 @@ TEST_F (AppModelTest, APanelRegisteredTwiceIsToldOnce)
     model->refreshAll();
 
     EXPECT_EQ (takeLog(), refreshed);
+}
+struct PluginStartCase
+{
+    const char* name;
+    const char* storedVersion; // nullptr: no "plugins" element
+    bool reinstalls;
+};
+
+class AppModelPluginTest : public AppModelTest, public testing::WithParamInterface<PluginStartCase>
+{
+protected:
+    static juce::File installedLibrary (const juce::String& plugin)
+    {
+        return arenaFolder (7).getChildFile ("Extra Effects/Vantor").getChildFile (PluginInstaller::getLibraryFileName (plugin));
+    }
+
+    static juce::String storedPluginVersion()
+    {
+        const auto preferences = FileLess::readPreferences();
+        const auto* plugins = preferences != nullptr ? preferences->getChildByName ("plugins") : nullptr;
+        return plugins != nullptr ? plugins->getStringAttribute ("version") : juce::String();
+    }
+};
+
+TEST_P (AppModelPluginTest, StartUpInstallsByTheStoredPluginsVersion)
+{
+    juce::XmlElement preferences ("preferences");
+    if (GetParam().storedVersion != nullptr)
+        preferences.createNewChildElement ("plugins")->setAttribute ("version", GetParam().storedVersion);
+    ASSERT_TRUE (FileLess::getPreferencesFile().replaceWithText (preferences.toString()));
+    installedLibrary ("FxVelt").getParentDirectory().createDirectory();
+    ASSERT_TRUE (installedLibrary ("FxVelt").replaceWithText ("installed before"));
+
+    start();
+
+    const auto expected = GetParam().reinstalls ? TestPluginArchive::contentOf (PluginInstaller::getLibraryFileName ("FxVelt"))
+                                                : juce::String ("installed before");
+    EXPECT_EQ (installedLibrary ("FxVelt").loadFileAsString(), expected);
+    for (const auto& plugin : PluginInstaller::getPluginNames())
+        EXPECT_TRUE (installedLibrary (plugin).existsAsFile()) << plugin;
+    EXPECT_EQ (storedPluginVersion(), "4.0.3");
+}
+
+INSTANTIATE_TEST_SUITE_P (StoredVersions, AppModelPluginTest,
+                          testing::Values (PluginStartCase { "Current", "4.0.3", false },
+                                           PluginStartCase { "Older", "4.0.2", true },
+                                           PluginStartCase { "Missing", nullptr, true }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (AppModelTest, FailedInstallationLeavesThePluginsVersionForTheNextStart)
+{
+    ASSERT_TRUE (arenaFolder (7).deleteRecursively());
+
+    start();
+
+    EXPECT_TRUE (ui->messages.empty()) << "a reinstall without an Arena folder is silent";
+    const auto preferences = FileLess::readPreferences();
+    EXPECT_TRUE (preferences == nullptr || preferences->getChildByName ("plugins") == nullptr);
 }
 } // namespace

@@ -1,0 +1,160 @@
+#include "installer/PluginInstaller.h"
+
+#include "setup/OutputSetupReader.h"
+
+#include <juce_events/juce_events.h>
+
+#include <memory>
+
+namespace vantor
+{
+namespace
+{
+const juce::String installFolderName { "Vantor" };
+const juce::String removalTitle { "Can't update plugins" };
+const juce::String removalMessage { "This happens when Resolume is running, please close Resolume to continue..." };
+
+bool isUsableFolder (const juce::File& folder)
+{
+    return folder != juce::File() && folder.isDirectory();
+}
+} // namespace
+
+PluginInstaller::PluginInstaller (UiBehaviour& userInterface, PluginArchive pluginArchive, PluginRemovalWait removalWait)
+    : ui (userInterface), archive (pluginArchive), wait (removalWait)
+{
+}
+
+const juce::StringArray& PluginInstaller::getPluginNames()
+{
+    static const juce::StringArray names { "FxVantor", "FxVantorBlend", "FxDrumel", "FxDrumelBlend",
+                                           "FxKelsin", "FxKelsinEffect", "FxPelgro", "FxSorvik",
+                                           "FxFasko", "FxTesca", "FxVelt", "FxMorvin" };
+    return names;
+}
+
+juce::String PluginInstaller::getLibraryFileName (const juce::String& pluginName)
+{
+   #if JUCE_WINDOWS
+    return pluginName + ".dll";
+   #else
+    return pluginName + ".so";
+   #endif
+}
+
+juce::File PluginInstaller::getEffectsFolder()
+{
+    const auto arena = getArenaFolder (7);
+    return arena == juce::File() ? juce::File() : arena.getChildFile ("Extra Effects");
+}
+
+//==============================================================================
+bool PluginInstaller::reinstallPlugins (const juce::StringArray& pluginNames)
+{
+    if (! isUsableFolder (getArenaFolder (7)))
+        return false;
+
+    const auto effects = getEffectsFolder();
+    juce::StringArray fileNames;
+    for (const auto& name : pluginNames)
+        fileNames.add (getLibraryFileName (name));
+
+    // Unpacking over libraries that Arena still holds open would fail half-way; the next start
+    // tries the whole reinstall again.
+    if (! removePlugins (effects, fileNames))
+        return false;
+
+    return unzipPlugins (effects, true);
+}
+
+bool PluginInstaller::installMissingPlugins (const juce::StringArray& pluginNames)
+{
+    if (! isUsableFolder (getArenaFolder (7)))
+    {
+        ui.showMessage ("Error installing plugins",
+                        "I couldn't find the Resolume effects folder. Is Resolume installed on this machine?",
+                        { "OK" });
+        return false;
+    }
+
+    const auto effects = getEffectsFolder();
+    juce::StringArray present;
+    for (const auto& file : effects.findChildFiles (juce::File::findFiles, false))
+        present.add (file.getFileNameWithoutExtension());
+
+    bool allPresent = true;
+    for (const auto& name : pluginNames)
+        allPresent = allPresent && present.contains (name);
+
+    return allPresent || unzipPlugins (effects, false);
+}
+
+//==============================================================================
+bool PluginInstaller::removeOnce (const juce::File& effectsFolder, const juce::StringArray& fileNames)
+{
+    bool removedAll = true;
+    for (const auto& name : fileNames)
+    {
+        auto file = effectsFolder.getChildFile (name);
+        if (! file.exists())
+            file = effectsFolder.getChildFile (installFolderName).getChildFile (name);
+
+        if (file.exists() && ! file.deleteFile())
+            removedAll = false;
+    }
+    return removedAll;
+}
+
+bool PluginInstaller::removePlugins (const juce::File& effectsFolder, const juce::StringArray& fileNames)
+{
+    const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + wait.giveUpAfterMs;
+    auto gaveUp = std::make_shared<bool> (false);
+    bool told = false;
+
+    for (;;)
+    {
+        const bool removed = removeOnce (effectsFolder, fileNames);
+        const bool outOfTime = juce::Time::getMillisecondCounterHiRes() >= giveUpAt;
+
+        if (removed || *gaveUp || outOfTime)
+        {
+            if (told)
+                ui.dismissMessage (removalMessage);
+            return removed;
+        }
+
+        if (! told)
+        {
+            told = true;
+            ui.showMessage (removalTitle, removalMessage, { "Cancel" }, [gaveUp] (int button)
+            {
+                *gaveUp = *gaveUp || button == 0;
+            });
+        }
+
+        // Start-up waits here, so the message loop must keep running for the dialog.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (wait.retryIntervalMs);
+    }
+}
+
+bool PluginInstaller::unzipPlugins (const juce::File& effectsFolder, bool overwrite)
+{
+    const auto target = effectsFolder.getChildFile (installFolderName);
+    if (archive.data == nullptr || archive.size == 0)
+        return true;
+
+    juce::MemoryInputStream stream (archive.data, archive.size, false);
+    juce::ZipFile zip (stream);
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        if (zip.uncompressEntry (i, target, overwrite).failed())
+        {
+            ui.showMessage ("Error unzipping plugins", "Please restart the app, it will automatically try again...",
+                            { "OK" });
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace vantor

@@ -1,0 +1,224 @@
+// Installing the plugin libraries into a private HOME's Arena folder, from an archive made by the
+// test and from the archive this build packs.
+
+#include "EmbeddedPluginArchive.h"
+#include "installer/PluginInstaller.h"
+
+#include "MessageLoop.h"
+#include "RecordingUi.h"
+#include "TemporaryHome.h"
+#include "TestPluginArchive.h"
+
+#include <juce_events/juce_events.h>
+
+#include <gtest/gtest.h>
+
+using namespace vantor;
+
+namespace
+{
+class PluginInstallerTest : public testing::Test
+{
+protected:
+    PluginInstallerTest()
+    {
+        arena().createDirectory();
+    }
+
+    static juce::File arena() { return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Resolume Arena"); }
+    static juce::File effects() { return arena().getChildFile ("Extra Effects"); }
+    static juce::File installed() { return effects().getChildFile ("Vantor"); }
+
+    static juce::String fileName (const juce::String& plugin) { return PluginInstaller::getLibraryFileName (plugin); }
+
+    static juce::StringArray allFileNames()
+    {
+        juce::StringArray names;
+        for (const auto& plugin : PluginInstaller::getPluginNames())
+            names.add (fileName (plugin));
+        return names;
+    }
+
+    /** The names of the files directly in a folder, sorted. */
+    static juce::StringArray filesIn (const juce::File& folder)
+    {
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFiles, false))
+            names.add (file.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    static void place (const juce::File& file, const juce::String& content)
+    {
+        file.getParentDirectory().createDirectory();
+        ASSERT_TRUE (file.replaceWithText (content));
+    }
+
+    /** The removal wait a test can afford: a fifth of a second. */
+    PluginInstaller makeInstaller (PluginArchive source, PluginRemovalWait wait = { 20, 200 })
+    {
+        return PluginInstaller (ui, source, wait);
+    }
+
+    TemporaryHome home;
+    RecordingUi ui;
+    TestPluginArchive archive;
+};
+
+juce::StringArray sorted (juce::StringArray names)
+{
+    names.sort (false);
+    return names;
+}
+
+TEST_F (PluginInstallerTest, FreshReinstallUnpacksEveryLibraryIntoTheVantorFolder)
+{
+    auto installer = makeInstaller (archive.get());
+
+    EXPECT_TRUE (installer.reinstallPlugins (PluginInstaller::getPluginNames()));
+
+    EXPECT_EQ (filesIn (installed()), sorted (allFileNames()));
+    EXPECT_EQ (installed().getChildFile (fileName ("FxMorvin")).loadFileAsString(),
+               TestPluginArchive::contentOf (fileName ("FxMorvin")));
+    EXPECT_TRUE (ui.messages.empty());
+}
+
+TEST_F (PluginInstallerTest, ReinstallMovesAnOldTopLevelInstallationIntoTheVantorFolder)
+{
+    for (const auto& name : allFileNames())
+        place (effects().getChildFile (name), "old");
+    place (effects().getChildFile ("SomeoneElses.so"), "theirs");
+
+    EXPECT_TRUE (makeInstaller (archive.get()).reinstallPlugins (PluginInstaller::getPluginNames()));
+
+    EXPECT_EQ (filesIn (effects()), juce::StringArray ("SomeoneElses.so"));
+    EXPECT_EQ (filesIn (installed()), sorted (allFileNames()));
+    EXPECT_EQ (installed().getChildFile (fileName ("FxVantor")).loadFileAsString(),
+               TestPluginArchive::contentOf (fileName ("FxVantor")));
+}
+
+TEST_F (PluginInstallerTest, InstallMissingRestoresOneRemovedLibraryAndLeavesTheOthers)
+{
+    auto installer = makeInstaller (archive.get());
+    ASSERT_TRUE (installer.reinstallPlugins (PluginInstaller::getPluginNames()));
+    place (installed().getChildFile (fileName ("FxVelt")), "patched by hand");
+    ASSERT_TRUE (installed().getChildFile (fileName ("FxTesca")).deleteFile());
+
+    EXPECT_TRUE (installer.installMissingPlugins (PluginInstaller::getPluginNames()));
+
+    EXPECT_EQ (filesIn (installed()), sorted (allFileNames()));
+    EXPECT_EQ (installed().getChildFile (fileName ("FxVelt")).loadFileAsString(), "patched by hand");
+}
+
+TEST_F (PluginInstallerTest, InstallMissingLeavesTwelveTopLevelLibrariesAlone)
+{
+    for (const auto& name : allFileNames())
+        place (effects().getChildFile (name), "old");
+
+    EXPECT_TRUE (makeInstaller (archive.get()).installMissingPlugins (PluginInstaller::getPluginNames()));
+
+    EXPECT_FALSE (installed().exists());
+}
+
+TEST_F (PluginInstallerTest, MissingEffectsFolderIsCreated)
+{
+    EXPECT_TRUE (makeInstaller (archive.get()).installMissingPlugins (PluginInstaller::getPluginNames()));
+
+    EXPECT_EQ (filesIn (installed()), sorted (allFileNames()));
+}
+
+TEST_F (PluginInstallerTest, WithoutAnArenaFolderNothingIsWritten)
+{
+    ASSERT_TRUE (arena().deleteRecursively());
+    auto installer = makeInstaller (archive.get());
+
+    EXPECT_FALSE (installer.reinstallPlugins (PluginInstaller::getPluginNames()));
+    EXPECT_TRUE (ui.messages.empty());
+
+    EXPECT_FALSE (installer.installMissingPlugins (PluginInstaller::getPluginNames()));
+    ASSERT_EQ (ui.messages.size(), 1u);
+    EXPECT_EQ (ui.messages[0].title, "Error installing plugins");
+    EXPECT_FALSE (arena().exists());
+}
+
+TEST_F (PluginInstallerTest, AnEntryThatCannotBeWrittenIsReported)
+{
+    place (installed(), "a file where the folder should be");
+
+    EXPECT_FALSE (makeInstaller (archive.get()).unzipPlugins (effects(), true));
+
+    ASSERT_EQ (ui.messages.size(), 1u);
+    EXPECT_EQ (ui.messages[0].title, "Error unzipping plugins");
+    EXPECT_EQ (ui.messages[0].buttons, juce::StringArray ("OK"));
+}
+
+/** A folder in place of a library: it cannot be deleted while it holds a file, the way Arena
+    holding a library open keeps it from being deleted on Windows. */
+void blockRemoval (const juce::File& library)
+{
+    library.createDirectory();
+    library.getChildFile ("in use").replaceWithText ("held");
+}
+
+TEST_F (PluginInstallerTest, LastingRemovalFailureEndsAfterTheBoundedWait)
+{
+    blockRemoval (effects().getChildFile (fileName ("FxDrumel")));
+
+    EXPECT_FALSE (makeInstaller (archive.get()).reinstallPlugins (PluginInstaller::getPluginNames()));
+
+    ASSERT_EQ (ui.messages.size(), 1u);
+    EXPECT_EQ (ui.messages[0].title, "Can't update plugins");
+    EXPECT_EQ (ui.messages[0].text, "This happens when Resolume is running, please close Resolume to continue...");
+    EXPECT_EQ (ui.dismissed, juce::StringArray (ui.messages[0].text));
+    EXPECT_FALSE (installed().exists()) << "nothing is unpacked over libraries still in use";
+}
+
+TEST_F (PluginInstallerTest, TheUserCanGiveUpWaiting)
+{
+    blockRemoval (effects().getChildFile (fileName ("FxDrumel")));
+    ui.messageAnswer = 0;
+
+    // Without giving up this would wait a minute.
+    EXPECT_FALSE (makeInstaller (archive.get(), { 20, 60000 }).reinstallPlugins (PluginInstaller::getPluginNames()));
+
+    EXPECT_EQ (ui.messages.size(), 1u);
+    EXPECT_FALSE (installed().exists());
+}
+
+TEST_F (PluginInstallerTest, RemovalThatSucceedsLaterClosesTheMessageAndInstalls)
+{
+    const auto blocked = effects().getChildFile (fileName ("FxDrumel"));
+    blockRemoval (blocked);
+    // The message loop keeps running during the wait; this stands for Arena being closed.
+    juce::Timer::callAfterDelay (100, [blocked] { blocked.getChildFile ("in use").deleteFile(); });
+
+    EXPECT_TRUE (makeInstaller (archive.get(), { 20, 60000 }).reinstallPlugins (PluginInstaller::getPluginNames()));
+
+    EXPECT_EQ (ui.messages.size(), 1u);
+    EXPECT_EQ (ui.dismissed.size(), 1);
+    EXPECT_FALSE (blocked.exists());
+    EXPECT_EQ (filesIn (installed()), sorted (allFileNames()));
+}
+
+TEST_F (PluginInstallerTest, TheEmbeddedArchiveHoldsBuiltLibrariesAtItsRoot)
+{
+    const auto embedded = getEmbeddedPluginArchive();
+    juce::MemoryInputStream stream (embedded.data, embedded.size, false);
+    juce::ZipFile zip (stream);
+
+    juce::StringArray entries;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto* entry = zip.getEntry (i);
+        EXPECT_TRUE (allFileNames().contains (entry->filename)) << entry->filename;
+        EXPECT_GT (entry->uncompressedSize, 0);
+        entries.add (entry->filename);
+    }
+
+    EXPECT_TRUE (makeInstaller (embedded).reinstallPlugins (PluginInstaller::getPluginNames()));
+    EXPECT_EQ (filesIn (installed()), sorted (entries));
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+        EXPECT_EQ (installed().getChildFile (zip.getEntry (i)->filename).getSize(), zip.getEntry (i)->uncompressedSize);
+}
+} // namespace
