@@ -140,19 +140,22 @@ const std::vector<juce::Point<float>>& VantorRenderer::outlinePoints (const Slic
     return scratch;
 }
 
+juce::AffineTransform VantorRenderer::uprightTransform (const SliceRecord& slice)
+{
+    if (slice.orientation == 0.0f)
+        return {};
+    const auto centre = slice.rect.getBounds().getCentre();
+    return juce::AffineTransform::rotation (-slice.orientation, centre.x, centre.y);
+}
+
 juce::AffineTransform VantorRenderer::contentTransform (const SliceRecord& slice, int scalingClass, int width, int height)
 {
     if (scalingClass != 1 && scalingClass != 2)
         return {};
 
+    const auto upright = uprightTransform (slice);
     auto rect = slice.rect;
-    juce::AffineTransform upright;
-    if (slice.orientation != 0.0f)
-    {
-        const auto centre = rect.getBounds().getCentre();
-        upright = juce::AffineTransform::rotation (-slice.orientation, centre.x, centre.y);
-        rect.applyTransform (upright);
-    }
+    rect.applyTransform (upright);
     if (rect.getBounds().isEmpty())
         return {};
     return upright.followedBy (rect.getTransformToScaleToFit (0.0f, 0.0f, static_cast<float> (width), static_cast<float> (height),

@@ -100,6 +100,10 @@ public:
         the scratch buffer when the record has none. */
     static const std::vector<juce::Point<float>>& outlinePoints (const SliceRecord& slice, std::vector<juce::Point<float>>& scratch);
 
+    /** The turn that sets a slice's rect upright: -orientation about the centre of the rect's
+        bounds (identity for an unrotated slice). */
+    static juce::AffineTransform uprightTransform (const SliceRecord& slice);
+
     /** The transform of a slice's content points for classes 1 and 2 (the rect turned upright
         about the centre of its bounds, then its bounds scaled onto the viewport); identity for
         class 3 and for a rect whose bounds are empty. Content coordinates are the transformed
