@@ -1,0 +1,264 @@
+#include "canvas/ZoomportComponent.h"
+
+#include <cmath>
+
+namespace vantor
+{
+namespace
+{
+    float uniformScaleOf (const juce::AffineTransform& t)
+    {
+        return std::sqrt (std::abs (t.mat00 * t.mat11 - t.mat01 * t.mat10));
+    }
+
+    constexpr float wheelStepMinimum = 0.5f;
+    constexpr float wheelStepMaximum = 1.5f;
+    constexpr float keyZoomIn = 1.1f;
+    constexpr float keyZoomOut = 0.9f;
+}
+
+ZoomportComponent::ZoomportComponent()
+    : lassoLookAndFeel (std::make_unique<juce::LookAndFeel_V4>()),
+      spaceBarDown ([] { return juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey); })
+{
+    lassoLookAndFeel->setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
+    lasso.setLookAndFeel (lassoLookAndFeel.get());
+    lasso.setAlpha (0.5f);
+    addChildComponent (lasso);
+}
+
+ZoomportComponent::~ZoomportComponent()
+{
+    lasso.setLookAndFeel (nullptr);
+}
+
+void ZoomportComponent::setContent (ZoomableComponent* newContent)
+{
+    content.reset (newContent);
+    if (content == nullptr)
+        return;
+
+    addAndMakeVisible (*content);
+    content->getInterceptsMouseClicks (contentTakesClicks, contentChildrenTakeClicks);
+    zoomToFit (1.0f);
+    lasso.toFront (false);
+}
+
+void ZoomportComponent::addMouseActionFollower (MouseActionFollower* follower)
+{
+    followers.add (follower);
+}
+
+float ZoomportComponent::getZoom() const
+{
+    return content != nullptr ? uniformScaleOf (content->getTransform()) : 1.0f;
+}
+
+void ZoomportComponent::zoomToFit (float factor)
+{
+    if (content == nullptr || content->getWidth() < 1 || content->getHeight() < 1)
+        return;
+
+    const auto scale = (float) getWidth() / (float) content->getWidth() * factor * 0.75f;
+    if (scale == 0.0f)
+        return;
+
+    content->setTransform ({});
+    content->setCentreRelative (0.5f, 0.5f);
+    const auto centre = content->getBounds().toFloat().getCentre();
+    content->setTransform (juce::AffineTransform::scale (scale, scale, centre.x, centre.y));
+
+    if (onZoomChanged)
+        onZoomChanged (getZoom());
+}
+
+bool ZoomportComponent::zoomAbout (float factor, juce::Point<float> pivot, bool notify)
+{
+    if (content == nullptr)
+        return false;
+
+    const auto zoomed = juce::AffineTransform::scale (factor, factor, pivot.x, pivot.y).followedBy (content->getTransform());
+    const auto taken = isWithinZoomLimits (uniformScaleOf (zoomed));
+
+    if (taken)
+        content->setTransform (zoomed);
+
+    if (notify)
+    {
+        content->transformChanged();
+        if (onZoomChanged)
+            onZoomChanged (getZoom());
+    }
+
+    repaint();
+    return taken;
+}
+
+void ZoomportComponent::zoomAtMouse (float factor)
+{
+    if (content == nullptr)
+        return;
+
+    zoomAbout (factor, content->getMouseXYRelative().toFloat() + content->getPosition().toFloat(), true);
+}
+
+void ZoomportComponent::setZoom (float scale)
+{
+    if (content == nullptr)
+        return;
+
+    const auto pivot = content->getLocalPoint (this, getLocalBounds().toFloat().getCentre()) + content->getPosition().toFloat();
+
+    if (! zoomAbout (scale / getZoom(), pivot, false) && onZoomChanged)
+        onZoomChanged (getZoom());
+}
+
+void ZoomportComponent::panBy (juce::Point<float> delta)
+{
+    if (content != nullptr)
+        content->setTransform (juce::AffineTransform::translation (delta).followedBy (content->getTransform()));
+
+    repaint();
+}
+
+void ZoomportComponent::setPanMode (bool shouldPan, juce::Component* cursorTarget)
+{
+    panMode = shouldPan;
+
+    if (cursorTarget != nullptr)
+        cursorTarget->setMouseCursor (panMode ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor);
+
+    if (content != nullptr)
+    {
+        if (panMode)
+            content->setInterceptsMouseClicks (false, false);
+        else
+            content->setInterceptsMouseClicks (contentTakesClicks, contentChildrenTakeClicks);
+    }
+
+    if (onPanModeChanged)
+        onPanModeChanged (panMode);
+
+    repaint();
+}
+
+void ZoomportComponent::resized()
+{
+    zoomToFit (1.0f);
+}
+
+void ZoomportComponent::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+{
+    zoomAtMouse (juce::jlimit (wheelStepMinimum, wheelStepMaximum, 1.0f + wheel.deltaY));
+}
+
+void ZoomportComponent::mouseMagnify (const juce::MouseEvent&, float scaleFactor)
+{
+    zoomAtMouse (scaleFactor);
+}
+
+juce::Point<int> ZoomportComponent::dragOffsetInContent (const juce::MouseEvent& event) const
+{
+    return event.getEventRelativeTo (content.get()).getOffsetFromDragStart();
+}
+
+void ZoomportComponent::panToDragOffset (const juce::MouseEvent& event)
+{
+    const auto offset = dragOffsetInContent (event);
+    panBy ((offset - lastDragOffset).toFloat());
+    lastDragOffset = offset;
+}
+
+void ZoomportComponent::mouseDown (const juce::MouseEvent& event)
+{
+    if (content == nullptr)
+        return;
+
+    if (event.mods.isMiddleButtonDown())
+    {
+        middleButtonPanning = true;
+        setPanMode (true, event.originalComponent);
+    }
+
+    lastDragOffset = dragOffsetInContent (event);
+}
+
+void ZoomportComponent::mouseDrag (const juce::MouseEvent& event)
+{
+    if (content == nullptr)
+        return;
+
+    if (panMode)
+    {
+        lasso.setVisible (false);
+        panToDragOffset (event);
+        return;
+    }
+
+    lasso.setVisible (true);
+    const auto here = event.getEventRelativeTo (this);
+    lasso.setBounds (juce::Rectangle<int> (here.getMouseDownPosition(), here.getPosition()));
+}
+
+void ZoomportComponent::mouseUp (const juce::MouseEvent& event)
+{
+    if (content == nullptr)
+        return;
+
+    if (panMode)
+    {
+        panToDragOffset (event);
+
+        if (middleButtonPanning)
+        {
+            setPanMode (false, event.originalComponent);
+            middleButtonPanning = false;
+        }
+        return;
+    }
+
+    if (! lasso.isVisible())
+        return;
+
+    const auto area = lasso.getBounds();
+    content->areaSelected (content->getLocalArea (this, area), event.mods);
+
+    for (auto* follower : followers)
+        follower->areaSelected (*this, area, event.mods);
+
+    lasso.setVisible (false);
+}
+
+bool ZoomportComponent::keyPressed (const juce::KeyPress& key, juce::Component*)
+{
+    if (key.getModifiers().withoutMouseButtons() != juce::ModifierKeys (juce::ModifierKeys::ctrlModifier))
+        return false;
+
+    auto code = key.getKeyCode();
+    if (code < 256)
+        code = (int) juce::CharacterFunctions::toLowerCase ((juce::juce_wchar) code);
+
+    if (code == '=')
+    {
+        zoomAtMouse (keyZoomIn);
+        return true;
+    }
+
+    if (code == '-')
+    {
+        zoomAtMouse (keyZoomOut);
+        return true;
+    }
+
+    return false;
+}
+
+bool ZoomportComponent::keyStateChanged (bool, juce::Component* originatingComponent)
+{
+    const auto held = spaceBarDown();
+    if (held != panMode)
+        setPanMode (held, originatingComponent);
+
+    return held;
+}
+} // namespace vantor
