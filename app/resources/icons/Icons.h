@@ -53,5 +53,49 @@ namespace Icons
     inline constexpr Svg plusCircle = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
 <path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M232 120 H280 V232 H392 V280 H280 V392 H232 V280 H120 V232 H232 Z"/>
 </svg>)");
+    /** A solid disc with a triangle pointing right cut out of it (512 x 512). */
+    inline constexpr Svg play = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M200 150 L370 256 L200 362 Z"/>
+</svg>)");
+
+    /** A solid disc with two upright bars cut out of it (512 x 512). */
+    inline constexpr Svg pause = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M176 160 H232 V352 H176 Z M280 160 H336 V352 H280 Z"/>
+</svg>)");
+
+    /** A solid disc with a triangle pointing right against a bar cut out of it (512 x 512). */
+    inline constexpr Svg skipForward = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M160 150 L316 256 L160 362 Z M316 150 H356 V362 H316 Z"/>
+</svg>)");
+
+    /** A solid disc with a bar against a triangle pointing left cut out of it (512 x 512). */
+    inline constexpr Svg skipBack = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M352 362 L196 256 L352 150 Z M156 150 H196 V362 H156 Z"/>
+</svg>)");
+
+    /** A solid disc with a minus cut out of it (512 x 512). */
+    inline constexpr Svg minusCircle = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M120 232 H392 V280 H120 Z"/>
+</svg>)");
+
+    /** A solid disc with a cross cut out of it (512 x 512). */
+    inline constexpr Svg timesCircle = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M335 143 L369 177 L290 256 L369 335 L335 369 L256 290 L177 369 L143 335 L222 256 L143 177 L177 143 L256 222 Z"/>
+</svg>)");
+
+    /** An arrow pointing right (512 x 512). */
+    inline constexpr Svg arrowRight = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M32 216 H320 V120 L480 256 L320 392 V296 H32 Z"/>
+</svg>)");
+
+    /** A double-headed arrow pointing left and right (512 x 512). */
+    inline constexpr Svg arrowsLeftRight = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M32 256 L176 120 V216 H336 V120 L480 256 L336 392 V296 H176 V392 Z"/>
+</svg>)");
+
+    /** A floppy disk: its label window and hub cut out (448 x 512). */
+    inline constexpr Svg save = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 448 512">
+<path d="M48 32 H352 L448 128 V432 A48 48 0 0 1 400 480 H48 A48 48 0 0 1 0 432 V80 A48 48 0 0 1 48 32 Z M80 96 V192 H320 V96 Z M224 288 A64 64 0 0 0 224 416 A64 64 0 0 0 224 288 Z"/>
+</svg>)");
 }
 } // namespace vantor

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "model/AppModel.h"
-#include "PeerMouse.h"
 #include "sequencer/CopyGuideComponent.h"
 #include "sequencer/Stepper.h"
 #include "TemporaryHome.h"
 #include "UiTestHelpers.h"
+#include "WindowTestSupport.h"
 
 using namespace vantor;
+using namespace vantor::test;
 
 namespace
 {
@@ -58,8 +59,7 @@ protected:
 
     StepperTest()
     {
-        window.addAndMakeVisible (host);
-        host.setBounds (0, 0, 720, 80);
+        window.add (host, { 0, 0, 720, 80 });
         host.stepper.setButtonSize (buttonSize);
         appModel.addUpdateableComponent (&host);
         for (int step = 0; step < 16; ++step)
@@ -78,14 +78,16 @@ protected:
     /** A point below the buttons but inside the stepper, under the given step. */
     juce::Point<int> belowButtons (int step) { return { button (step).getBounds().getCentreX(), stepper().getHeight() - 2 }; }
 
+    /** A point of the stepper in the window's coordinates, where the input driver takes it. */
+    juce::Point<float> at (juce::Point<int> inStepper) { return window.top.getLocalPoint (&stepper(), inStepper).toFloat(); }
+    juce::Point<float> centreOf (int step) { return at (button (step).getBounds().getCentre()); }
+
     /** Presses on one step and drags onto another, through the row as a user would. */
     void dragBetween (int from, int to)
     {
-        const auto start = button (from).getBounds().getCentre();
-        mouse.moveTo (stepper(), start);
-        mouse.press (stepper(), start);
-        mouse.dragTo (stepper(), start.translated (3, 0));
-        mouse.dragTo (stepper(), button (to).getBounds().getCentre());
+        input.press (centreOf (from));
+        input.drag (centreOf (from) + juce::Point<float> (3.0f, 0.0f));
+        input.drag (centreOf (to));
     }
 
     void waitForMultiCopy()
@@ -95,9 +97,9 @@ protected:
 
     TemporaryHome home;
     AppModel appModel;
-    TestWindow window { { 100, 100, 800, 100 } };
+    TestWindow window { 800, 100 };
     StepperHost host;
-    PeerMouse mouse { window };
+    InputDriver input { window.top };
 };
 
 TEST_F (StepperTest, HasOneNumberedButtonPerStepInARow)
@@ -113,7 +115,7 @@ TEST_F (StepperTest, HasOneNumberedButtonPerStepInARow)
 
 TEST_F (StepperTest, AClickMakesTheStepActiveAndAgainOnTheLitStep)
 {
-    mouse.click (button (4));
+    input.click (centreOf (4));
     EXPECT_EQ (activeStep(), 4);
     EXPECT_TRUE (button (4).getToggleState());
     EXPECT_FALSE (button (0).getToggleState());
@@ -121,7 +123,7 @@ TEST_F (StepperTest, AClickMakesTheStepActiveAndAgainOnTheLitStep)
 
     // The lit step stays lit, and the model is asked again (it changes nothing but tells the panels).
     const int notified = host.stepsChangedCount;
-    mouse.click (button (4));
+    input.click (centreOf (4));
     EXPECT_TRUE (button (4).getToggleState());
     EXPECT_EQ (activeStep(), 4);
     EXPECT_EQ (host.stepsChangedCount, notified + 1);
@@ -147,7 +149,7 @@ TEST_F (StepperTest, ADragReleasedAtOnceCopiesTheStep)
     EXPECT_EQ (host.feedback.joinIntoString (" "), "end guide 1->5");
     EXPECT_TRUE (button (5).isCopyTarget());
 
-    mouse.release (stepper(), button (5).getBounds().getCentre());
+    input.release (centreOf (5));
 
     EXPECT_EQ (undo().getUndoDescription(), "Copy Step");
     EXPECT_EQ (sliceIds (5), (IdList { 101 }));
@@ -161,7 +163,7 @@ TEST_F (StepperTest, RestingOnTheTargetTurnsTheDragIntoAMultiCopy)
     // Steps 3 onto 6 (indices 2 and 5): every third step around the sixteen, wrapping to step 2.
     dragBetween (2, 5);
     waitForMultiCopy();
-    mouse.release (stepper(), button (5).getBounds().getCentre());
+    input.release (centreOf (5));
 
     EXPECT_EQ (undo().getUndoDescription(), "Multi Copy Step");
     for (int step : { 1, 2, 5, 8, 11, 14 })
@@ -175,8 +177,8 @@ TEST_F (StepperTest, MovingOnToANewTargetLeavesMultiCopy)
 {
     dragBetween (2, 5);
     waitForMultiCopy();
-    mouse.dragTo (stepper(), button (6).getBounds().getCentre());
-    mouse.release (stepper(), button (6).getBounds().getCentre());
+    input.drag (centreOf (6));
+    input.release (centreOf (6));
 
     EXPECT_EQ (undo().getUndoDescription(), "Copy Step");
     EXPECT_EQ (sliceIds (6), (IdList { 102 }));
@@ -197,9 +199,9 @@ TEST_P (StepperNoCopy, CopiesNothing)
 {
     const auto before = appModel.dataManager.getDocument().createCopy();
     dragBetween (1, 5);
-    const auto where = GetParam().releaseAt (stepper());
-    mouse.dragTo (stepper(), where);
-    mouse.release (stepper(), where);
+    const auto where = at (GetParam().releaseAt (stepper()));
+    input.drag (where);
+    input.release (where);
 
     EXPECT_NE (undo().getUndoDescription(), "Copy Step");
     EXPECT_NE (undo().getUndoDescription(), "Multi Copy Step");
@@ -219,16 +221,14 @@ INSTANTIATE_TEST_SUITE_P (
 TEST_F (StepperTest, ANewGestureNeverCopiesOntoThePreviousTarget)
 {
     dragBetween (1, 5);
-    mouse.release (stepper(), button (5).getBounds().getCentre());
+    input.release (centreOf (5));
     ASSERT_EQ (undo().getUndoDescription(), "Copy Step");
     undo().clearUndoHistory();
 
     // The next drag starts on step 4 and ends where no button is.
-    const auto start = button (3).getBounds().getCentre();
-    mouse.moveTo (stepper(), start);
-    mouse.press (stepper(), start);
-    mouse.dragTo (stepper(), belowButtons (3));
-    mouse.release (stepper(), belowButtons (3));
+    input.press (centreOf (3));
+    input.drag (at (belowButtons (3)));
+    input.release (at (belowButtons (3)));
 
     EXPECT_NE (undo().getUndoDescription(), "Copy Step");
     EXPECT_EQ (sliceIds (5), (IdList { 101 }));
@@ -242,9 +242,9 @@ TEST_F (StepperTest, TheGuideGetsEveryButtonCentreAndHidesOverTheStartButton)
         EXPECT_EQ (host.guidePositions[step], step * buttonSize + buttonSize / 2);
     host.takeFeedback();
 
-    mouse.dragTo (stepper(), button (1).getBounds().getCentre());
+    input.drag (centreOf (1));
     EXPECT_EQ (host.takeFeedback(), "end");
-    mouse.release (stepper(), button (1).getBounds().getCentre());
+    input.release (centreOf (1));
 }
 
 //==============================================================================
