@@ -1,5 +1,6 @@
 #include "shell/VantorApplication.h"
 
+#include "lookandfeel/Palette.h"
 #include "shell/MainContentComponent.h"
 
 namespace vantor
@@ -11,15 +12,20 @@ VantorApplication::MainWindow::MainWindow (const juce::String& name, juce::Colou
 
 void VantorApplication::MainWindow::closeButtonPressed()
 {
+    // The close button, Ctrl+Q and the system's own request all leave through one door.
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
 void VantorApplication::initialise (const juce::String&)
 {
-    auto window = std::make_unique<MainWindow> (getApplicationName(), juce::Colours::black,
+    auto window = std::make_unique<MainWindow> (getApplicationName(), Palette::windowBackgroundColour,
                                                 juce::DocumentWindow::allButtons);
     window->setUsingNativeTitleBar (true);
     window->setContentOwned (new MainContentComponent(), true);
+
+    // By now the content has made its own look and feel the default, so that is the one asked.
+    window->getLookAndFeel().setUsingNativeAlertWindows (true);
+
     window->centreWithSize (window->getWidth(), window->getHeight());
     window->setResizable (true, true);
     window->setVisible (true);

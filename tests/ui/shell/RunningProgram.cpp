@@ -1,0 +1,96 @@
+#include "RunningProgram.h"
+
+#include "XdoTool.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+    // JUCE's single-instance lock: a file locked with fcntl in /var/tmp, named after the program.
+    juce::File getInstanceLockFile()
+    {
+        const juce::File folder (juce::File ("/var/tmp").isDirectory() ? "/var/tmp" : "/tmp");
+        return folder.getChildFile ("juceAppLock_Vantor");
+    }
+
+    bool isInstanceLockHeld()
+    {
+        const auto path = getInstanceLockFile().getFullPathName();
+        const auto handle = open (path.toRawUTF8(), O_RDWR);
+        if (handle < 0)
+            return false;
+
+        struct flock query {};
+        query.l_type = F_WRLCK;
+        query.l_whence = SEEK_SET;
+        const bool held = fcntl (handle, F_GETLK, &query) == 0 && query.l_type != F_UNLCK;
+        close (handle);
+        return held;
+    }
+
+    juce::File getProgram() { return juce::File (VANTOR_PROGRAM_PATH); }
+
+    /** The program, returned once no other instance runs, so that ours is the first one. */
+    juce::File getProgramOnceAlone()
+    {
+        RunningProgram::waitForNoOtherInstance (60000);
+        return getProgram();
+    }
+
+    juce::Point<int> getFocusClickPosition() { return { 1900, 25 }; }
+
+    juce::StringPairArray environmentFor (const ScratchShow& show)
+    {
+        juce::StringPairArray environment;
+        environment.set ("HOME", show.getHome().getFullPathName());
+        return environment;
+    }
+}
+
+RunningProgram::RunningProgram (const ScratchShow& s, XDesktop& d)
+    : show (s),
+      desktop (d),
+      process (getProgramOnceAlone(), environmentFor (s), s.getHome().getChildFile ("program-output.txt"))
+{
+}
+
+RunningProgram::~RunningProgram()
+{
+    process.kill();
+}
+
+bool RunningProgram::waitUntilReady (int timeoutMs)
+{
+    const auto found = waitUntil ([this]
+    {
+        const auto windows = desktop.findWindows ("Vantor", process.getPid());
+        window = windows.isEmpty() ? 0 : windows.getFirst();
+        return window != 0 || ! process.isRunning();
+    }, timeoutMs);
+
+    if (! found || window == 0)
+        return false;
+
+    // A click makes the window the one that gets the keys, as a user's first click would; it
+    // lands on the empty right end of the toolbar, where it does nothing else.
+    return waitUntil ([this]
+    {
+        return XdoTool::click (getFocusClickPosition()) && waitUntil ([this] { return XdoTool::isFocused (window); }, 500);
+    }, timeoutMs);
+}
+
+bool RunningProgram::key (const juce::String& combination)       { return XdoTool::key (combination); }
+bool RunningProgram::click (juce::Point<int> position)           { return XdoTool::click (position); }
+bool RunningProgram::drag (const juce::Array<juce::Point<int>>& path) { return XdoTool::drag (path); }
+
+bool RunningProgram::waitForNoOtherInstance (int timeoutMs)
+{
+    return waitUntil ([] { return ! isInstanceLockHeld(); }, timeoutMs);
+}
+
+std::unique_ptr<ProgramProcess> RunningProgram::launch (const ScratchShow& show, const juce::String& outputName)
+{
+    return std::make_unique<ProgramProcess> (getProgram(), environmentFor (show),
+                                             show.getHome().getChildFile (outputName));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+#include <sys/types.h>
+
+/** The test's own connection to the X display the program runs on: it finds the program's
+    windows, reads the screen's pixels and asks a window to close as a window manager's close
+    button does.
+
+    A virtual display has no window manager, so nobody creates the window-manager protocol atoms
+    that JUCE looks up (without creating them) when it opens a window; without them a window
+    ignores close requests. The connection creates them and keeps them alive, as a desktop
+    would: open it before the program starts. */
+class XDesktop
+{
+public:
+    XDesktop();
+    ~XDesktop();
+
+    /** Whether $DISPLAY could be opened. */
+    bool isOpen() const noexcept { return connection != nullptr; }
+
+    /** The mapped top-level windows titled `title`, of process `pid` when it is above 0. */
+    juce::Array<unsigned long> findWindows (const juce::String& title, pid_t pid = 0);
+
+    /** The whole screen, exactly as drawn (opaque RGB). */
+    juce::Image capture();
+
+    /** Sends the window the close request of a title bar's close button. */
+    void requestClose (unsigned long window);
+
+private:
+    // Xlib's headers define macros that clash with JUCE's names, so they stay in the source.
+    struct Connection;
+    std::unique_ptr<Connection> connection;
+
+    JUCE_DECLARE_NON_COPYABLE (XDesktop)
+};
