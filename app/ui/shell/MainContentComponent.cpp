@@ -59,10 +59,10 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
 
     // KeyPress equality wants exactly these modifiers and compares letters ignoring case.
     static const MappedKey map[] = {
-        { Key (Key::leftArrowKey, plain, 0),  &MainContentComponent::previousStep },
-        { Key (Key::rightArrowKey, plain, 0), &MainContentComponent::nextStep },
-        { Key (Key::leftArrowKey, alt, 0),    &MainContentComponent::removeOneStep },
-        { Key (Key::rightArrowKey, alt, 0),   &MainContentComponent::addOneStep },
+        { Key (Key::leftKey, plain, 0),  &MainContentComponent::previousStep },
+        { Key (Key::rightKey, plain, 0), &MainContentComponent::nextStep },
+        { Key (Key::leftKey, alt, 0),    &MainContentComponent::removeOneStep },
+        { Key (Key::rightKey, alt, 0),   &MainContentComponent::addOneStep },
         { Key (Key::upKey, plain, 0),         &MainContentComponent::previousSequence },
         { Key (Key::downKey, plain, 0),       &MainContentComponent::nextSequence },
         { Key (Key::upKey, alt, 0),           &MainContentComponent::removeLastSequence },

@@ -1,34 +1,11 @@
-#include "RunningProgram.h"
-#include "XdoTool.h"
+#include "ProgramTest.h"
 
-#include <gtest/gtest.h>
+#include "keys/DocumentIds.h"
+
+using namespace vantor;
 
 namespace
 {
-    constexpr int exitTimeoutMs = 20000;
-
-    /** Every test gets the display connection before the program starts (it stands in for the
-        window manager's atoms) and a scratch home of its own. */
-    class ProgramTest : public testing::Test
-    {
-    protected:
-        void SetUp() override
-        {
-            ASSERT_TRUE (desktop.isOpen()) << "these tests need an X display (run them under xvfb-run)";
-        }
-
-        /** Starts the program and waits for its focused main window. */
-        std::unique_ptr<RunningProgram> start()
-        {
-            auto program = std::make_unique<RunningProgram> (show, desktop);
-            EXPECT_TRUE (program->waitUntilReady()) << program->getProcess().getOutput();
-            return program;
-        }
-
-        XDesktop desktop;
-        ScratchShow show;
-    };
-
     TEST_F (ProgramTest, ASecondLaunchExitsAndLeavesTheFirstWindowAlone)
     {
         auto first = start();
@@ -42,6 +19,18 @@ namespace
         EXPECT_TRUE (first->getProcess().isRunning());
         EXPECT_EQ (desktop.findWindows ("Vantor").size(), 1);
         EXPECT_EQ (desktop.findWindows ("Vantor").getFirst(), first->getWindow());
+    }
+
+    TEST_F (ProgramTest, StartUpImportsTheArenaSetupAndWritesTheExchangeFiles)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u);
+
+        const auto slices = juce::ValueTree::readFromData (show.readExchangeFile ("slices.dat").getData(),
+                                                           show.readExchangeFile ("slices.dat").getSize());
+        EXPECT_EQ (slices.getNumChildren(), 22);
+        EXPECT_EQ (ShowReading::getNumSequences (show.readSequences()), 1);
+        EXPECT_EQ (ShowReading::getLastStep (show.readSequences(), 0), 15);
     }
 
     //==============================================================================
@@ -58,17 +47,23 @@ namespace
     {
     };
 
-    TEST_P (QuitPathTest, EndsTheProgramCleanly)
+    // The edit comes right before the quit, well within the second the deferred save waits.
+    TEST_P (QuitPathTest, EndsTheProgramCleanlyWithTheLastEditSaved)
     {
         auto program = start();
         ASSERT_NE (program->getWindow(), 0u);
 
+        ASSERT_TRUE (program->key ("alt+Right"));
         GetParam().quit (*program);
         const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
 
         ASSERT_TRUE (exitCode.has_value()) << "the program did not quit";
         EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
         EXPECT_TRUE (desktop.findWindows ("Vantor").isEmpty());
+
+        const auto project = show.readProject();
+        EXPECT_EQ (ShowReading::getLastStep (ShowReading::getSequences (project.get()), 0), 16);
+        EXPECT_EQ (ShowReading::getLastStep (show.readSequences(), 0), 16);
     }
 
     INSTANTIATE_TEST_SUITE_P (Program, QuitPathTest,

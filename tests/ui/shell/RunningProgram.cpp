@@ -62,21 +62,30 @@ RunningProgram::~RunningProgram()
 
 bool RunningProgram::waitUntilReady (int timeoutMs)
 {
-    const auto found = waitUntil ([this]
+    // The document is in use once the start-up has written the exchange files.
+    const auto started = waitUntil ([this]
     {
-        const auto windows = desktop.findWindows ("Vantor", process.getPid());
-        window = windows.isEmpty() ? 0 : windows.getFirst();
-        return window != 0 || ! process.isRunning();
+        for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
+            if (show.getExchangeFile (name).getSize() == 0)
+                return process.isRunning() == false;
+        return true;
     }, timeoutMs);
 
-    if (! found || window == 0)
+    if (! started || ! process.isRunning())
         return false;
 
-    // A click makes the window the one that gets the keys, as a user's first click would; it
-    // lands on the empty right end of the toolbar, where it does nothing else.
+    // JUCE replaces the first window it opens while it sets the main window up, so the window
+    // is looked up again until the one that stays has the focus. A click makes it the window
+    // that gets the keys, as a user's first click would; it lands on the empty right end of the
+    // toolbar, where it does nothing else.
     return waitUntil ([this]
     {
-        return XdoTool::click (getFocusClickPosition()) && waitUntil ([this] { return XdoTool::isFocused (window); }, 500);
+        const auto windows = desktop.findWindows ("Vantor", process.getPid());
+        window = windows.size() == 1 ? windows.getFirst() : 0;
+
+        return window != 0
+            && XdoTool::click (getFocusClickPosition())
+            && waitUntil ([this] { return XdoTool::isFocused (window); }, 500);
     }, timeoutMs);
 }
 

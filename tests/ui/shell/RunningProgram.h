@@ -18,7 +18,8 @@ public:
     /** Kills the program if it still runs. */
     ~RunningProgram();
 
-    /** Waits until the main window is on screen and has the focus; false when that does not
+    /** Waits until the main window is on screen, the program has brought its document into use
+        (the exchange files are written) and the window has the focus; false when that does not
         happen in time. */
     bool waitUntilReady (int timeoutMs = 20000);
 
