@@ -123,6 +123,22 @@ private:
     int pressed = 0;
 };
 
+/** Clicks into a text field (a click selects its whole text, as the program's fields do), types
+    a text and presses Return; false when the field never took the keyboard focus. */
+inline bool typeIntoField (TestWindow& window, InputDriver& input, juce::Component& field, juce::TextEditor& editor,
+                           const juce::String& text)
+{
+    if (! window.focus())
+        return false;
+    input.click (window.top.getLocalPoint (&field, field.getLocalBounds().getCentre()).toFloat());
+    if (! pumpMessagesUntil ([&] { return editor.hasKeyboardFocus (true); }, 3000))
+        return false;
+    for (auto c : text)
+        input.key (juce::KeyPress (c, {}, c));
+    input.key (juce::KeyPress (juce::KeyPress::returnKey));
+    return true;
+}
+
 /** How many pixels of an image have exactly this colour. */
 inline int countPixels (const juce::Image& image, juce::Colour colour)
 {

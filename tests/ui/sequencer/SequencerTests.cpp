@@ -86,16 +86,9 @@ protected:
         return at (row, row.getButton (step)->getBounds().getCentre());
     }
 
-    /** Clicks into one of the boxes (which selects its text), types a text and presses Return. */
     void type (const juce::String& id, const juce::String& text)
     {
-        ASSERT_TRUE (window.focus());
-        auto& box = editor (id);
-        input.click (at (box, box.getLocalBounds().getCentre()));
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return box.getEditor().hasKeyboardFocus (true); }, 3000));
-        for (auto c : text)
-            input.key (juce::KeyPress (c, {}, c));
-        input.key (juce::KeyPress (juce::KeyPress::returnKey));
+        ASSERT_TRUE (typeIntoField (window, input, editor (id), editor (id).getEditor(), text));
     }
 
     void waitForActiveStep (int step)
