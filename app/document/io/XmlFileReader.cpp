@@ -18,7 +18,8 @@ constexpr int maximumNesting = 256;
 // The check walks the document the way JUCE's parser does, so that the nesting it counts is the
 // nesting the parser would reach, and refuses what it cannot follow exactly. No writer of these
 // files produces anything it refuses: a DTD, names outside ASCII, malformed character
-// references, markup between attributes, attribute values without quotes.
+// references, markup between attributes, attribute values without quotes, processing
+// instructions inside elements.
 using Cursor = const char*;
 
 enum CharClass : unsigned char { blank = 1, nameChar = 2 };
@@ -193,15 +194,15 @@ bool skipProlog (Cursor& p)
     }
 }
 
-// Content between tags: markup that is neither an element nor a closing tag.
+// Content between tags: markup that is neither an element nor a closing tag. A processing
+// instruction is refused here: the parser skips one as white space, but when text follows it
+// the parser steps back before it to read the text and then skips it again, for ever.
 bool skipNonElementMarkup (Cursor& p)
 {
     if (startsWith (p, "<!--"))
         return skipPast (p, "-->");
     if (startsWith (p, "<![CDATA["))
         return skipPast (p, "]]>");
-    if (startsWith (p, "<?"))
-        return skipPast (p, "?>");
     return false;
 }
 

@@ -32,7 +32,7 @@ TEST (XmlFileReader, ReadsWhatXmlWritersProduceAtAnyReasonableDepth)
     const juce::String texts[] = {
         tree.toXmlString(),
         "<?xml version=\"1.0\"?>\n<!-- a comment -->\n<?pi x?>\n<a x='1' y = \"2\"/>",
-        "<a>text &amp; &LT; &#252; &#xFC; <![CDATA[<b><c>]]><!-- <d> --><?pi <e>?><f/></a> trailing <g>",
+        "<a>text &amp; &LT; &#252; &#xFC; <![CDATA[<b><c>]]><!-- <d> --><f/></a> trailing <g>",
         "<a v=\"raw < and > inside\" w=\"line\nbreak\"><b></b></a>",
         "<a>&unknown;</a>",
         "<a v=\"&x\"><b>;\"/>",   // read as one attribute, as the parser does
@@ -46,7 +46,7 @@ TEST (XmlFileReader, ReadsWhatXmlWritersProduceAtAnyReasonableDepth)
     EXPECT_TRUE (juce::ValueTree::fromXml (*back).isEquivalentTo (tree));
 }
 
-TEST (XmlFileReader, RefusesDocumentsThatWouldStackOverflowOrReadAmiss)
+TEST (XmlFileReader, RefusesDocumentsThatWouldHangStackOverflowOrReadAmiss)
 {
     const juce::String texts[] = {
         "<!DOCTYPE x [<!ENTITY a \"&&a;\">]><x v=\"&a;\"/>",
@@ -62,6 +62,9 @@ TEST (XmlFileReader, RefusesDocumentsThatWouldStackOverflowOrReadAmiss)
         "< a/>",
         "<a v=\"unterminated/>",
         "<a><![CDATA[ open</a>",
+        "<Vantor><?x?>y</Vantor>",          // the parser would loop for ever
+        "<a> <!-- c --><?x?> y</a>",
+        "<a><?pi <e>?><f/></a>",
     };
     for (const auto& text : texts)
         EXPECT_EQ (XmlFileReader::parseText (text), nullptr) << text.substring (0, 80);
