@@ -85,8 +85,9 @@ public:
             value |= static_cast<juce::uint32> (data[i]) << (8 * i);
         skip (static_cast<size_t> (numBytes));
 
-        const auto magnitude = static_cast<int> (value);
-        return (*sizeByte & 0x80) != 0 ? -magnitude : magnitude;
+        // Negated as unsigned, so that a magnitude of 2^31 gives INT_MIN (the bits JUCE's reader
+        // gives) instead of overflowing.
+        return static_cast<int> ((*sizeByte & 0x80) != 0 ? 0u - value : value);
     }
 
     std::optional<juce::int32> int32()
@@ -205,8 +206,13 @@ juce::ValueTree readTree (Cursor& in, int depth)
         if (! name || name->isEmpty())
             return in.fail(), juce::ValueTree();
         auto value = readVar (in, depth + 1);
+        // JUCE never writes a name twice; setting it again would make JUCE compare the two
+        // values, and it compares empty binary values through a null pointer.
+        const juce::Identifier id (*name);
+        if (tree.hasProperty (id))
+            return in.fail(), juce::ValueTree();
         if (! in.failed())
-            tree.setProperty (juce::Identifier (*name), std::move (value), nullptr);
+            tree.setProperty (id, std::move (value), nullptr);
     }
 
     const auto numChildren = in.compressedInt();

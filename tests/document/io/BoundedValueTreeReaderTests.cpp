@@ -135,6 +135,27 @@ TEST (BoundedValueTreeReader, RejectsHostileCountsAndDepth)
         out.writeCompressedInt (0);
         cases.push_back ({ "deep nesting", out.getMemoryBlock() });
     }
+    {   // A property count of -2^31: a negative size byte with the magnitude 2^31.
+        juce::MemoryOutputStream out;
+        out.writeString ("root");
+        const juce::uint8 count[] = { 0x84, 0x00, 0x00, 0x00, 0x80 };
+        out.write (count, sizeof (count));
+        out.writeCompressedInt (0);
+        cases.push_back ({ "count of INT_MIN", out.getMemoryBlock() });
+    }
+    {   // One property name twice, both values empty binary blocks.
+        juce::MemoryOutputStream out;
+        out.writeString ("root");
+        out.writeCompressedInt (2);
+        for (int i = 0; i < 2; ++i)
+        {
+            out.writeString ("p");
+            out.writeCompressedInt (1);
+            out.writeByte (8);
+        }
+        out.writeCompressedInt (0);
+        cases.push_back ({ "repeated property name", out.getMemoryBlock() });
+    }
     {   // Bytes after the tree.
         auto bytes = serialise (makeReferenceTree());
         bytes.append ("junk", 4);
