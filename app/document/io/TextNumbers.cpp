@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace vantor
 {
@@ -11,6 +12,40 @@ namespace
 bool isBlank (juce::juce_wchar c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+bool isDigit (char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Nine digits stay below 2^31 even with the digits JUCE adds for a long mantissa.
+constexpr size_t maxExponentDigits = 9;
+
+/** Where the digits of an exponent start when the text at `e` begins one ("e", "E", then an
+    optional sign), or nullptr. */
+const char* exponentDigits (const char* e)
+{
+    if (*e != 'e' && *e != 'E')
+        return nullptr;
+    const char* p = e + 1;
+    if (*p == '+' || *p == '-')
+        ++p;
+    return isDigit (*p) ? p : nullptr;
+}
+
+/** The end of the digit run from `digits` and whether it holds more significant digits than an
+    int exponent can take. */
+const char* endOfRun (const char* digits, bool& tooLong)
+{
+    const char* p = digits;
+    while (*p == '0')
+        ++p;
+    const char* significant = p;
+    while (isDigit (*p))
+        ++p;
+    tooLong = static_cast<size_t> (p - significant) > maxExponentDigits;
+    return p;
 }
 } // namespace
 
@@ -72,5 +107,30 @@ double TextNumbers::parseLeadingDouble (juce::StringRef text)
     double value = 0.0;
     const auto result = std::from_chars (p, p + std::strlen (p), value);
     return result.ec == std::errc() ? value : 0.0;
+}
+juce::String TextNumbers::withBoundedExponents (const juce::String& text)
+{
+    const char* const start = text.toRawUTF8();
+    std::string bounded;
+    const char* copiedUpTo = start;
+    for (const char* p = start; *p != 0; ++p)
+    {
+        const char* digits = exponentDigits (p);
+        if (digits == nullptr)
+            continue;
+        bool tooLong = false;
+        const char* end = endOfRun (digits, tooLong);
+        if (tooLong)
+        {
+            bounded.append (copiedUpTo, digits);
+            bounded.append (maxExponentDigits, '9');
+            copiedUpTo = end;
+        }
+        p = end - 1;
+    }
+    if (copiedUpTo == start)
+        return text;
+    bounded.append (copiedUpTo);
+    return juce::String::fromUTF8 (bounded.data(), static_cast<int> (bounded.size()));
 }
 } // namespace vantor

@@ -18,5 +18,12 @@ struct TextNumbers
         decimal number or the number is beyond the range of a double. "inf" and "nan" read as
         what they name. */
     static double parseLeadingDouble (juce::StringRef text);
+
+    /** The text with every exponent of more than nine significant digits cut to nine nines.
+        JUCE's own number reading (String::getDoubleValue, Path::restoreFromString) adds up an
+        exponent's digits in an int, which such a run overflows; the number it names is infinite
+        or zero either way, and still reads so after the cut. Text without such a run comes back
+        as it is, and JUCE reads every other text the same before and after. */
+    static juce::String withBoundedExponents (const juce::String& text);
 };
 } // namespace vantor

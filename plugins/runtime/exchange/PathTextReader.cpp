@@ -1,5 +1,7 @@
 #include "exchange/PathTextReader.h"
 
+#include "io/TextNumbers.h"
+
 #include <cstdint>
 
 namespace vantor
@@ -93,7 +95,7 @@ juce::Path PathTextReader::read (const juce::String& text)
     if (! readCanonical (text.toRawUTF8(), path))
     {
         path = {};
-        path.restoreFromString (text);
+        path.restoreFromString (TextNumbers::withBoundedExponents (text));
     }
     return path;
 }

@@ -15,7 +15,8 @@ namespace vantor
     decimal of at most 15 digits is an exact double quotient whose correctly rounded value is what
     strtod returns, and the path is built by the same calls in the same order. Any text outside
     that form (other white space, exponents, signs JUCE would read oddly, missing values, numbers
-    after "z") is handed to restoreFromString as it stands. */
+    after "z") is handed to restoreFromString as it stands, except that an exponent too long for
+    JUCE's int arithmetic is cut to one that names the same infinity or zero. */
 class PathTextReader
 {
 public:

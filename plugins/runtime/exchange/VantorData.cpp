@@ -16,9 +16,18 @@ namespace
 // Values are converted whatever type they arrive in: the file holds typed values from a fresh
 // document and text from a document read back from its XML.
 
+/** A value's text. JUCE turns a double into text through a conversion to int, which a NaN must
+    not reach: NaN reads as no text. */
+juce::String textOf (const juce::var& value)
+{
+    if (value.isDouble() && std::isnan (static_cast<double> (value)))
+        return {};
+    return value.toString();
+}
+
 juce::int64 int64FromText (const juce::var& value)
 {
-    return TextNumbers::parseLeadingInt64 (value.toString());
+    return TextNumbers::parseLeadingInt64 (textOf (value));
 }
 
 juce::int64 int64FromValue (const juce::var& value)
@@ -43,7 +52,9 @@ int intFromValue (const juce::var& value)
 
 float finiteFloat (const juce::var& value)
 {
-    const auto number = static_cast<float> (static_cast<double> (value));
+    const auto wide = value.isString() ? TextNumbers::withBoundedExponents (value.toString()).getDoubleValue()
+                                       : static_cast<double> (value);
+    const auto number = static_cast<float> (wide);
     return std::isfinite (number) ? number : 0.0f;
 }
 
@@ -99,7 +110,7 @@ juce::Path pathFrom (const juce::ValueTree& node)
 {
     if (! node.isValid())
         return {};
-    return PathTextReader::read (node[DocumentIds::path].toString());
+    return PathTextReader::read (textOf (node[DocumentIds::path]));
 }
 
 template <typename Record>
@@ -114,6 +125,30 @@ int sizeOf (const juce::Array<Record>& list, juce::ReadWriteLock& lock)
 {
     const juce::ScopedReadLock readLock (lock);
     return list.size();
+}
+
+/** Every node of the tree, the root among them. */
+int countNodes (const juce::ValueTree& tree)
+{
+    int count = 1;
+    for (const auto& child : tree)
+        count += countNodes (child);
+    return count;
+}
+
+/** How many step slots a parse of the tree may keep in all its sequences together.
+
+    An empty step keeps a slot of 16 bytes (an empty id list), while the "last" that asks for a
+    thousand of them takes a handful of bytes in the file: unbounded, a file of a megabyte would
+    make the host allocate a gigabyte. So the slots are bounded by a fixed allowance (256
+    sequences of the full step count, 4 MB) plus one slot per node of the tree. Every node takes
+    at least four bytes of the file (its type, a terminator and two counts), so past the allowance
+    the slots keep at most four times the file's size, and the slice ids (8 bytes per node) twice
+    its size. A file that asks for more is treated as damaged. */
+juce::int64 stepSlotBudget (const juce::ValueTree& tree)
+{
+    constexpr juce::int64 allowance = juce::int64 (256) * VantorData::maxStepsPerSequence;
+    return allowance + (tree.isValid() ? countNodes (tree) : 0);
 }
 
 /** Truncation toward zero that never overflows: NaN reads as 0. */
@@ -175,10 +210,12 @@ VantorData::~VantorData()
 void VantorData::parseSequences (const juce::ValueTree& tree)
 {
     juce::Array<SequenceRecord> sequences;
+    auto slotsLeft = stepSlotBudget (tree);
     for (const auto& sequenceNode : tree)
     {
         SequenceRecord sequence;
-        sequence.name = sequenceNode[DocumentIds::name].toString();
+        int mostSteps = 0; // a shrunk list may keep its storage: the largest size is what it costs
+        sequence.name = textOf (sequenceNode[DocumentIds::name]);
         sequence.uid = int64FromText (sequenceNode[DocumentIds::uid]);
 
         // Every child is taken as a steps node, whatever its type.
@@ -186,6 +223,12 @@ void VantorData::parseSequences (const juce::ValueTree& tree)
         {
             const auto last = static_cast<juce::int64> (intFromValue (stepsNode[DocumentIds::last]));
             const auto count = static_cast<int> (juce::jlimit<juce::int64> (0, maxStepsPerSequence, last + 1));
+            if (count > slotsLeft)
+            {
+                publish (sharedSequences, {}, sequencesLock, sequencesStamp);
+                return;
+            }
+            mostSteps = juce::jmax (mostSteps, count);
             if (count != sequence.steps.size())
                 sequence.steps.resize (count);
 
@@ -202,6 +245,7 @@ void VantorData::parseSequences (const juce::ValueTree& tree)
                 sequence.steps.getReference (index) = std::move (sliceIds);
             }
         }
+        slotsLeft -= mostSteps;
         sequences.add (std::move (sequence));
     }
     publish (sharedSequences, std::move (sequences), sequencesLock, sequencesStamp);
@@ -239,7 +283,7 @@ void VantorData::parseViews (const juce::ValueTree& tree)
     for (const auto& viewNode : tree)
     {
         ViewRecord view;
-        view.name = viewNode[DocumentIds::name].toString();
+        view.name = textOf (viewNode[DocumentIds::name]);
         view.id = int64FromValue (viewNode[DocumentIds::id]);
         view.sliceIds.ensureStorageAllocated (viewNode.getNumChildren());
         for (const auto& itemNode : viewNode)

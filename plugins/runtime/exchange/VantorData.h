@@ -35,7 +35,8 @@ namespace vantor
     back, still gets a larger stamp, so no change is ever missed.
 
     Files are bounded: a damaged, truncated or hostile file yields empty lists; a sequence holds at
-    most maxStepsPerSequence steps; a slice whose outline lies outside ±maxCoordinate or flattens
+    most maxStepsPerSequence steps, and a sequences file whose steps would keep more memory than a
+    small multiple of its size counts as damaged; a slice whose outline lies outside ±maxCoordinate or flattens
     to more than maxOutlinePoints points is left out (it could not be drawn, and flattening or
     triangulating it could stall the host). */
 class VantorData

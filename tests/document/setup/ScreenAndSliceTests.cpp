@@ -164,3 +164,23 @@ TEST (TextNumbers, ReadsLeadingDecimalNumbersAsStrtodDoes)
     EXPECT_TRUE (std::isnan (TextNumbers::parseLeadingDouble ("nan")));
     EXPECT_TRUE (std::isinf (TextNumbers::parseLeadingDouble ("-inf")));
 }
+
+TEST (TextNumbers, CutsExponentsTooLongForJucesIntArithmetic)
+{
+    struct Case { const char* text; const char* bounded; };
+    const Case cases[] = {
+        { "1e99999999999", "1e999999999" },
+        { "m 5E-0000000000123456789012 3", "m 5E-999999999 3" },
+        { "1e+12345678901e12345678901", "1e+999999999e999999999" },
+        { "e12345678901 x", "e999999999 x" },
+        { "1e123456789", "1e123456789" },
+        { "1e00000000000000001", "1e00000000000000001" },
+        { "12345678901234 e- 12345678901", "12345678901234 e- 12345678901" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (TextNumbers::withBoundedExponents (c.text), juce::String (c.bounded)) << c.text;
+
+    EXPECT_TRUE (std::isinf (TextNumbers::withBoundedExponents ("1e99999999999").getDoubleValue()));
+    EXPECT_EQ (TextNumbers::withBoundedExponents ("1e-99999999999").getDoubleValue(), 0.0);
+}

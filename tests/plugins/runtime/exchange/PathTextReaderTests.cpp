@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -120,5 +121,20 @@ TEST (PathTextReader, MatchesJuceOnTextOutsideToStringsForm)
     };
     for (const auto* text : texts)
         expectSameAsJuce (juce::String::fromUTF8 (text));
+}
+
+TEST (PathTextReader, ReadsExponentsTooLongForJuceAsInfinityOrZero)
+{
+    // JUCE alone would overflow an int adding up these exponents; the numbers they name are an
+    // infinity and a zero, as the same text with nine-digit exponents reads.
+    const auto path = PathTextReader::read ("m 1e99999999999 2 l -3e-00000000099999999999 4");
+    EXPECT_EQ (fingerprint (path), fingerprint (restoredByJuce ("m 1e999999999 2 l -3e-999999999 4")));
+
+    juce::Path::Iterator it (path);
+    ASSERT_TRUE (it.next());
+    EXPECT_TRUE (std::isinf (it.x1) && it.x1 > 0.0f);
+    ASSERT_TRUE (it.next());
+    EXPECT_EQ (it.x1, 0.0f);
+    EXPECT_EQ (it.y1, 4.0f);
 }
 } // namespace

@@ -108,6 +108,7 @@ struct LastCase
     const char* name;
     juce::var last;
     int expectedSteps;
+    friend void PrintTo (const LastCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StepCountTest : public VantorDataTest, public testing::WithParamInterface<LastCase>
@@ -136,6 +137,73 @@ INSTANTIATE_TEST_SUITE_P (Lasts, StepCountTest,
                                            LastCase { "HugeInt64", juce::int64 (1) << 40, 1024 },
                                            LastCase { "NotANumber", std::numeric_limits<double>::quiet_NaN(), 1 }),
                           [] (const auto& info) { return std::string (info.param.name); });
+
+struct StepBudgetCase
+{
+    const char* name;
+    int sequences;
+    bool kept;
+    friend void PrintTo (const StepBudgetCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StepBudgetTest : public VantorDataTest, public testing::WithParamInterface<StepBudgetCase>
+{
+};
+
+// Each sequence takes about 30 bytes of the file yet asks for 1,024 empty steps (16 bytes each):
+// past a fixed allowance, the steps a parse keeps stay within one per node of the tree.
+TEST_P (StepBudgetTest, KeepsStepsWithinAllowanceAndTheFilesSize)
+{
+    std::vector<juce::ValueTree> nodes;
+    for (int i = 0; i < GetParam().sequences; ++i)
+    {
+        juce::ValueTree steps (DocumentIds::steps);
+        steps.setProperty (DocumentIds::last, VantorData::maxStepsPerSequence - 1, nullptr);
+        nodes.push_back (juce::ValueTree (DocumentIds::sequence).setProperty (DocumentIds::uid, i, nullptr));
+        nodes.back().appendChild (steps, nullptr);
+    }
+    const auto tree = ExchangeFiles::sequences (nodes);
+    VantorData::parseSequences (tree);
+
+    juce::int64 kept = 0;
+    for (int i = 0; i < VantorData::getNumSequences(); ++i)
+        kept += VantorData::getStepCount (i);
+    const juce::int64 treeNodes = 1 + 2 * GetParam().sequences;
+    EXPECT_LE (kept, juce::int64 (256) * VantorData::maxStepsPerSequence + treeNodes);
+    EXPECT_EQ (VantorData::getNumSequences(), GetParam().kept ? GetParam().sequences : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, StepBudgetTest,
+                          testing::Values (StepBudgetCase { "OneFullSequence", 1, true },
+                                           StepBudgetCase { "TheAllowance", 256, true },
+                                           StepBudgetCase { "JustBeyond", 257, false },
+                                           StepBudgetCase { "FarBeyond", 4000, false }),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (VantorDataTest, ReadsNotANumberAsZeroOrNoText)
+{
+    const auto nan = std::numeric_limits<double>::quiet_NaN();
+    auto tree = ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 5 } }) });
+    auto sequence = tree.getChild (0);
+    sequence.setProperty (DocumentIds::uid, nan, nullptr).setProperty (DocumentIds::name, nan, nullptr);
+    sequence.getChild (0).getChild (0).getChild (0).setProperty (DocumentIds::uniqueId, nan, nullptr);
+    VantorData::parseSequences (tree);
+
+    const auto read = VantorData::getSequence (0);
+    EXPECT_EQ (read.uid, 0);
+    EXPECT_TRUE (read.name.isEmpty());
+    EXPECT_EQ (read.steps[0], (Ids { 0 }));
+
+    auto slice = rectSlice (0);
+    slice.getChild (0).setProperty (DocumentIds::path, nan, nullptr);
+    VantorData::parseSlices (ExchangeFiles::slices ({ slice }));
+    ASSERT_TRUE (VantorData::getSlice (0).has_value());
+    EXPECT_TRUE (VantorData::getSlice (0)->rect.isEmpty());
+
+    VantorData::parseViews (ExchangeFiles::views ({ ExchangeFiles::view ("V", nan, {}).setProperty (DocumentIds::name, nan, nullptr) }));
+    EXPECT_EQ (VantorData::getView (0).id, 0);
+    EXPECT_TRUE (VantorData::getView (0).name.isEmpty());
+}
 
 TEST_F (VantorDataTest, TakesEveryChildOfASequenceAsStepsNode)
 {
@@ -189,13 +257,21 @@ TEST_F (VantorDataTest, LeavesOutSlicesThatCouldStallTheHost)
     infinite.getChild (0).setProperty (DocumentIds::path, "m 0 0 l 1e999 0 l 1 1 z", nullptr);
     auto badOrientation = ExchangeFiles::slice (3, ExchangeFiles::rectPath ({ 0, 0, 5, 5 }));
     badOrientation.getChild (0).setProperty (DocumentIds::orientation, std::numeric_limits<double>::quiet_NaN(), nullptr);
-    VantorData::parseSlices (ExchangeFiles::slices ({ huge, infinite, badOrientation, rectSlice (4) }));
+    // Exponents too long for an int: an infinite coordinate and an infinite orientation.
+    auto longExponents = ExchangeFiles::slice (5, ExchangeFiles::rectPath ({ 0, 0, 1, 1 }));
+    longExponents.getChild (0).setProperty (DocumentIds::path, "m 0 0 l 1e99999999999 0 l 1 1 z", nullptr);
+    auto longOrientation = ExchangeFiles::slice (6, ExchangeFiles::rectPath ({ 0, 0, 5, 5 }));
+    longOrientation.getChild (0).setProperty (DocumentIds::orientation, "1e99999999999", nullptr);
+    VantorData::parseSlices (ExchangeFiles::slices ({ huge, infinite, badOrientation, rectSlice (4), longExponents, longOrientation }));
 
     EXPECT_FALSE (VantorData::getSlice (1).has_value());
     EXPECT_FALSE (VantorData::getSlice (2).has_value());
     ASSERT_TRUE (VantorData::getSlice (3).has_value());
     EXPECT_EQ (VantorData::getSlice (3)->orientation, 0.0f);
     EXPECT_TRUE (VantorData::getSlice (4).has_value());
+    EXPECT_FALSE (VantorData::getSlice (5).has_value());
+    ASSERT_TRUE (VantorData::getSlice (6).has_value());
+    EXPECT_EQ (VantorData::getSlice (6)->orientation, 0.0f);
 }
 
 TEST_F (VantorDataTest, ReadsViewIdsInEveryForm)
