@@ -2,6 +2,7 @@
 // give the same path, float for float (bit patterns), or the fuzzer stops.
 
 #include "exchange/PathTextReader.h"
+#include "io/TextNumbers.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,8 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             return 0;
 
     const auto text = juce::String (reinterpret_cast<const char*> (data), size);
+    // JUCE adds up an exponent's digits in an int, so on text with a longer exponent the
+    // reference itself would overflow; it reads the cut text, which names the same numbers.
     juce::Path reference;
-    reference.restoreFromString (text);
+    reference.restoreFromString (TextNumbers::withBoundedExponents (text));
     if (! identical (PathTextReader::read (text), reference))
         std::abort();
     return 0;
