@@ -68,6 +68,15 @@ bool skipPast (Cursor& p, const char* terminator)
     return true;
 }
 
+/** From the opener of a comment, CDATA section or processing instruction to just after its
+    terminator, which is looked for after the opener as the parser does: "<!-->" or "<?>" opens
+    without closing. */
+bool skipDelimited (Cursor& p, const char* opener, const char* terminator)
+{
+    p += std::strlen (opener);
+    return skipPast (p, terminator);
+}
+
 bool skipName (Cursor& p)
 {
     const auto start = p;
@@ -98,9 +107,10 @@ bool skipReference (Cursor& p)
         }
     }
 
-    // The parser reads any other name up to the next ';', wherever that is, and carries on.
+    // The parser reads any other name up to the next ';', wherever that is, and carries on; in
+    // content it parses a name that starts with '<' as markup of its own, which is refused.
     if (*p != '#')
-        return skipPast (p, ";");
+        return *p != '<' && skipPast (p, ";");
     ++p;
 
     const bool hexadecimal = (*p == 'x' || *p == 'X');
@@ -179,12 +189,12 @@ bool skipProlog (Cursor& p)
 
         if (startsWith (p, "<!--"))
         {
-            if (! skipPast (p, "-->"))
+            if (! skipDelimited (p, "<!--", "-->"))
                 return false;
         }
         else if (startsWith (p, "<?"))
         {
-            if (! skipPast (p, "?>"))
+            if (! skipDelimited (p, "<?", "?>"))
                 return false;
         }
         else
@@ -200,9 +210,9 @@ bool skipProlog (Cursor& p)
 bool skipNonElementMarkup (Cursor& p)
 {
     if (startsWith (p, "<!--"))
-        return skipPast (p, "-->");
+        return skipDelimited (p, "<!--", "-->");
     if (startsWith (p, "<![CDATA["))
-        return skipPast (p, "]]>");
+        return skipDelimited (p, "<![CDATA[", "]]>");
     return false;
 }
 

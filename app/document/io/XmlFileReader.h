@@ -15,8 +15,9 @@ namespace vantor
     loop forever or exhaust the stack on entity definitions inside one), more than 256 levels of
     nesting (the parser recurses per level), and markup it would read differently from what the
     text says (names outside ASCII, malformed character references, unquoted attribute values,
-    markup inside a tag), and processing instructions inside elements (the parser can loop for
-    ever on one that text follows). No writer of the files read this way produces any of these. */
+    markup inside a tag, comments and entity names it would end elsewhere or read as markup), and
+    processing instructions inside elements (the parser can loop for ever on one that text
+    follows). No writer of the files read this way produces any of these. */
 struct XmlFileReader
 {
     /** The document element; nullptr when the text is not well-formed XML or is refused. */

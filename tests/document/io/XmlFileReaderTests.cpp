@@ -65,6 +65,8 @@ TEST (XmlFileReader, RefusesDocumentsThatWouldHangStackOverflowOrReadAmiss)
         "<Vantor><?x?>y</Vantor>",          // the parser would loop for ever
         "<a> <!-- c --><?x?> y</a>",
         "<a><?pi <e>?><f/></a>",
+        "<a><!--></-->&#x",                 // the comment runs on; the parser would read past the end
+        "<a>&<b><?x?>y;</a>",                // the parser would read the name as markup, and loop
     };
     for (const auto& text : texts)
         EXPECT_EQ (XmlFileReader::parseText (text), nullptr) << text.substring (0, 80);
