@@ -63,6 +63,9 @@ public:
     /** Tells every panel the document's name and whether it is saved. */
     void notifySavedStateChanged (bool saved);
 
+    /** The messages and file choosers the model and its panels use. */
+    UiBehaviour& getUiBehaviour() const noexcept { return *ui; }
+
 private:
     // Built first: the parts below are given it.
     std::shared_ptr<UiBehaviour> ui;

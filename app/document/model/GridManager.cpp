@@ -121,6 +121,12 @@ void GridManager::deleteBorder (const juce::Array<int>& x, const juce::Array<int
     saveGrid();
 }
 
+void GridManager::resetBorders()
+{
+    const auto edit = gridEdit ("Reset Grid");
+    setBorders ({}, {});
+}
+
 void GridManager::resetGrid()
 {
     auto sequence = getActiveSequence();

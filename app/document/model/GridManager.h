@@ -63,6 +63,11 @@ public:
     /** "Delete Border": the borders that remain after the canvas removed one. */
     void deleteBorder (const juce::Array<int>& x, const juce::Array<int>& y);
 
+    /** "Reset Grid": derives fresh borders from the visible slices and generates the stored
+        pattern on them again, as one undoable edit that rewrites "sequences.dat", like
+        "Delete Border". */
+    void resetBorders();
+
     /** Drops the active sequence's "Pattern" and derives its borders afresh from the visible
         slices, then tells the panels sequencesChanged. Part of bringing a document into use:
         nothing of it is recorded in the undo history. */

@@ -59,6 +59,22 @@ int ListComponent::getDropIndex (juce::Component* dragged) const
     return drawer.getDropIndex (dragged);
 }
 
+void ListComponent::startItemDrag (juce::Component& item)
+{
+    if (auto* container = juce::DragAndDropContainer::findParentDragContainerFor (&item))
+        container->startDragging ({}, &item);
+}
+
+std::optional<ListComponent::Drop> ListComponent::readDrop (const SourceDetails& details) const
+{
+    auto* source = details.sourceComponent.get();
+    const int index = source != nullptr ? getDropIndex (source) : -1;
+    if (index < 0)
+        return std::nullopt;
+
+    return Drop { source->getComponentID().getLargeIntValue(), index, juce::ModifierKeys::currentModifiers.isAltDown() };
+}
+
 void ListComponent::paint (juce::Graphics& g)
 {
     g.fillAll (findColour (backgroundColourId));

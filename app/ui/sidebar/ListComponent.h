@@ -3,6 +3,8 @@
 #include "lookandfeel/VantorColourIds.h"
 #include "sidebar/DrawerComponent.h"
 
+#include <optional>
+
 namespace vantor
 {
 /** The base of the side panels' lists: a viewport showing a DrawerComponent, a height that
@@ -26,6 +28,19 @@ public:
     /** The list's rows (and fixed components such as an add button), in order. */
     void setItems (const juce::Array<juce::Component*>& items);
 
+    /** The rows, followed by a fixed component (an add button) when one is given. */
+    template <typename Row>
+    void setRows (const juce::Array<Row*>& rows, juce::Component* footer = nullptr)
+    {
+        juce::Array<juce::Component*> children;
+        children.ensureStorageAllocated (rows.size() + 1);
+        for (auto* row : rows)
+            children.add (row);
+        if (footer != nullptr)
+            children.add (footer);
+        setItems (children);
+    }
+
     /** The height limit (0 = none); the list fits itself to it at once. */
     void setMaxHeight (int height);
 
@@ -38,6 +53,20 @@ public:
 
     /** Where a drop now puts `dragged`, counted without it; -1 when no marker is shown. */
     int getDropIndex (juce::Component* dragged) const;
+
+    /** Starts dragging an item through its list, the nearest drag container above it; the
+        list's snapshot of the item follows the mouse. Called from the item's drag callback. */
+    static void startItemDrag (juce::Component& item);
+
+    /** A drop on this list: the dragged item's id, where it goes (counted without it) and
+        whether Alt asks for a copy. Nothing when no marker was shown. */
+    struct Drop
+    {
+        juce::int64 id;
+        int index;
+        bool copy;
+    };
+    std::optional<Drop> readDrop (const SourceDetails& details) const;
 
     DrawerComponent& getDrawer() noexcept { return drawer; }
     juce::Viewport& getViewport() noexcept { return viewport; }

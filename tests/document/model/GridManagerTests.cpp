@@ -164,3 +164,26 @@ TEST_F (GridEditing, APatternNeverMakesMoreThan1024Steps)
     EXPECT_EQ (steps.getStepSliceIds (0, 1023), (IdList { 2023 }));
     EXPECT_EQ (activeSequence().getChildWithName (DocumentIds::steps).getNumChildren(), 1024);
 }
+
+TEST_F (GridEditing, ResetBordersIsOneUndoableEditThatRewritesTheSequencesFile)
+{
+    PatternSettings columns;
+    columns.grain = PatternSettings::column;
+    grid.applyFactory (columns);
+    grid.deleteBorder ({ -10, 220 }, { -10, 55, 120 });
+    removeExchangeFile ("sequences");
+    startChecking();
+
+    grid.resetBorders();
+
+    EXPECT_EQ (describeActiveSteps(), "0:1,3 1:2,4");
+    EXPECT_EQ (storedBorders(), "-10,105,220|-10,55,120");
+    EXPECT_EQ (grid.getPattern(), columns);
+    EXPECT_EQ (undo().getUndoDescription(), "Reset Grid");
+    EXPECT_TRUE (readExchangeFile ("sequences").isValid());
+    EXPECT_EQ (panels.take(), "a.steps a.sequences b.steps b.sequences");
+
+    undo().undo();
+    EXPECT_EQ (describeActiveSteps(), "0:1,2,3,4");
+    EXPECT_EQ (storedBorders(), "-10,220|-10,55,120");
+}

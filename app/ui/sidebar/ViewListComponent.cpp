@@ -1,0 +1,63 @@
+#include "sidebar/ViewListComponent.h"
+
+#include "model/AppModel.h"
+#include "widgets/Divider.h"
+
+namespace vantor
+{
+ViewListComponent::ViewListComponent()
+{
+    items.createItem = [this] (juce::int64 viewId)
+    {
+        const auto ids = model->views.getViewIds();
+        return std::make_unique<SingleViewListComponent> (*model, viewId != (ids.isEmpty() ? 0 : ids.getFirst()));
+    };
+
+    addButton.setSize (200, 50);
+    addButton.onClick = [this]
+    {
+        if (model != nullptr)
+            model->views.addView (juce::ModifierKeys::currentModifiers.isAltDown());
+    };
+
+    setInsertComponent (std::make_unique<Divider>());
+    setColour (backgroundColourId, juce::Colours::transparentBlack);
+    setSize (200, 0);
+    getDrawer().setSpacing (0);
+}
+
+ViewListComponent::~ViewListComponent() = default;
+
+void ViewListComponent::viewsChanged()
+{
+    if (model == nullptr)
+        return;
+
+    entries = items.sync (model->views.getViewIds());
+    setRows (entries, &addButton);
+    setDropRange (1, entries.size() + 1);
+    viewContentsChanged();
+}
+
+void ViewListComponent::viewContentsChanged()
+{
+    if (model == nullptr)
+        return;
+
+    const auto screens = model->screens.getSharedScreens();
+    for (auto* entry : entries)
+        entry->update (model->views.getView (ListItems<SingleViewListComponent>::idOf (*entry)), *screens);
+}
+
+void ViewListComponent::itemDropped (const SourceDetails& details)
+{
+    const auto drop = readDrop (details);
+    if (model == nullptr || ! drop.has_value())
+        return;
+
+    if (drop->copy)
+        model->views.copyView (drop->id, drop->index);
+    else
+        model->views.moveView (drop->id, drop->index);
+}
+} // namespace vantor
