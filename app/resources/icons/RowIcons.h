@@ -4,7 +4,8 @@
 
 namespace vantor::Icons
 {
-/** The icons of the side lists' rows. Holes are wound against their outline, as in Icons.h. */
+/** The icons of the side lists' rows (the remove button uses timesCircle of Icons.h). Holes are
+    wound against their outline, as in Icons.h. */
 
 /** An open eye with its pupil (576 x 512). */
 inline constexpr Svg eye = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 576 512">
@@ -16,11 +17,6 @@ inline constexpr Svg eye = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewB
 inline constexpr Svg eyeSlash = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 640 512">
 <path d="M320 96 C192 96 96 208 56 256 C96 304 192 416 320 416 C448 416 544 304 584 256 C544 208 448 96 320 96 Z M320 160 A96 96 0 1 1 320 352 A96 96 0 1 1 320 160 Z"/>
 <path d="M112 40 L144 8 L536 472 L504 504 Z"/>
-</svg>)");
-
-/** A disc with a cross cut out of it (512 x 512). */
-inline constexpr Svg timesCircle = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
-<path d="M256 8 A248 248 0 1 0 256 504 A248 248 0 1 0 256 8 Z M256 222 L330 148 L364 182 L290 256 L364 330 L330 364 L256 290 L182 364 L148 330 L222 256 L148 182 L182 148 Z"/>
 </svg>)");
 
 /** A disc with a chevron pointing down cut out of it (512 x 512). */
