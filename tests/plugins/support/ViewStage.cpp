@@ -89,6 +89,13 @@ void PluginDescription::expectMatches (const PluginLibrary& library) const
     EXPECT_EQ (library.capability (FF_CAP_MAXIMUM_INPUT_FRAMES), inputs);
 }
 
+void ParameterDescription::expectAll (const PluginLibrary& library, const std::vector<ParameterDescription>& parameters)
+{
+    ASSERT_EQ (library.numParameters(), parameters.size());
+    for (unsigned int i = 0; i < parameters.size(); ++i)
+        parameters[i].expectMatches (library, i);
+}
+
 void ParameterDescription::expectMatches (const PluginLibrary& library, unsigned int index) const
 {
     SCOPED_TRACE (std::string ("parameter ") + std::to_string (index) + " " + name);

@@ -83,4 +83,7 @@ struct ParameterDescription
 
     /** Adds a failure for every field the library reports otherwise for parameter `index`. */
     void expectMatches (const PluginLibrary& library, unsigned int index) const;
+
+    /** The library's parameters are these, in this order. */
+    static void expectAll (const PluginLibrary& library, const std::vector<ParameterDescription>& parameters);
 };
