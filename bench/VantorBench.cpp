@@ -10,6 +10,7 @@
 
 #include "ExchangeFiles.h"
 #include "HeadlessGLContext.h"
+#include "HostedFrames.h"
 #include "HostedPlugin.h"
 #include "MedianTimes.h"
 #include "SliceOpacities.h"
@@ -88,12 +89,7 @@ Stage& stage()
 
 void runFrames (benchmark::State& state, HostedPlugin& plugin)
 {
-    auto& s = stage();
-    for (auto _ : state)
-    {
-        plugin.process (s.target, { s.input.description() }, false);
-        glFinish();
-    }
+    runHostedFrames (state, plugin, stage().target, stage().input);
 }
 
 void BM_PassThroughFrame (benchmark::State& state)

@@ -12,46 +12,53 @@ namespace
 {
 ffglqs::PluginInstance registration (TescaPlugin::createInstance, { "KQ28", "Tesca", FF_EFFECT, 2, 1, 1, 0, "", "" });
 
+// What is the same over a whole copy of a slice (its step's time, the phase of its wipe, whether
+// it runs reversed) is worked out per vertex and passed on flat, so that a fragment only follows
+// the wipe coordinate across the slice.
 const char* const wipeVertexShader = R"(#version 410 core
 layout (location = 0) in vec2 vPosition;
 layout (location = 1) in vec2 vContentUV;
 layout (location = 2) in vec2 vWipeUV;
 layout (location = 3) in float vIndex;
-out vec2 ContentUV;
-out vec2 WipeUV;
-flat out float Index;
-void main()
-{
-    gl_Position = vec4 (vPosition, 0.0, 1.0);
-    ContentUV = vContentUV;
-    WipeUV = vWipeUV;
-    Index = vIndex;
-}
-)";
-
-// The lit band's leading edge is at fade = phase + 1; behind it the factor falls to 0 one unit
-// back and further back goes negative, which a fixed-point target clamps to nothing.
-const char* const wipeFragmentShader = R"(#version 410 core
-uniform sampler2D tex;
-uniform vec2 MaxUV;
 uniform float Time;
 uniform float Overlap;
 uniform float LoopTime;
 uniform float Length;
 uniform float Flip;
 uniform float OddEven;
+out vec2 ContentUV;
+out float Wipe;
+flat out float Phase;
+flat out float Reverse;
+void main()
+{
+    gl_Position = vec4 (vPosition, 0.0, 1.0);
+    ContentUV = vContentUV;
+    float localTime = clamp (mod (Time - vIndex * Overlap, LoopTime), 0.0, 1.0);
+    Phase = ((localTime - 0.5) * 2.0) / Length;
+    Wipe = vWipeUV.y / Length;
+    Reverse = mod (Flip + OddEven * mod (vIndex, 2.0), 2.0);
+}
+)";
+
+// The lit band's leading edge is at fade = phase + 1; behind it the factor falls to 0 one unit
+// back and further back goes negative, which a fixed-point target clamps to nothing. A reversed
+// wipe runs its fade from the other side (1 - fade); reversed twice it is as it was.
+const char* const wipeFragmentShader = R"(#version 410 core
+uniform sampler2D tex;
+uniform vec2 MaxUV;
 in vec2 ContentUV;
-in vec2 WipeUV;
-flat in float Index;
+in float Wipe;
+flat in float Phase;
+flat in float Reverse;
 out vec4 fragColor;
 void main()
 {
-    float localTime = clamp (mod (Time - Index * Overlap, LoopTime), 0.0, 1.0);
-    float phase = ((localTime - 0.5) * 2.0) / Length;
-    float fade = abs (WipeUV.y) / Length;
-    fade = mix (fade, 1.0 - fade, Flip);
-    fade = mix (fade, 1.0 - fade, OddEven * mod (Index, 2.0));
-    float wipe = (fade - phase) * step (fade, phase + 1.0);
+    // The absolute value after interpolation: across a slice centred on the middle the
+    // coordinate runs through 0.
+    float fade = abs (Wipe);
+    fade = Reverse > 0.5 ? 1.0 - fade : fade;
+    float wipe = (fade - Phase) * step (fade, Phase + 1.0);
     fragColor = wipe * texture (tex, ContentUV * MaxUV);
 }
 )";
