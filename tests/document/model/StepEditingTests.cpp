@@ -263,7 +263,9 @@ INSTANTIATE_TEST_SUITE_P (
         SkipCase { "BeyondTheHighestStepIsIgnored", 1023, 5, [] (StepManager& s) { s.skipToStep (1024, true); }, 5, false },
         SkipCase { "NextPast999", 1023, 999, [] (StepManager& s) { s.nextStep (true); }, 1000, true },
         SkipCase { "NextWrapsToTheFirst", 15, 15, [] (StepManager& s) { s.nextStep (false); }, 0, true },
-        SkipCase { "PreviousWrapsToTheLast", 15, 0, [] (StepManager& s) { s.previousStep(); }, 15, true }),
+        SkipCase { "PreviousWrapsToTheLast", 15, 0, [] (StepManager& s) { s.previousStep(); }, 15, true },
+        SkipCase { "NextWrapsFromTheHighestStep", 1023, 1023, [] (StepManager& s) { s.nextStep (true); }, 0, true },
+        SkipCase { "PreviousWrapsToTheHighestStep", 1023, 0, [] (StepManager& s) { s.previousStep(); }, 1023, true }),
     [] (const testing::TestParamInfo<SkipCase>& info) { return info.param.name; });
 
 TEST_F (StepEditing, SkipAsTransactionIsUndoneAloneWhileOtherwiseItJoinsTheLastEdit)
