@@ -2,9 +2,9 @@
 
 #include "UiTestHelpers.h"
 #include "lookandfeel/Palette.h"
-#include "sequencer/PeerMouse.h"
 #include "sidebar/ListComponent.h"
 #include "sidebar/ListItems.h"
+#include "WindowTestSupport.h"
 
 using namespace vantor;
 
@@ -19,8 +19,7 @@ class ListFixture : public testing::Test
 protected:
     ListFixture()
     {
-        window.addAndMakeVisible (list);
-        list.setBounds (0, 0, 200, 0);
+        window.add (list, { 0, 0, 200, 0 });
         list.getDrawer().setSpacing (0);
         addButton.setSize (200, 50);
         rows.createItem = [this] (juce::int64 id)
@@ -62,7 +61,7 @@ protected:
         juce::ModifierKeys::currentModifiers = {};
     }
 
-    TestWindow window { { 100, 100, 300, 600 } };
+    test::TestWindow window { 300, 600 };
     ListComponent list;
     juce::Component addButton { "+" };
     ListItems<juce::Component> rows;
