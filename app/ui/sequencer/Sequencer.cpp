@@ -43,28 +43,25 @@ Sequencer::Sequencer()
       stepCountEditor (Palette::flatAccentColour, Palette::flatAccentDarkestColour)
 {
     playButton->setClickingTogglesState (true);
-    addIconButton (*playButton, "play");
-    addIconButton (*nextSequenceButton, "nextSequence");
-    addIconButton (*previousSequenceButton, "previousSequence");
-    addIconButton (*removeStepButton, "removeStep");
-    addIconButton (*addStepButton, "addStep");
+    addControl (*playButton, "play");
+    addControl (*nextSequenceButton, "nextSequence");
+    addControl (*previousSequenceButton, "previousSequence");
+    addControl (*removeStepButton, "removeStep");
+    addControl (*addStepButton, "addStep");
     for (auto* button : { playButton.get(), nextSequenceButton.get(), previousSequenceButton.get(),
                           removeStepButton.get(), addStepButton.get() })
         button->addListener (this);
 
-    addIconButton (fillButton, "fill");
-    addIconButton (pingPongFillButton, "pingPongFill");
-    addIconButton (clearButton, "clear");
+    addControl (fillButton, "fill");
+    addControl (pingPongFillButton, "pingPongFill");
+    addControl (clearButton, "clear");
     fillButton.onClick = [this] { breakPlayStreak(); model->steps.fillSequence (false); };
     pingPongFillButton.onClick = [this] { breakPlayStreak(); model->steps.fillSequence (true); };
     clearButton.onClick = [this] { breakPlayStreak(); model->steps.clearSequence(); };
 
-    nameEditor.setComponentID ("name");
-    numberEditor.setComponentID ("number");
-    stepCountEditor.setComponentID ("stepCount");
-    addAndMakeVisible (nameEditor);
-    addAndMakeVisible (numberEditor);
-    addAndMakeVisible (stepCountEditor);
+    addControl (nameEditor, "name");
+    addControl (numberEditor, "number");
+    addControl (stepCountEditor, "stepCount");
     bindEditors();
 
     stepViewport.setViewedComponent (&stepper, false);
@@ -82,11 +79,11 @@ Sequencer::~Sequencer()
     stepViewport.setViewedComponent (nullptr, false);
 }
 
-void Sequencer::addIconButton (juce::Button& button, const juce::String& id)
+void Sequencer::addControl (juce::Component& control, const juce::String& id)
 {
     // The ids name the controls for whoever looks for them (tests, accessibility tools).
-    button.setComponentID (id);
-    addAndMakeVisible (button);
+    control.setComponentID (id);
+    addAndMakeVisible (control);
 }
 
 void Sequencer::bindEditors()

@@ -49,7 +49,7 @@ private:
     void commitStepCount (const juce::String& text);
     void placeCopyGuide();
     void sizeStepper();
-    void addIconButton (juce::Button& button, const juce::String& id);
+    void addControl (juce::Component& control, const juce::String& id);
 
     Stepper stepper { model };
     NoKeyViewport stepViewport;
