@@ -24,7 +24,7 @@ layout (location = 0) in vec2 vPosition;
 layout (location = 1) in vec2 vUV;
 layout (location = 2) in vec2 vTile;
 out vec2 UV;
-out vec2 Tile;
+flat out vec2 Tile;
 void main()
 {
     gl_Position = vec4 (vPosition, 0.0, 1.0);
@@ -55,7 +55,7 @@ uniform float TileSize;
 uniform vec4 gridcol;
 uniform bool UsePattern;
 in vec2 UV;
-in vec2 Tile;
+flat in vec2 Tile;
 out vec4 color;
 
 float rand (vec2 p)
@@ -76,11 +76,28 @@ vec4 patternColour()
     vec2 xy = floor ((a + uneven) / Tile);
     float tileIndex = (xy.x + xy.y * tiles.x) / (tiles.x * tiles.y);
     float t = time - tileIndex / seed;
-    float h = fract (rand (xy) * huerandom + t) * huerange;
+    // A range of 0 makes its hash irrelevant: skip it (a uniform, so every pixel takes one road).
+    float h = huerange > 0.0 ? fract (rand (xy) * huerandom + t) * huerange : 0.0;
     float s = fract (rand (xy + 23.17) * satrandom + t);
-    s = clamp (1.0 - pow (1.0 - s, 4.0) * satrange * 4.0, 0.0, 1.0);
-    float v = pow (1.0 - fract (rand (xy + 420.69) * valrandom + t) * valrange, 8.0);
-    float alpha = pow (1.0 - fract (rand (xy + 3.1415) * alpharandom + t) * alpharange, 16.0);
+    float s2 = (1.0 - s) * (1.0 - s);
+    s = clamp (1.0 - s2 * s2 * satrange * 4.0, 0.0, 1.0);
+    float v = 1.0;
+    if (valrange > 0.0)
+    {
+        float dark = 1.0 - fract (rand (xy + 420.69) * valrandom + t) * valrange;
+        dark *= dark;
+        dark *= dark;
+        v = dark * dark;
+    }
+    float alpha = 1.0;
+    if (alpharange > 0.0)
+    {
+        float clear = 1.0 - fract (rand (xy + 3.1415) * alpharandom + t) * alpharange;
+        clear *= clear;
+        clear *= clear;
+        clear *= clear;
+        alpha = clear * clear;
+    }
     return vec4 (hsv2rgb (vec3 (h, s, v)) * alpha, alpha);
 }
 

@@ -63,11 +63,10 @@ void main()
 }
 )";
 
-// A dash of "Length" 0 has no ramp: smoothstep with equal edges is undefined, so it is dark.
+// The animated dashes. A dash of "Length" 0 has no ramp: smoothstep with equal edges is
+// undefined, so it is dark.
 const char* const outlineFragmentShader = R"(#version 410 core
 uniform vec4 Color;
-uniform float Fade;
-uniform int Animate;
 uniform float Length;
 uniform float Phase;
 uniform float Fan;
@@ -83,11 +82,6 @@ in float Odd;
 out vec4 fragColor;
 void main()
 {
-    if (Animate == 0)
-    {
-        fragColor = Color * mix (1.0, UV.y, Fade);
-        return;
-    }
     float fade = abs (UV.y - 0.5) * 2.0;
     float x = UV.x - Offset;
     if (NormalizedPosX < 0.0)
@@ -103,6 +97,30 @@ void main()
     fade = fade * (1.0 - anim);
     float line = max (anim - fade, 0.0);
     fragColor = line * Color;
+}
+)";
+
+// The solid band, feathered towards the inner edge: the strips without the dashes' inputs, so a
+// still outline costs no more than its triangles.
+const char* const bandVertexShader = R"(#version 410 core
+layout (location = 0) in vec2 vPosition;
+layout (location = 1) in vec2 vUV;
+out float Edge;
+void main()
+{
+    gl_Position = vec4 (vPosition, 0.0, 1.0);
+    Edge = vUV.y;
+}
+)";
+
+const char* const bandFragmentShader = R"(#version 410 core
+uniform vec4 Color;
+uniform float Fade;
+in float Edge;
+out vec4 fragColor;
+void main()
+{
+    fragColor = Color * mix (1.0, Edge, Fade);
 }
 )";
 
@@ -183,6 +201,7 @@ FFResult KelsinPlugin::InitGL (const FFGLViewportStruct* viewport)
         return FF_FAIL;
 
     const bool ready = strips.initMesh() && outlineProgram.Compile (outlineVertexShader, outlineFragmentShader)
+                       && bandProgram.Compile (bandVertexShader, bandFragmentShader)
                        && copyProgram.Compile (copyVertexShader, copyFragmentShader) && screenQuad.Initialise();
     if (! ready)
     {
@@ -197,6 +216,7 @@ FFResult KelsinPlugin::DeInitGL()
 {
     strips.release();
     outlineProgram.FreeGLResources();
+    bandProgram.FreeGLResources();
     copyProgram.FreeGLResources();
     screenQuad.Release();
     indices.clear();
@@ -230,11 +250,12 @@ FFResult KelsinPlugin::ProcessOpenGL (ProcessOpenGLStruct* inputs)
 
     {
         const VantorRenderer::MeshBinding binding (strips);
-        const ffglex::ScopedShaderBinding program (outlineProgram.GetGLID());
         if (update (0.0f, 0.0f, view->GetValue()) || width->GetValue() != lastWidth)
             rebuild();
         updateVisibility();
-        setOutlineUniforms();
+        auto& program = animate->GetValue() > 0.0f ? outlineProgram : bandProgram;
+        const ffglex::ScopedShaderBinding programBinding (program.GetGLID());
+        setOutlineUniforms (program);
         if (! indices.empty())
             glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (indices.size()), GL_UNSIGNED_INT, nullptr);
     }
@@ -275,20 +296,19 @@ void KelsinPlugin::updateVisibility()
         SetParamVisibility (index, animated, true);
 }
 
-void KelsinPlugin::setOutlineUniforms()
+void KelsinPlugin::setOutlineUniforms (ffglex::FFGLShader& program)
 {
     const auto rgb = HsvColour::fromHsv (color->GetValue(), sat->GetValue(), brt->GetValue());
-    outlineProgram.Set ("Color", rgb.red, rgb.green, rgb.blue, alpha->GetValue());
-    outlineProgram.Set ("Fade", feather->GetValue());
-    outlineProgram.Set ("Animate", animate->GetValue() > 0.0f ? 1 : 0);
-    outlineProgram.Set ("Length", length->GetValue());
-    outlineProgram.Set ("Phase", phase->GetValue());
-    outlineProgram.Set ("Fan", fan->GetValue());
-    outlineProgram.Set ("Random", randomise->GetValue());
-    outlineProgram.Set ("Count", static_cast<int> (std::lround (count->GetValue())));
-    outlineProgram.Set ("Flip", flipDirection->GetValue());
-    outlineProgram.Set ("OddEven", oddEven->GetValue());
-    outlineProgram.Set ("PixelSize", 1.0f / static_cast<float> (juce::jmax (1u, currentViewport.width)),
+    program.Set ("Color", rgb.red, rgb.green, rgb.blue, alpha->GetValue());
+    program.Set ("Fade", feather->GetValue());
+    program.Set ("Length", length->GetValue());
+    program.Set ("Phase", phase->GetValue());
+    program.Set ("Fan", fan->GetValue());
+    program.Set ("Random", randomise->GetValue());
+    program.Set ("Count", static_cast<int> (std::lround (count->GetValue())));
+    program.Set ("Flip", flipDirection->GetValue());
+    program.Set ("OddEven", oddEven->GetValue());
+    program.Set ("PixelSize", 1.0f / static_cast<float> (juce::jmax (1u, currentViewport.width)),
                         1.0f / static_cast<float> (juce::jmax (1u, currentViewport.height)));
 }
 } // namespace vantor

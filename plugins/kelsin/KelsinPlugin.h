@@ -70,7 +70,8 @@ public:
 private:
     bool drawOriginal (const ProcessOpenGLStruct* inputs);
     void updateVisibility();
-    void setOutlineUniforms();
+    /** The uniforms of the band or the dashes (each program takes the ones it has). */
+    void setOutlineUniforms (ffglex::FFGLShader& program);
 
     std::shared_ptr<ffglqs::ParamOption> view;
     std::shared_ptr<ffglqs::ParamRange> width, count;
@@ -81,7 +82,8 @@ private:
     float lastWidth = 0.0f;
     /** Holds the strip mesh's vertex array and buffers; the strips are drawn with outlineProgram. */
     VantorRenderer strips;
-    ffglex::FFGLShader outlineProgram, copyProgram;
+    /** The animated dashes (outlineProgram) and the solid band (bandProgram) over the strips. */
+    ffglex::FFGLShader outlineProgram, bandProgram, copyProgram;
     ffglex::FFGLScreenQuad screenQuad;
     std::vector<float> vertices;
     std::vector<std::uint32_t> indices;

@@ -57,6 +57,37 @@ void PelgroPlugin::rebuild()
     buildMesh (viewSlices, scalingClassOf (scaling->GetValue()), static_cast<int> (currentViewport.width),
                static_cast<int> (currentViewport.height), vertices, indices);
     upload (vertices, { 2, 2 }, indices);
+
+    // The mesh holds each slice's triangles together, in slice order, over its own vertices.
+    sliceRuns.clear();
+    size_t index = 0;
+    std::uint32_t vertexEnd = 0;
+    for (const auto& slice : viewSlices)
+    {
+        vertexEnd += static_cast<std::uint32_t> (juce::jmax (0, slice.pointCount));
+        const auto first = index;
+        while (index < indices.size() && indices[index] < vertexEnd)
+            index += 3;
+        sliceRuns.emplace_back (static_cast<GLsizei> (first), static_cast<GLsizei> (index - first));
+    }
+}
+
+void PelgroPlugin::collectLitRuns()
+{
+    litRuns.clear();
+    size_t vertex = 0;
+    for (int i = 0; i < viewSlices.size() && static_cast<size_t> (i) < sliceRuns.size(); ++i)
+    {
+        const bool lit = vertex < opacities.size() && opacities[vertex] > 0.0f;
+        vertex += static_cast<size_t> (juce::jmax (0, viewSlices.getReference (i).pointCount));
+        if (! lit || sliceRuns[static_cast<size_t> (i)].second == 0)
+            continue;
+        const auto& run = sliceRuns[static_cast<size_t> (i)];
+        if (! litRuns.empty() && litRuns.back().first + litRuns.back().second == run.first)
+            litRuns.back().second += run.second;
+        else
+            litRuns.push_back (run);
+    }
 }
 
 float PelgroPlugin::fadeOf (double phase, float sustainValue, float releaseValue)
@@ -101,8 +132,9 @@ FFResult PelgroPlugin::ProcessOpenGL (ProcessOpenGLStruct* inputs)
         glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         pickHistory.computeOpacities (viewSlices, depthOf (echoes->GetValue()), fadeLevel, sustain->GetValue(), release->GetValue(),
                                       opacities);
-        if (! opacities.empty())
-            draw (opacities, *inputs->inputTextures[0]);
+        // Only lit slices are drawn: a slice at opacity 0 would leave its pixels as they are.
+        collectLitRuns();
+        draw (opacities, *inputs->inputTextures[0], litRuns);
     }
     glBlendFunc (GL_ONE, GL_ZERO);
     glDisable (GL_BLEND);

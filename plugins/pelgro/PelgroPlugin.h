@@ -55,6 +55,8 @@ public:
 
 private:
     bool initRenderer() override;
+    /** The runs of the mesh's indices that hold the lit slices (opacity above 0), neighbours joined. */
+    void collectLitRuns();
     std::shared_ptr<ffglqs::ParamOption> scaling;
     std::shared_ptr<ffglqs::Param> speed, maxSlices, echoes, sustain, release;
 
@@ -63,5 +65,7 @@ private:
     double phaseTotal = 0.0;
     float fadeLevel = 0.0f;
     std::vector<float> opacities;
+    /** Per slice of viewSlices, its triangles' run in the mesh's indices (first, count). */
+    std::vector<std::pair<GLsizei, GLsizei>> sliceRuns, litRuns;
 };
 } // namespace vantor

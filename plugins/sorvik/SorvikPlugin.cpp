@@ -16,18 +16,37 @@ CFFGLPluginInfo registration (SorvikPlugin::createInstance, "KQ22", "Sorvik", 2,
 
 constexpr int contentClassStretch = 2;
 
+// A slice's samples are the same at every one of its pixels, so they are taken once per vertex;
+// the fragment stage only mixes them.
 const char* const samplingVertexShader = R"(#version 410 core
 layout (location = 0) in vec2 vPosition;
 layout (location = 1) in vec2 vUV;
 layout (location = 2) in vec2 vCorners[4];
+uniform sampler2D tex;
+uniform vec2 MaxUV;
+uniform int sampleMode;
 out vec2 UV;
-flat out vec2 Corners[4];
+flat out vec4 Samples[4];
+vec4 sampleAt (vec2 position)
+{
+    return textureLod (tex, position * MaxUV, 0.0);
+}
 void main()
 {
     gl_Position = vec4 (vPosition, 0.0, 1.0);
     UV = vUV;
-    for (int i = 0; i < 4; ++i)
-        Corners[i] = vCorners[i];
+    vec2 centre = (vCorners[1] - vCorners[3]) / 2.0 + vCorners[3];
+    if (sampleMode == 0)
+    {
+        Samples[0] = sampleAt (centre);
+    }
+    else
+    {
+        for (int i = 0; i < 4; ++i)
+            Samples[i] = sampleAt (vCorners[i]);
+        if (sampleMode != 2)
+            Samples[0] = (Samples[0] + Samples[1] + sampleAt (centre) + Samples[2] + Samples[3]) / 5.0;
+    }
 }
 )";
 
@@ -35,32 +54,16 @@ void main()
 // gradient coordinate UV is (0, 0) at the top-left corner and (1, 1) at the bottom right, so
 // each corner of the slice shows the colour sampled under it.
 const char* const samplingFragmentShader = R"(#version 410 core
-uniform sampler2D tex;
-uniform vec2 MaxUV;
 uniform int sampleMode;
 uniform int colorMode;
 in vec2 UV;
-flat in vec2 Corners[4];
+flat in vec4 Samples[4];
 out vec4 color;
 void main()
 {
-    vec2 centre = (Corners[1] - Corners[3]) / 2.0 + Corners[3];
-    vec4 c;
-    if (sampleMode == 0)
-    {
-        c = texture (tex, centre * MaxUV);
-    }
-    else
-    {
-        vec4 tl = texture (tex, Corners[0] * MaxUV);
-        vec4 tr = texture (tex, Corners[1] * MaxUV);
-        vec4 br = texture (tex, Corners[2] * MaxUV);
-        vec4 bl = texture (tex, Corners[3] * MaxUV);
-        if (sampleMode == 2)
-            c = mix (mix (tl, bl, UV.y), mix (tr, br, UV.y), UV.x);
-        else
-            c = (tl + tr + texture (tex, centre * MaxUV) + br + bl) / 5.0;
-    }
+    vec4 c = Samples[0];
+    if (sampleMode == 2)
+        c = mix (mix (Samples[0], Samples[3], UV.y), mix (Samples[1], Samples[2], UV.y), UV.x);
     if (colorMode == 1)
         c = vec4 ((c.r + c.g + c.b) / 3.0);
     color = c;

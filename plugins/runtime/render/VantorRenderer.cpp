@@ -351,11 +351,16 @@ void VantorRenderer::uploadOpacities (const std::vector<float>& opacities)
     glBindBuffer (GL_ARRAY_BUFFER, 0);
 }
 
-void VantorRenderer::drawMesh (const FFGLTextureStruct& texture)
+void VantorRenderer::setMeshUniforms (const FFGLTextureStruct& texture)
 {
     const auto maxUV = ffglex::FFGLTextureCoordinates::MaxUV (texture);
     sliceProgram.Set ("tex", 0);
     sliceProgram.Set ("MaxUV", maxUV.u, maxUV.v);
+}
+
+void VantorRenderer::drawMesh (const FFGLTextureStruct& texture)
+{
+    setMeshUniforms (texture);
     glDrawElements (GL_TRIANGLES, drawCount, GL_UNSIGNED_INT, nullptr);
 }
 
@@ -365,6 +370,28 @@ void VantorRenderer::draw (const std::vector<float>& opacities, const FFGLTextur
     ffglex::Scoped2DTextureBinding texture (input.Handle);
     uploadOpacities (opacities);
     drawMesh (input);
+}
+
+void VantorRenderer::draw (const std::vector<float>& opacities, const FFGLTextureStruct& input,
+                           const std::vector<std::pair<GLsizei, GLsizei>>& runs)
+{
+    if (runs.empty())
+        return;
+    ffglex::ScopedShaderBinding program (sliceProgram.GetGLID());
+    ffglex::Scoped2DTextureBinding texture (input.Handle);
+    uploadOpacities (opacities);
+    setMeshUniforms (input);
+
+    std::vector<GLsizei> counts;
+    std::vector<const void*> offsets;
+    for (const auto& [first, count] : runs)
+    {
+        if (first < 0 || count <= 0 || first + count > drawCount)
+            continue; // a run outside the uploaded mesh would read past the index buffer
+        counts.push_back (count);
+        offsets.push_back (reinterpret_cast<const void*> (static_cast<std::uintptr_t> (first) * sizeof (std::uint32_t)));
+    }
+    glMultiDrawElements (GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), static_cast<GLsizei> (counts.size()));
 }
 
 void VantorRenderer::draw (const FFGLTextureStruct& input, const std::function<void (ffglex::FFGLShader& program)>& setUniforms)

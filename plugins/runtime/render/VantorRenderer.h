@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vantor
@@ -121,6 +122,10 @@ public:
     /** Effect form: draws the input through the mesh into the bound framebuffer, one opacity per
         vertex, without clearing. */
     void draw (const std::vector<float>& opacities, const FFGLTextureStruct& input);
+    /** Effect form, for meshes of which only some slices show: draws only the given runs of
+        indices (first index, index count) of the mesh, one opacity per vertex of the whole mesh.
+        Pixels of the slices left out stay as they are, as they would under opacity 0. */
+    void draw (const std::vector<float>& opacities, const FFGLTextureStruct& input, const std::vector<std::pair<GLsizei, GLsizei>>& runs);
     /** With the shaders given to init: draws the input through the whole mesh into the bound
         framebuffer, the slice program's uniforms "tex" and "MaxUV" set as in the effect form and
         the plugin's own set by `setUniforms` while the program is in use. */
@@ -142,6 +147,7 @@ private:
 
     void uploadOpacities (const std::vector<float>& opacities);
     void drawMesh (const FFGLTextureStruct& texture);
+    void setMeshUniforms (const FFGLTextureStruct& texture);
     void releaseMask();
 
     GLsizei drawCount = 0;
