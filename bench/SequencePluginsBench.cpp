@@ -113,6 +113,13 @@ struct Stage
         upload.setParameter (1, emptySequence);
         upload.setParameter (4, 1.0f);
 
+        // A host's layer textures are filtered linearly, as Morvin's history frames are: the
+        // baselines sample the input the same way.
+        glBindTexture (GL_TEXTURE_2D, input.name());
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glBindTexture (GL_TEXTURE_2D, 0);
+
         // The watchers read the files a moment after the libraries load; Drumel lights a step
         // per "Next" until every step has been bumped.
         std::this_thread::sleep_for (std::chrono::milliseconds (1500));
