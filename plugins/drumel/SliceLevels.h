@@ -1,8 +1,7 @@
 #pragma once
 
-#include "exchange/SliceRecord.h"
+#include "render/MeshSlices.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace vantor
@@ -43,12 +42,12 @@ public:
     /** The opacity of a slice at this level (positive) in this window. */
     static float opacityOf (float level, float sustain, float release);
 
-    size_t getNumVertices() const { return opacities.size(); }
+    size_t getNumVertices() const { return meshSlices.getNumVertices(); }
 
 private:
-    std::unordered_map<juce::int64, size_t> positionOfUid;
-    std::vector<int> pointCounts;
+    MeshSlices meshSlices;
     std::vector<float> levels;
+    std::vector<float> sliceOpacities;
     std::vector<float> opacities;
 };
 } // namespace vantor

@@ -6,20 +6,9 @@ namespace vantor
 {
 void SliceOpacities::setSlices (const juce::Array<SliceRecord>& slices)
 {
-    positionOfUid.clear();
-    positionOfUid.reserve (static_cast<size_t> (slices.size()));
-    pointCounts.clear();
-    pointCounts.reserve (static_cast<size_t> (slices.size()));
-
-    size_t vertexCount = 0;
-    for (const auto& slice : slices)
-    {
-        positionOfUid.emplace (slice.uid, static_cast<int> (pointCounts.size()));
-        pointCounts.push_back (std::max (0, slice.pointCount));
-        vertexCount += static_cast<size_t> (pointCounts.back());
-    }
-    marks.assign (pointCounts.size(), 0);
-    opacities.assign (vertexCount, 0.0f);
+    meshSlices.set (slices);
+    marks.assign (meshSlices.size(), 0);
+    opacities.assign (meshSlices.getNumVertices(), 0.0f);
 }
 
 void SliceOpacities::mark (const Steps& steps, int stepIndex, Mark flag)
@@ -29,9 +18,8 @@ void SliceOpacities::mark (const Steps& steps, int stepIndex, Mark flag)
 
     for (const auto uid : steps.getReference (stepIndex))
     {
-        const auto found = positionOfUid.find (uid);
-        if (found != positionOfUid.end())
-            marks[static_cast<size_t> (found->second)] |= flag;
+        if (const auto position = meshSlices.find (uid))
+            marks[*position] |= flag;
     }
 }
 
@@ -57,7 +45,7 @@ const std::vector<float>& SliceOpacities::compute (const Steps& steps, int curre
             opacity = (flags & inNext) != 0 ? 1.0f : fade;
         else if ((flags & inEcho) != 0)
             opacity = 1.0f;
-        vertex = std::fill_n (vertex, pointCounts[i], opacity);
+        vertex = std::fill_n (vertex, meshSlices.pointCountOf (i), opacity);
     }
     return opacities;
 }

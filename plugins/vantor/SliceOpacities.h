@@ -1,9 +1,8 @@
 #pragma once
 
-#include "exchange/SliceRecord.h"
+#include "render/MeshSlices.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace vantor
@@ -45,8 +44,7 @@ private:
 
     void mark (const Steps& steps, int stepIndex, Mark flag);
 
-    std::unordered_map<juce::int64, int> positionOfUid;
-    std::vector<int> pointCounts;
+    MeshSlices meshSlices;
     std::vector<std::uint8_t> marks;
     std::vector<float> opacities;
 };
