@@ -36,22 +36,23 @@ enum Slice : juce::int64
     leftWide,       // its mirror, from its inner (right) edge
     middleWide,     // centred: from its middle outwards
     tall,           // along its height
-    square          // not wider than tall: along its height
+    square,         // not wider than tall: along its height
+    turned          // drawn tall, but a wide rect turned a quarter: along its own width
 };
 
 const std::map<juce::int64, juce::Rectangle<float>> areas {
     { rightWide, { 40, 4, 20, 8 } }, { leftWide, { 4, 4, 20, 8 } }, { middleWide, { 22, 16, 20, 8 } },
-    { tall, { 50, 20, 8, 20 } },     { square, { 4, 30, 10, 10 } },
+    { tall, { 50, 20, 8, 20 } },     { square, { 4, 30, 10, 10 } }, { turned, { 34, 28, 8, 20 } },
 };
 
 void writeScene()
 {
     std::vector<juce::ValueTree> slices;
     for (const auto& [uid, area] : areas)
-        slices.push_back (ExchangeFiles::slice (uid, ExchangeFiles::rectPath (area)));
+        slices.push_back (ExchangeFiles::slice (uid, ExchangeFiles::rectPath (area), uid == turned ? juce::MathConstants<float>::halfPi : 0.0f));
     ExchangeFiles::write (ExchangeFiles::slices (slices), "slices");
     ExchangeFiles::write (ExchangeFiles::sequences ({
-                              ExchangeFiles::sequence ("Together", 1, { { rightWide, leftWide, middleWide, tall, square } }),
+                              ExchangeFiles::sequence ("Together", 1, { { rightWide, leftWide, middleWide, tall, square, turned } }),
                               ExchangeFiles::sequence ("Four", 2, { { rightWide }, { leftWide }, { tall }, { square } }),
                               ExchangeFiles::sequence ("Five", 3, { {}, {}, {}, {}, {} }),
                               ExchangeFiles::sequence ("Empty", 4, {}),
@@ -105,6 +106,11 @@ const WipeCase wipeCases[] = {
         { leftWide, 0.875f, 0.5f, 0.125f }, { middleWide, 0.125f, 0.5f, 0.75f }, { middleWide, 0.875f, 0.5f, 0.75f },
         { middleWide, 0.375f, 0.5f, 0.25f }, { tall, 0.5f, 0.125f, 0.875f }, { tall, 0.5f, 0.875f, 0.125f },
         { square, 0.25f, 0.25f, 0.75f }, { square, 0.75f, 0.25f, 0.75f } } },
+    // Turned upright the rect is wide and right of the middle: its wipe runs along its own width,
+    // which is up the composition, the other way round from the unturned tall slice.
+    { "ATurnedSliceWipesAlongItsOwnLongerSide",
+      {},
+      { { turned, 0.5f, 0.125f, 0.125f }, { turned, 0.5f, 0.875f, 0.875f }, { tall, 0.5f, 0.125f, 0.875f } } },
     // A quarter in, the edge is a quarter across from the inner side, lit 1 there falling behind.
     { "AQuarterInTheEdgeLeadsFromTheInnerSide",
       { 0, 0.25f },
@@ -187,6 +193,57 @@ TEST_P (TescaWipeTest, EachSliceShowsItsWipeFactor)
 }
 
 INSTANTIATE_TEST_SUITE_P (Wipes, TescaWipeTest, testing::ValuesIn (wipeCases), [] (const auto& info) { return std::string (info.param.name); });
+
+// "Scaling": "Mask" shows the input under the slice, "Fill" the whole input over the slice's rect.
+Rgba gradientAt (unsigned int x, unsigned int y)
+{
+    return { static_cast<std::uint8_t> (x * 3), static_cast<std::uint8_t> (y * 5), 90, 255 };
+}
+
+struct ScalingCase
+{
+    const char* name;
+    float scaling;
+    float fx, fy;                      // a point of the right wide slice, at a pixel centre
+    juce::Point<float> inputPoint;     // the input point it shows
+};
+
+void PrintTo (const ScalingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const ScalingCase scalingCases[] = {
+    { "MaskShowsTheInputUnderTheSlice", 0, 0.875f, 0.4375f, { 57.5f, 7.5f } },
+    { "FillStretchesTheInputOverTheSlice", 1, 0.875f, 0.4375f, { 56.0f, 21.0f } },
+    { "FillNearTheInnerEdge", 1, 0.375f, 0.8125f, { 24.0f, 39.0f } },
+};
+
+class TescaScalingTest : public TescaTest, public testing::WithParamInterface<ScalingCase>
+{
+};
+
+TEST_P (TescaScalingTest, ShowsTheInputAsTheOptionSaysTimesTheWipe)
+{
+    const auto& row = GetParam();
+    PluginStage stage (VANTOR_PLUGIN_FXTESCA, PluginStage::Build::effect, width, height);
+    ASSERT_NO_FATAL_FAILURE (settle (stage));
+    Settings().applyTo (stage.getPlugin());
+    stage.getPlugin().setParameter (scalingParam, row.scaling);
+
+    HostTexture gradient (width, height, 128, 64, gradientAt);
+    ASSERT_EQ (stage.getPlugin().process (stage.getTarget(), { gradient.description() }), FF_SUCCESS);
+    const auto& area = areas.at (rightWide);
+    const auto got = stage.getTarget().pixel (static_cast<unsigned int> (area.getX() + area.getWidth() * row.fx),
+                                              static_cast<unsigned int> (area.getY() + area.getHeight() * row.fy));
+    // Halfway through the step the wipe factor is the slice's own u; a texel of slack for the
+    // input's nearest sampling at texel edges.
+    const auto want = gradientAt (static_cast<unsigned int> (row.inputPoint.x), static_cast<unsigned int> (row.inputPoint.y));
+    EXPECT_NEAR (got.r, want.r * row.fx, 3.5);
+    EXPECT_NEAR (got.g, want.g * row.fx, 5.5);
+}
+
+INSTANTIATE_TEST_SUITE_P (Options, TescaScalingTest, testing::ValuesIn (scalingCases), [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (TescaTest, RegistersWithItsParameters)
 {
