@@ -45,7 +45,7 @@ SliceButtonComponent::SliceButtonComponent (const juce::String& componentName)
         if (onRename)
             onRename (nameLabel.getText());
     };
-    nameLabel.setLookAndFeel (&labelLookAndFeel);
+    nameLabel.setLookAndFeel (&labelLookAndFeel.get());
 
     visibilityButton = makeButton (Icons::eyeSlash, Icons::eye);
     visibilityButton->setClickingTogglesState (true);

@@ -85,8 +85,9 @@ private:
     void visibilityButtonDragged (const juce::MouseEvent& event);
     juce::int64 getId() const;
 
-    // Declared first: it must outlive the label that uses it.
-    BoldLabelLookAndFeel labelLookAndFeel;
+    // Declared first: it must outlive the label that uses it. One look and feel serves every
+    // row (a list can hold thousands), kept while any row holds it.
+    juce::SharedResourcePointer<BoldLabelLookAndFeel> labelLookAndFeel;
     DraggableButton nameButton;
     juce::Label nameLabel;
     std::unique_ptr<SvgButton> visibilityButton;

@@ -1,5 +1,8 @@
 #include "widgets/SvgButton.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace vantor
 {
 SvgButton::SvgButton (const char* svgText, size_t numBytes)
@@ -14,10 +17,21 @@ SvgButton::SvgButton (const char* svgText, size_t numBytes, const char* svgTextO
 
 juce::Path SvgButton::outlineOf (const char* svgText, size_t numBytes)
 {
-    if (auto drawable = juce::Drawable::createFromImageData (svgText, numBytes))
-        return drawable->getOutlineAsPath();
+    // A list of thousands of rows builds thousands of buttons from a handful of icons: each icon
+    // is parsed once. Buttons are built on the message thread only.
+    JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
+    static std::unordered_map<std::string, juce::Path> outlines;
 
-    return {};
+    std::string text (svgText, numBytes);
+    const auto found = outlines.find (text);
+    if (found != outlines.end())
+        return found->second;
+
+    juce::Path outline;
+    if (auto drawable = juce::Drawable::createFromImageData (svgText, numBytes))
+        outline = drawable->getOutlineAsPath();
+
+    return outlines.emplace (std::move (text), outline).first->second;
 }
 
 void SvgButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
