@@ -8,7 +8,8 @@
 // bumped and no fade (every slice at full level), Tesca halfway through one wipe of all steps
 // together, Morvin with each step from a frame of its history. Morvin also copies its input into
 // the history every frame: that upload is measured on its own (Morvin on a sequence without
-// steps) and reported separately.
+// steps, rotating the same 16 frames) and reported separately, and so is a Morvin frame whose
+// steps all sample the newest frame, which tells what reading sixteen frames costs.
 
 #include "ExchangeFiles.h"
 #include "HeadlessGLContext.h"
@@ -111,7 +112,11 @@ struct Stage
         }
         auto& upload = *plugins.emplace ("MorvinUpload", std::make_unique<HostedPlugin> (morvinLibrary, target.viewport())).first->second;
         upload.setParameter (1, emptySequence);
-        upload.setParameter (4, 1.0f);
+        upload.setParameter (4, 16.0f); // the same rotation of 16 frames as the frames measured
+        auto& newest = *plugins.emplace ("MorvinNewest", std::make_unique<HostedPlugin> (morvinLibrary, target.viewport())).first->second;
+        newest.setParameter (1, small.sequenceIndex);
+        newest.setParameter (2, 0.0f);
+        newest.setParameter (4, 16.0f);
 
         // A host's layer textures are filtered linearly, as Morvin's history frames are: the
         // baselines sample the input the same way.
@@ -186,6 +191,13 @@ void BM_MorvinHistoryUpload (benchmark::State& state)
     runFrames (state, *stage().plugins.at ("MorvinUpload"));
 }
 
+/** Morvin at 600 slices with "Delay" 0: every step from the frame just copied, so the steps
+    sample one texture instead of sixteen. */
+void BM_MorvinNewestFrame (benchmark::State& state)
+{
+    runFrames (state, *stage().plugins.at ("MorvinNewest"));
+}
+
 /** The same slice mesh drawn by the renderer alone, with the blending the plugins set. */
 void BM_MeshAlone (benchmark::State& state)
 {
@@ -228,6 +240,7 @@ BENCHMARK (BM_DrumelFrame)->Arg (600)->Arg (2000)->UseRealTime()->Repetitions (5
 BENCHMARK (BM_TescaFrame)->Arg (600)->Arg (2000)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MorvinFrame)->Arg (600)->Arg (2000)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MorvinHistoryUpload)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_MorvinNewestFrame)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
 
 void printRatio (const char* name, std::optional<double> measured, std::optional<double> baseline, double target)
 {
@@ -264,6 +277,9 @@ int main (int argc, char** argv)
     }
     if (upload && passThrough)
         std::printf ("morvin history upload %.2f ms a frame (pass-through frame %.2f ms)\n", *upload, *passThrough);
+    if (const auto newest = reporter.medianOf ("BM_MorvinNewestFrame"))
+        std::printf ("morvin frame at 600 slices with every step from the newest frame %.2f ms (from sixteen frames %.2f ms)\n", *newest,
+                     reporter.timeOf ("BM_MorvinFrame/600"));
     benchmark::Shutdown();
     return 0;
 }

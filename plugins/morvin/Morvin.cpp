@@ -174,14 +174,14 @@ void Morvin::drawSteps (const FFGLTextureStruct& input, int length)
         const auto& runs = stepDraws.runsOf (i);
         if (runs.empty())
             continue;
-        if (history.isEmpty())
+        const auto age = history.isEmpty() ? 0 : std::min (history.size() - 1, static_cast<size_t> (std::max (0.0, stepDelay * stepDraws.delayStepOf (i))));
+        if (age == 0)
         {
             glBindTexture (GL_TEXTURE_2D, input.Handle);
             shader.Set ("maxUV", inputMaxUV.u, inputMaxUV.v);
         }
         else
         {
-            const auto age = static_cast<size_t> (std::max (0.0, stepDelay * stepDraws.delayStepOf (i)));
             glBindTexture (GL_TEXTURE_2D, history.at (age).texture);
             shader.Set ("maxUV", 1.0f, 1.0f);
         }
@@ -202,23 +202,26 @@ FFResult Morvin::Render (ProcessOpenGLStruct* inputs)
     history.follow (length, input.Width, input.Height);
 
     const ffglex::ScopedShaderBinding program (shader.GetGLID());
+    {
+        const MeshBinding binding (*this);
+        if (update (sequence->GetValue(), scaling->GetValue(), 0.0f))
+            rebuild();
+        if (snapshot.refresh (static_cast<int> (sequence->GetValue())) || drawsStale)
+        {
+            stepDraws.build (snapshot.getSteps(), rangeOfSlice);
+            drawsStale = false;
+        }
+
+        glEnable (GL_BLEND);
+        glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        drawSteps (input, length);
+        glBlendFunc (GL_ONE, GL_ZERO);
+        glDisable (GL_BLEND);
+    }
+    // The front frame is this frame's input: the steps of no delay drew the input itself, so the
+    // copy comes last and no draw of this frame waits for it.
     if (! history.isEmpty())
         capture (input);
-
-    const MeshBinding binding (*this);
-    if (update (sequence->GetValue(), scaling->GetValue(), 0.0f))
-        rebuild();
-    if (snapshot.refresh (static_cast<int> (sequence->GetValue())) || drawsStale)
-    {
-        stepDraws.build (snapshot.getSteps(), rangeOfSlice);
-        drawsStale = false;
-    }
-
-    glEnable (GL_BLEND);
-    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    drawSteps (input, length);
-    glBlendFunc (GL_ONE, GL_ZERO);
-    glDisable (GL_BLEND);
     return FF_SUCCESS;
 }
 } // namespace vantor

@@ -21,7 +21,11 @@ namespace vantor
     the delay of the first of them.
 
     The history holds at most FrameHistory::maxFrames frames in every unit, and a tempo or frame
-    interval of 0 or less keeps no history (every step shows the live input). */
+    interval of 0 or less keeps no history (every step shows the live input).
+
+    Each frame the input is copied into the front of the history after the steps are drawn; a
+    step of no delay draws the input itself, which the copy holds, so the software renderer need
+    not finish the copy before the steps can read it. */
 class Morvin : public ffglqs::Effect, public VantorData, public VantorRenderer
 {
 public:
