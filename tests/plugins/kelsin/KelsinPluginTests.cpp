@@ -316,6 +316,15 @@ TEST_F (KelsinSceneTest, ShowOriginalDrawsTheInputUnderneath)
     EXPECT_EQ (stage->renderWithoutInput(), FF_SUCCESS);
 }
 
+TEST_F (KelsinSceneTest, StripsFollowTheViewportAfterResize)
+{
+    auto stage = settledStage (true);
+    ASSERT_EQ (stage->resize (2 * width, 2 * height), FF_SUCCESS);
+    const auto pixels = stage->renderPixels();
+    EXPECT_TRUE (near (stage->pixelAt (pixels, 9, 16), lit)) << "the strip stays at its composition pixels";
+    EXPECT_EQ (stage->pixelAt (pixels, 20, 16), dark);
+}
+
 TEST_F (KelsinSceneTest, AnEmptyViewDrawsNothing)
 {
     auto stage = settledStage (true);

@@ -155,6 +155,16 @@ TEST_F (SorvikTest, AnEmptyViewClearsTheFrame)
         ASSERT_EQ (pixel, (Rgba { 0, 0, 0, 0 }));
 }
 
+TEST_F (SorvikTest, FollowsTheViewportAfterResize)
+{
+    // Slices are placed in composition pixels: a wider viewport keeps the slice where it was, and
+    // it samples where it lies in the composition, here half-way across the unchanged input.
+    ASSERT_EQ (stage->resize (2 * size, size), FF_SUCCESS);
+    const auto pixels = stage->renderPixels();
+    EXPECT_TRUE (near (stage->pixelAt (pixels, 24, 24), inputAt (12, 24), 1)) << describe (stage->pixelAt (pixels, 24, 24));
+    EXPECT_EQ (stage->pixelAt (pixels, 100, 24), (Rgba { 0, 0, 0, 0 }));
+}
+
 TEST_F (SorvikTest, FailsAFrameWithoutItsInput)
 {
     EXPECT_EQ (stage->renderWithoutInput(), FF_FAIL);
