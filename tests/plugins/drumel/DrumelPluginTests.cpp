@@ -418,5 +418,22 @@ TEST_P (DrumelBuildTest, AfterConnectOneFrameIsDarkAndDisconnectDarkensEverySlic
     EXPECT_EQ (rig.lit (rig.frame()), std::set<size_t> { 1 });
 }
 
+TEST_F (DrumelTest, ARebuildDarkensEverySlice)
+{
+    DrumelRig rig (Build::effect);
+    ASSERT_NO_FATAL_FAILURE (rig.settle());
+    rig.setWindow (0.2f, 0.8f, 0.0f); // lit slices stay lit
+
+    rig.frame ({ nextParam });
+    EXPECT_EQ (rig.lit (rig.frame ({ nextParam })), (std::set<size_t> { 0, 1 }));
+
+    // Another sequence, and back: each rebuild starts every slice dark, the position is kept.
+    rig.plugin().setParameter (sequenceParam, 1.0f);
+    EXPECT_EQ (rig.lit (rig.frame()), std::set<size_t> {});
+    rig.plugin().setParameter (sequenceParam, 0.0f);
+    EXPECT_EQ (rig.lit (rig.frame()), std::set<size_t> {});
+    EXPECT_EQ (rig.lit (rig.frame ({ nextParam })), std::set<size_t> { 2 });
+}
+
 INSTANTIATE_TEST_SUITE_P (BothBuilds, DrumelBuildTest, testing::Values (Build::effect, Build::mixer), buildName);
 } // namespace
