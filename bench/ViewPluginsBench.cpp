@@ -1,8 +1,8 @@
 // One frame of each view plugin (FxKelsin, FxFasko, FxPelgro, FxSorvik) at 1920 × 1080 with a
-// view of 600 and of 2,000 slices, against the same slice mesh drawn alone (the renderer's mesh
-// of those slices through its effect program; for the outline plugin its strip mesh through a
-// flat colour) and against the pass-through frame of the same input, all in one run, measured the
-// same way: no clear by the host, glFinish after each frame.
+// view of 600 and of 2,000 slices, against the same slice mesh drawn alone by the runtime's
+// renderer through its effect program with the plugins' blending (the renderer's mesh of those
+// slices; for the outline plugin its strip mesh) and against the pass-through frame of the same
+// input, all in one run, measured the same way: no clear by the host, glFinish after each frame.
 //
 // The slices tile the composition (30 × 20 and 50 × 40 cells, 1 pixel apart), so the plugins that
 // fill slices shade nearly every pixel: the pass-through comparison is their worst case.
@@ -85,23 +85,7 @@ juce::Array<SliceRecord> recordsOf (int count)
     return records;
 }
 
-const char* const flatVertexShader = R"(#version 410 core
-layout (location = 0) in vec2 vPosition;
-void main()
-{
-    gl_Position = vec4 (vPosition, 0.0, 1.0);
-}
-)";
-
-const char* const flatFragmentShader = R"(#version 410 core
-out vec4 fragColor;
-void main()
-{
-    fragColor = vec4 (1.0);
-}
-)";
-
-/** A mesh drawn by the renderer alone, outside host and plugin. */
+/** A mesh drawn by the renderer alone, outside host and plugin, every vertex at opacity 1. */
 struct MeshAlone
 {
     enum class Kind
@@ -114,9 +98,7 @@ struct MeshAlone
     MeshAlone (Kind meshKind, int count)
         : kind (meshKind)
     {
-        const bool ready = kind != Kind::strips ? renderer.init (VantorRenderer::Form::effect)
-                                                : renderer.init (flatVertexShader, flatFragmentShader);
-        if (! ready)
+        if (! renderer.init (VantorRenderer::Form::effect))
             return;
         const VantorRenderer::MeshBinding binding (renderer);
         if (kind != Kind::strips)
@@ -129,8 +111,10 @@ struct MeshAlone
         }
         else
         {
+            // Positions and arc coordinates read as the renderer's position and content.
             StripMesh::build (recordsOf (count), 10.0f, 1, width, height, renderer.vertices, renderer.indices);
             renderer.upload (renderer.vertices, { 2, 2, 1, 1, 1, 1 }, renderer.indices);
+            opacities.assign (renderer.vertices.size() / StripMesh::floatsPerVertex, 1.0f);
         }
     }
 
@@ -139,18 +123,11 @@ struct MeshAlone
     void draw (const FFGLTextureStruct& input)
     {
         const VantorRenderer::MeshBinding binding (renderer);
-        if (kind != Kind::strips)
-        {
-            glEnable (GL_BLEND);
-            glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            renderer.draw (opacities, input);
-            glDisable (GL_BLEND);
-            glBlendFunc (GL_ONE, GL_ZERO);
-        }
-        else
-        {
-            renderer.draw (input, [] (ffglex::FFGLShader&) {});
-        }
+        glEnable (GL_BLEND);
+        glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        renderer.draw (opacities, input);
+        glDisable (GL_BLEND);
+        glBlendFunc (GL_ONE, GL_ZERO);
     }
 
     Kind kind;

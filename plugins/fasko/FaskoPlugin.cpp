@@ -23,18 +23,23 @@ const char* const tileVertexShader = R"(#version 410 core
 layout (location = 0) in vec2 vPosition;
 layout (location = 1) in vec2 vUV;
 layout (location = 2) in vec2 vTile;
+uniform vec2 mirror;
 out vec2 UV;
 flat out vec2 Tile;
+flat out vec2 Tiles;
+flat out vec2 Uneven;
 void main()
 {
     gl_Position = vec4 (vPosition, 0.0, 1.0);
     UV = vUV;
     Tile = vTile;
+    // The slice's tile counts (whole numbers sent as 1 / count, so taken rounded to recognise an
+    // odd count exactly) and the half-tile shift of a mirrored axis with an odd count.
+    Tiles = floor (1.0 / vTile + 0.5);
+    Uneven = mod (Tiles, 2.0) * 0.5 * vTile * mirror;
 }
 )";
 
-// The tile counts are taken rounded (they are whole numbers sent as 1 / count), so that an odd
-// count is recognised exactly.
 const char* const tileFragmentShader = R"(#version 410 core
 uniform sampler2D tex;
 uniform vec2 MaxUV;
@@ -56,6 +61,8 @@ uniform vec4 gridcol;
 uniform bool UsePattern;
 in vec2 UV;
 flat in vec2 Tile;
+flat in vec2 Tiles;
+flat in vec2 Uneven;
 out vec4 color;
 
 float rand (vec2 p)
@@ -70,11 +77,9 @@ vec3 hsv2rgb (vec3 c)
 
 vec4 patternColour()
 {
-    vec2 tiles = floor (1.0 / Tile + 0.5);
     vec2 a = abs (UV - 0.5 * mirror);
-    vec2 uneven = mod (tiles, 2.0) * 0.5 * Tile * mirror;
-    vec2 xy = floor ((a + uneven) / Tile);
-    float tileIndex = (xy.x + xy.y * tiles.x) / (tiles.x * tiles.y);
+    vec2 xy = floor ((a + Uneven) / Tile);
+    float tileIndex = (xy.x + xy.y * Tiles.x) / (Tiles.x * Tiles.y);
     float t = time - tileIndex / seed;
     // A range of 0 makes its hash irrelevant: skip it (a uniform, so every pixel takes one road).
     float h = huerange > 0.0 ? fract (rand (xy) * huerandom + t) * huerange : 0.0;
