@@ -11,6 +11,7 @@
 #include "model/SequenceManager.h"
 #include "model/StepManager.h"
 #include "TemporaryHome.h"
+#include "TestSetups.h"
 #include "model/ViewManager.h"
 #include "model/ZoomManager.h"
 
@@ -44,21 +45,12 @@ protected:
     /** A rectangular slice; its centre is the rectangle's centre. */
     static Slice makeSlice (juce::int64 id, float x, float y, float w = 10.0f, float h = 10.0f)
     {
-        Slice slice;
-        slice.uniqueId = id;
-        slice.name = "Slice " + juce::String (id);
-        slice.inputRect.addRectangle (x, y, w, h);
-        slice.output = slice.inputRect;
-        return slice;
+        return test::makeRectangularSlice (id, x, y, w, h);
     }
 
     static Screen makeScreen (juce::int64 id, juce::Array<Slice> slices)
     {
-        Screen screen;
-        screen.uniqueId = id;
-        screen.name = "Screen " + juce::String (id);
-        screen.slices = std::move (slices);
-        return screen;
+        return test::makeScreenOf (id, std::move (slices));
     }
 
     /** Replaces the document's screens, as an import does (not undoable). */

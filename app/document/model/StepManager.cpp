@@ -162,8 +162,13 @@ StepManager::IdList StepManager::getActiveStepSliceIds()
 //==============================================================================
 void StepManager::setActiveStepSliceIds (const IdList& ids)
 {
+    setStepSliceIdsAsEdit (dataManager->getActiveSequence(), dataManager->getActiveStep(), ids);
+}
+
+void StepManager::setStepSliceIdsAsEdit (int sequence, int step, const IdList& ids)
+{
     const auto edit = stepEdit ("Set Current Step");
-    setStepSliceIds (dataManager->getActiveSequence(), dataManager->getActiveStep(), ids);
+    setStepSliceIds (sequence, step, ids);
 }
 
 void StepManager::clearSequence()

@@ -56,6 +56,10 @@ public:
     /** "Set Current Step": the active step lights exactly these slices. */
     void setActiveStepSliceIds (const IdList& ids);
 
+    /** "Set Current Step" for a given step: a gesture on the canvas commits to the step that was
+        active when it began, even when playback has moved the active step since. */
+    void setStepSliceIdsAsEdit (int sequence, int step, const IdList& ids);
+
     /** "Clear Sequence": every step of the active sequence has a node and no slices. */
     void clearSequence();
 

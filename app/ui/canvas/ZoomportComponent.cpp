@@ -159,7 +159,10 @@ void ZoomportComponent::mouseMagnify (const juce::MouseEvent&, float scaleFactor
 
 juce::Point<int> ZoomportComponent::dragOffsetInContent (const juce::MouseEvent& event) const
 {
-    return event.getEventRelativeTo (content.get()).getOffsetFromDragStart();
+    // Measured on the zoomport, which stays put: an event forwarded from inside the content
+    // (a middle-button drag on a slice) would see its press point move with the panned content.
+    const auto offset = getLocalPoint (nullptr, event.getScreenPosition()) - getLocalPoint (nullptr, event.getMouseDownScreenPosition());
+    return (offset.toFloat() / getZoom()).roundToInt();
 }
 
 void ZoomportComponent::panToDragOffset (const juce::MouseEvent& event)

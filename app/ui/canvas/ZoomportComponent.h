@@ -98,6 +98,10 @@ public:
     /** Follows the space bar into and out of pan mode. */
     bool keyStateChanged (bool isKeyDown, juce::Component* originatingComponent) override;
 
+    // The zoomport handles keys as a listener of the main content, not as a component.
+    using juce::Component::keyPressed;
+    using juce::Component::keyStateChanged;
+
     static constexpr float minimumZoom = 0.01f;
     static constexpr float maximumZoom = 10.0f;
 

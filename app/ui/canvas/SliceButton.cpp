@@ -1,0 +1,292 @@
+#include "canvas/SliceButton.h"
+
+#include "canvas/ZoomportComponent.h"
+#include "lookandfeel/Fonts.h"
+#include "lookandfeel/Palette.h"
+#include "model/AppModel.h"
+
+namespace vantor
+{
+namespace
+{
+    const juce::Colour litHighlightColour { 0xFFFFBC6A };
+    constexpr float labelHeight = 32.0f;
+    constexpr float dashLength = 8.0f;
+    constexpr float gridDotSize = 6.0f;
+
+    /** The one paint gesture a single mouse can make at a time, shared by all slice buttons: the
+        step it edits, as it was at mouse-down and as the gesture has changed it so far. */
+    struct PaintGesture
+    {
+        juce::Array<juce::int64> snapshot;
+        juce::Array<SliceVisibilityChange> visibilityChanges;
+        bool sequenceKnown = false;
+        juce::int64 sequenceUid = 0;
+        int sequenceIndex = 0;
+        int step = 0;
+    };
+
+    PaintGesture gesture;
+
+    template <typename Set>
+    Set toSet (const juce::Array<juce::int64>& ids)
+    {
+        return Set (ids.begin(), ids.end());
+    }
+
+    bool holds (const std::unordered_set<juce::int64>& set, juce::int64 id)
+    {
+        return set.find (id) != set.end();
+    }
+
+    juce::Rectangle<int> boxAround (const juce::Path& outline)
+    {
+        auto box = outline.getBounds().getSmallestIntegerContainer().expanded (1);
+        return box.withSize (juce::jmax (1, box.getWidth()), juce::jmax (1, box.getHeight()));
+    }
+
+    Screen withoutSlices (const Screen& screen)
+    {
+        Screen identity;
+        identity.uniqueId = screen.uniqueId;
+        identity.name = screen.name;
+        identity.enabled = screen.enabled;
+        identity.outputWidth = screen.outputWidth;
+        identity.outputHeight = screen.outputHeight;
+        return identity;
+    }
+}
+
+SliceButton::StateInputs::StateInputs (const View& view, const juce::Array<juce::int64>& usedIds,
+                                       const juce::Array<juce::int64>& stepIds, bool isGridEditing)
+    : viewScreens (toSet<std::unordered_set<juce::int64>> (view.screens)),
+      viewSlices (toSet<std::unordered_set<juce::int64>> (view.slices)),
+      used (toSet<std::unordered_set<juce::int64>> (usedIds)),
+      lit (toSet<std::unordered_set<juce::int64>> (stepIds)),
+      gridEditing (isGridEditing)
+{
+}
+
+SliceButton::SliceButton (const Screen& screenOfSlice, const Slice& sliceToShow, AppModel* appModel)
+    : juce::Button (sliceToShow.name),
+      screen (withoutSlices (screenOfSlice)),
+      slice (sliceToShow),
+      outline (sliceToShow.getOutline()),
+      outlineBox (boxAround (outline)),
+      model (appModel)
+{
+    setButtonText ({});
+    setName (slice.name);
+}
+
+void SliceButton::updateState (const View& view, const juce::Array<juce::int64>& usedIds, const juce::Array<juce::int64>& stepIds)
+{
+    updateState (StateInputs (view, usedIds, stepIds, model != nullptr && model->grid.isEditing()));
+}
+
+void SliceButton::updateState (const StateInputs& inputs)
+{
+    const auto inView = holds (inputs.viewSlices, slice.uniqueId) && holds (inputs.viewScreens, screen.uniqueId);
+    const auto used = holds (inputs.used, slice.uniqueId);
+    const auto shown = inView || used;
+    const auto newOutOfView = shown && used && ! inView;
+
+    // Visibility and toggle state repaint by themselves when they change.
+    const auto lookChanged = newOutOfView != outOfView || inputs.gridEditing != gridEditing;
+    setVisible (shown);
+    outOfView = newOutOfView;
+    gridEditing = inputs.gridEditing;
+    setToggleState (holds (inputs.lit, slice.uniqueId), juce::dontSendNotification);
+
+    if (lookChanged)
+        repaint();
+}
+
+bool SliceButton::hitTest (int x, int y)
+{
+    if (outOfView || ! isVisible())
+        return false;
+
+    return outline.contains ((float) (x + outlineBox.getX()), (float) (y + outlineBox.getY()), 1.0f);
+}
+
+void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
+{
+    // Drawn in the preview's coordinates, where the outline lives.
+    g.setOrigin (-outlineBox.getPosition());
+
+    const auto bounds = outline.getBounds();
+    auto target = bounds.getWidth() > 1.0f && bounds.getHeight() > 1.0f ? bounds.reduced (0.5f) : bounds;
+    if (down)
+        target = target.withSizeKeepingCentre (target.getWidth() * 0.98f, target.getHeight() * 0.98f);
+
+    const auto transform = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (bounds, target);
+    const auto lit = getToggleState();
+
+    auto colour = highlighted ? Palette::flatAccentDarkColour.brighter (0.1f) : Palette::flatAccentDarkColour;
+    if (lit)
+        colour = highlighted ? litHighlightColour : Palette::flatOrangeColour;
+    g.setColour (colour);
+
+    if (outOfView)
+    {
+        const float dashes[] { dashLength, dashLength };
+        juce::Path dashed;
+        juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2, transform);
+        g.fillPath (dashed);
+    }
+    else
+    {
+        g.fillPath (outline, transform);
+    }
+
+    if (highlighted && target.getWidth() > labelHeight && target.getHeight() > labelHeight)
+    {
+        g.setColour (outOfView ? Palette::flatOrangeColour : Palette::flatAccentDarkestColour);
+        g.setFont (Fonts::defaultSansSerif (labelHeight, juce::Font::bold));
+        g.drawFittedText (getName(), target.toNearestInt(), juce::Justification::centred, 1, 0.0f);
+    }
+    else if (gridEditing)
+    {
+        g.setColour (lit && ! outOfView ? Palette::flatOrangeDarkestColour : Palette::flatOrangeColour);
+        g.fillEllipse (target.getCentreX() - gridDotSize / 2, target.getCentreY() - gridDotSize / 2, gridDotSize, gridDotSize);
+    }
+}
+
+void SliceButton::setGridEditing (bool shouldShowCentre)
+{
+    gridEditing = shouldShowCentre;
+    repaint();
+}
+
+void SliceButton::setOutOfView (bool shouldBeOutOfView)
+{
+    outOfView = shouldBeOutOfView;
+    repaint();
+}
+
+ZoomportComponent* SliceButton::findZoomport() const
+{
+    return findParentComponentOfClass<ZoomportComponent>();
+}
+
+void SliceButton::mouseDown (const juce::MouseEvent& event)
+{
+    if (event.mods.isMiddleButtonDown() || juce::ModifierKeys::currentModifiers.isMiddleButtonDown())
+    {
+        middleButtonPanning = true;
+        if (auto* zoomport = findZoomport())
+            zoomport->mouseDown (event.getEventRelativeTo (zoomport));
+        return;
+    }
+
+    lastPainted = nullptr;
+    gesture.visibilityChanges.clear();
+
+    if (model == nullptr)
+        return;
+
+    auto& data = model->dataManager;
+    gesture.sequenceIndex = data.getActiveSequence();
+    gesture.step = data.getActiveStep();
+    const auto uids = model->sequences.getSequenceIds();
+    gesture.sequenceKnown = juce::isPositiveAndBelow (gesture.sequenceIndex, uids.size());
+    gesture.sequenceUid = uids[gesture.sequenceIndex];
+    gesture.snapshot = model->steps.getStepSliceIds (gesture.sequenceIndex, gesture.step);
+}
+
+void SliceButton::mouseDrag (const juce::MouseEvent& event)
+{
+    if (middleButtonPanning)
+    {
+        if (auto* zoomport = findZoomport())
+            zoomport->mouseDrag (event.getEventRelativeTo (zoomport));
+        return;
+    }
+
+    auto* preview = getParentComponent();
+    if (preview == nullptr)
+        return;
+
+    // The front-most slice under the mouse whose outline holds the point (hit testing skips
+    // hidden and out-of-view slices).
+    if (auto* under = dynamic_cast<SliceButton*> (preview->getComponentAt (event.getEventRelativeTo (preview).position)))
+        paintOver (under);
+}
+
+void SliceButton::mouseUp (const juce::MouseEvent& event)
+{
+    if (middleButtonPanning)
+    {
+        middleButtonPanning = false;
+        if (auto* zoomport = findZoomport())
+            zoomport->mouseUp (event.getEventRelativeTo (zoomport));
+        return;
+    }
+
+    if (lastPainted == nullptr)
+        paintOver (this);
+
+    if (model == nullptr)
+        return;
+
+    if (! gesture.visibilityChanges.isEmpty())
+    {
+        const auto changes = std::move (gesture.visibilityChanges);
+        gesture.visibilityChanges.clear();
+        model->views.changeSliceVisibility (changes);
+    }
+
+    // The step that was active at mouse-down, in its sequence wherever that sequence is now.
+    auto sequence = gesture.sequenceIndex;
+    if (gesture.sequenceKnown)
+    {
+        sequence = model->sequences.getSequenceIds().indexOf (gesture.sequenceUid);
+        if (sequence < 0)
+            return;
+    }
+
+    if (gesture.snapshot == model->steps.getStepSliceIds (sequence, gesture.step))
+        return;
+
+    const auto ids = gesture.snapshot;
+    gesture.snapshot.clear();
+    model->steps.setStepSliceIdsAsEdit (sequence, gesture.step, ids);
+}
+
+void SliceButton::paintOver (SliceButton* target)
+{
+    if (target == lastPainted)
+        return;
+
+    const auto mods = juce::ModifierKeys::currentModifiers;
+    const auto id = target->slice.uniqueId;
+
+    if (mods.isAltDown())
+    {
+        target->setOutOfView (! target->outOfView);
+        gesture.visibilityChanges.add ({ id, target->outOfView });
+    }
+    else if (mods.isShiftDown())
+    {
+        target->setToggleState (true, juce::dontSendNotification);
+        gesture.snapshot.addIfNotAlreadyThere (id);
+    }
+    else if (mods.isCtrlDown())
+    {
+        target->setToggleState (false, juce::dontSendNotification);
+        gesture.snapshot.removeAllInstancesOf (id);
+    }
+    else
+    {
+        const auto lit = ! target->getToggleState();
+        target->setToggleState (lit, juce::dontSendNotification);
+        if (lit)
+            gesture.snapshot.addIfNotAlreadyThere (id);
+        else
+            gesture.snapshot.removeAllInstancesOf (id);
+    }
+
+    lastPainted = target;
+}
+} // namespace vantor

@@ -1,0 +1,227 @@
+#include "CanvasTestSupport.h"
+
+using namespace vantor;
+using namespace vantor::test;
+
+namespace
+{
+    using IdList = juce::Array<juce::int64>;
+
+    /** Slices 1, 2 and 3 in a row (100 x 100, 50 apart), 4 overlapping 1 and 2 from behind. */
+    class SliceCanvas : public CanvasTest
+    {
+    protected:
+        void SetUp() override
+        {
+            start ({ makeScreen (100, { makeSlice (1, 0, 0, 100, 100), makeSlice (2, 150, 0, 100, 100),
+                                        makeSlice (3, 300, 0, 100, 100) }),
+                     makeScreen (200, { makeSlice (4, 50, 50, 150, 100) }) },
+                   { 400, 150 });
+        }
+
+        juce::Point<float> centreOf (juce::int64 id)
+        {
+            return zoomport.getLocalPoint (preview, button (id)->getOutline().getBounds().getCentre());
+        }
+    };
+
+    TEST_F (SliceCanvas, EachClickIsOneSetCurrentStepEdit)
+    {
+        input.click (centreOf (1));
+        EXPECT_EQ (activeStep(), IdList (1));
+        EXPECT_TRUE (button (1)->getToggleState());
+        EXPECT_EQ (undoHistory(), juce::StringArray ("Set Current Step"));
+
+        input.click (centreOf (1));
+        EXPECT_EQ (activeStep(), IdList());
+        EXPECT_FALSE (button (1)->getToggleState());
+        EXPECT_EQ (undoHistory().size(), 2);
+
+        model->undo();
+        EXPECT_EQ (activeStep(), IdList (1));
+        EXPECT_TRUE (button (1)->getToggleState());
+    }
+
+    TEST_F (SliceCanvas, ADragTogglesEachSliceOncePerEntryAndIsOneEdit)
+    {
+        const auto one = centreOf (1);
+        input.stroke ({ one, one + juce::Point<float> (5, 5), centreOf (2), centreOf (3) });
+
+        EXPECT_EQ (activeStep(), IdList (1, 2, 3));
+        EXPECT_EQ (undoHistory(), juce::StringArray ("Set Current Step"));
+
+        // Over 3, to 2 and back to 3: entering 3 again after 2 toggles it again.
+        input.stroke ({ centreOf (3), centreOf (3) + juce::Point<float> (3, 3), centreOf (2), centreOf (3) });
+        EXPECT_EQ (activeStep(), IdList (1, 3));
+        EXPECT_EQ (undoHistory().size(), 2);
+    }
+
+    struct ModifierDragCase
+    {
+        const char* name;
+        juce::ModifierKeys mods;
+        IdList litBefore;
+        IdList litAfter;
+        int edits;
+    };
+
+    const ModifierDragCase modifierDragCases[] {
+        { "ShiftOverLitSlicesChangesNothing", juce::ModifierKeys::shiftModifier, { 1, 2 }, { 1, 2 },    0 },
+        { "ShiftLightsDarkSlices",           juce::ModifierKeys::shiftModifier, { 1 },    { 1, 2 },    1 },
+        { "CtrlOverDarkSlicesChangesNothing", juce::ModifierKeys::ctrlModifier, {},       {},          0 },
+        { "CtrlDarkensLitSlices",            juce::ModifierKeys::ctrlModifier,  { 1, 2, 3 }, { 3 },    1 },
+    };
+
+    class SliceCanvasModifiers : public SliceCanvas, public testing::WithParamInterface<ModifierDragCase> {};
+
+    TEST_P (SliceCanvasModifiers, OnlyLightOrOnlyDarken)
+    {
+        const auto& c = GetParam();
+        model->steps.setActiveStepSliceIds (c.litBefore);
+        model->dataManager.getUndoManager().clearUndoHistory();
+
+        input.stroke ({ centreOf (1), centreOf (1) + juce::Point<float> (3, 3), centreOf (2) }, c.mods);
+
+        EXPECT_EQ (activeStep(), c.litAfter);
+        EXPECT_EQ (undoHistory().size(), c.edits);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (SliceCanvas, SliceCanvasModifiers, testing::ValuesIn (modifierDragCases),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    TEST_F (SliceCanvas, AltClickRemovesTheSliceFromTheViewAndLeavesTheStep)
+    {
+        model->steps.setActiveStepSliceIds ({ 2 });
+        model->dataManager.getUndoManager().clearUndoHistory();
+
+        input.click (centreOf (1), juce::ModifierKeys::altModifier);
+
+        EXPECT_FALSE (model->views.getActiveView().slices.contains (1));
+        EXPECT_EQ (activeStep(), IdList (2));
+        EXPECT_FALSE (button (1)->isVisible());
+        EXPECT_EQ (undoHistory().size(), 1);
+    }
+
+    TEST_F (SliceCanvas, ASliceUsedButHiddenIsDashedTakesNoClickAndOnlyAnAltLassoBringsItBack)
+    {
+        model->steps.setActiveStepSliceIds ({ 3 });
+        model->steps.skipToStep (1, false);
+        auto visible = model->views.getActiveView().slices;
+        visible.removeAllInstancesOf (3);
+        model->views.setVisibleItems (model->views.getActiveView().id, model->views.getActiveView().screens, visible);
+
+        ASSERT_TRUE (button (3)->isVisible());
+        EXPECT_TRUE (button (3)->isOutOfView());
+
+        // Dashed: the middle of the outline stays empty.
+        const auto snapshot = zoomport.createComponentSnapshot (zoomport.getLocalBounds(), false);
+        EXPECT_NE (snapshot.getPixelAt (juce::roundToInt (centreOf (3).x), juce::roundToInt (centreOf (3).y)),
+                   snapshot.getPixelAt (juce::roundToInt (centreOf (2).x), juce::roundToInt (centreOf (2).y)));
+
+        input.click (centreOf (3));
+        EXPECT_EQ (activeStep(), IdList()) << "the click fell through to the canvas";
+
+        const auto corner = at (290, -10), farCorner = at (410, 110);
+        input.stroke ({ corner, farCorner });
+        EXPECT_EQ (activeStep(), IdList()) << "a plain lasso skips it";
+
+        input.stroke ({ corner, farCorner }, juce::ModifierKeys::altModifier);
+        EXPECT_TRUE (model->views.getActiveView().slices.contains (3));
+        EXPECT_FALSE (button (3)->isOutOfView());
+    }
+
+    TEST_F (SliceCanvas, WhereSlicesOverlapTheFirstCreatedTakesTheClick)
+    {
+        input.click (at (75, 75)); // inside 1 and 4
+        EXPECT_EQ (activeStep(), IdList (1));
+
+        input.click (at (175, 125)); // inside 4 only
+        EXPECT_EQ (activeStep(), IdList (1, 4));
+    }
+
+    TEST_F (SliceCanvas, AMiddleButtonDragPansAndLeavesTheStep)
+    {
+        const auto before = at (0, 0);
+        const auto from = centreOf (2), to = from + juce::Point<float> (60, 30);
+        input.press (from, {}, juce::ModifierKeys::middleButtonModifier);
+        input.drag (to);
+        input.release (to);
+
+        EXPECT_NEAR (at (0, 0).x, before.x + 60, 2.0f);
+        EXPECT_NEAR (at (0, 0).y, before.y + 30, 2.0f);
+        EXPECT_EQ (activeStep(), IdList());
+        EXPECT_TRUE (undoHistory().isEmpty());
+        EXPECT_FALSE (zoomport.isPanMode());
+    }
+
+    TEST_F (SliceCanvas, AGestureCommitsToTheStepActiveAtMouseDown)
+    {
+        input.press (centreOf (1));
+        input.drag (centreOf (1) + juce::Point<float> (3, 3));
+
+        // Preview playback moves on meanwhile.
+        model->steps.skipToStep (2, false);
+
+        input.drag (centreOf (2));
+        input.release (centreOf (2));
+        EXPECT_EQ (model->dataManager.getActiveStep(), 2);
+
+        EXPECT_EQ (model->steps.getStepSliceIds (0, 0), IdList (1, 2));
+        EXPECT_EQ (model->steps.getStepSliceIds (0, 2), IdList());
+        EXPECT_EQ (model->dataManager.getUndoManager().getUndoDescription(), "Set Current Step");
+    }
+
+    struct LassoCase
+    {
+        const char* name;
+        juce::ModifierKeys mods;
+        IdList litBefore;
+        IdList litAfter;
+    };
+
+    const LassoCase lassoCases[] {
+        { "PlainToggles",        {},                                { 1, 2 }, { 1, 3 } },
+        { "ShiftLights",         juce::ModifierKeys::shiftModifier, { 1 },    { 1, 2, 3 } },
+        { "CtrlDarkens",         juce::ModifierKeys::ctrlModifier,  { 1, 2 }, { 1 } },
+        { "CtrlWinsOverShift",   juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, { 2, 3 }, {} },
+    };
+
+    class SliceCanvasLasso : public SliceCanvas, public testing::WithParamInterface<LassoCase> {};
+
+    TEST_P (SliceCanvasLasso, AppliesToEverySliceItTouches)
+    {
+        const auto& c = GetParam();
+        model->steps.setActiveStepSliceIds (c.litBefore);
+        model->dataManager.getUndoManager().clearUndoHistory();
+
+        // From above the row, over the top of 2 and 3.
+        input.stroke ({ at (200, -20), at (320, 20) }, c.mods);
+
+        EXPECT_EQ (activeStep(), c.litAfter);
+        EXPECT_EQ (undoHistory(), juce::StringArray ("Set Current Step"));
+    }
+
+    INSTANTIATE_TEST_SUITE_P (SliceCanvas, SliceCanvasLasso, testing::ValuesIn (lassoCases),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    TEST_F (SliceCanvas, AnAltLassoThatTouchesNoSliceStillPassesTheUnchangedStep)
+    {
+        model->steps.setActiveStepSliceIds ({ 2 });
+        model->dataManager.getUndoManager().clearUndoHistory();
+
+        const auto viewBefore = model->views.getActiveView().slices;
+
+        input.stroke ({ at (260, 110), at (290, 140) }, juce::ModifierKeys::altModifier);
+
+        EXPECT_EQ (activeStep(), IdList (2));
+        EXPECT_EQ (model->views.getActiveView().slices, viewBefore);
+    }
+
+    TEST_F (SliceCanvas, EachButtonCoversItsOwnSliceOnly)
+    {
+        EXPECT_EQ (preview->getBounds(), juce::Rectangle<int> (0, 0, 400, 150));
+        EXPECT_TRUE (button (2)->getBounds().contains (juce::Rectangle<int> (150, 0, 100, 100)));
+        EXPECT_LE (button (2)->getWidth(), 103);
+        EXPECT_EQ (preview->getIndexOfChildComponent (button (1)), preview->getNumChildComponents() - 1) << "first slice in front";
+    }
+}
