@@ -229,6 +229,23 @@ TEST_P (KelsinStripTest, WidthZeroDrawsNothing)
         ASSERT_EQ (pixel, dark) << describe (pixel);
 }
 
+TEST_P (KelsinStripTest, IsAsWideAsWidthSays)
+{
+    // Pixels along the middle row of the plain slice, counted in from its left edge (x 8): a
+    // pixel whose centre lies less than "Width" inside is lit.
+    auto stage = settledStage (GetParam(), black);
+    for (const int stripWidth : { 1, 2, 5, 7 })
+    {
+        stage->getPlugin().setParameter (widthParam, static_cast<float> (stripWidth));
+        const auto pixels = stage->renderPixels();
+        for (int inside = 0; inside < 9; ++inside)
+        {
+            const auto pixel = stage->pixelAt (pixels, static_cast<unsigned int> (8 + inside), 16);
+            EXPECT_EQ (pixel, inside < stripWidth ? lit : dark) << "width " << stripWidth << ", pixel " << inside << " inside";
+        }
+    }
+}
+
 TEST_P (KelsinStripTest, FeatherFadesTowardsTheInnerEdge)
 {
     auto stage = settledStage (GetParam(), black);
