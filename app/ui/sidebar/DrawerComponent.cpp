@@ -40,10 +40,12 @@ void DrawerComponent::setItems (const juce::Array<juce::Component*>& items)
     for (int i = 0; i < items.size(); ++i)
     {
         auto* item = items.getUnchecked (i);
-        const int index = getIndexOfChildComponent (item);
 
-        if (index == i)
+        // The usual case, a list that kept its order, costs no search.
+        if (getChildComponent (i) == item)
             continue;
+
+        const int index = getIndexOfChildComponent (item);
 
         if (index >= 0)
         {
