@@ -1,6 +1,7 @@
 #include "pixelmap/PixelMapExporter.h"
 
 #include "io/AtomicFileWriter.h"
+#include "pixelmap/LogoImageReader.h"
 #include "lookandfeel/Fonts.h"
 #include "model/UiBehaviour.h"
 
@@ -50,22 +51,6 @@ namespace
                       + name.fromLastOccurrenceOf (".", true, false);
         used.add (candidate);
         return candidate;
-    }
-
-    juce::Image firstImageIn (const juce::File& folder)
-    {
-        if (! folder.isDirectory())
-            return {};
-
-        juce::Array<juce::File> candidates;
-        for (auto pattern : { "*.jpg", "*.png", "*.jpeg" })
-        {
-            auto files = folder.findChildFiles (juce::File::findFiles, false, pattern);
-            files.sort();
-            candidates.addArray (files);
-        }
-
-        return candidates.isEmpty() ? juce::Image() : juce::ImageFileFormat::loadFrom (candidates.getFirst());
     }
 }
 
@@ -128,7 +113,7 @@ PixelMapExporter::SliceList PixelMapExporter::collectVisibleSlices (const juce::
 
 juce::Image PixelMapExporter::loadLogoIfNeeded() const
 {
-    return firstImageIn (getLogoFolder());
+    return LogoImageReader::loadFirstImage (getLogoFolder());
 }
 
 void PixelMapExporter::drawMap (juce::Image& image, const SliceList& slices, const IdSet* onlySlices,
