@@ -168,27 +168,40 @@ void Morvin::drawSteps (const FFGLTextureStruct& input, int length)
     const double stepDelay = static_cast<double> (delay->GetValue()) * length / stepCount;
     const auto inputMaxUV = ffglex::FFGLTextureCoordinates::MaxUV (input);
 
+    // Steps that read the same frame are drawn together, their runs joined where they lie next to
+    // each other in the index buffer: the triangles keep their order, and a frame costs a draw
+    // per frame read rather than one per step.
+    const auto drawBatch = [this]
+    {
+        for (const auto& run : batch)
+            glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (run.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*> (static_cast<std::uintptr_t> (run.first) * sizeof (std::uint32_t)));
+        batch.clear();
+    };
+
     shader.Set ("inputTexture", 0);
+    GLuint bound = 0;
     for (int i = 0; i < stepCount; ++i)
     {
         const auto& runs = stepDraws.runsOf (i);
         if (runs.empty())
             continue;
         const auto age = history.isEmpty() ? 0 : std::min (history.size() - 1, static_cast<size_t> (std::max (0.0, stepDelay * stepDraws.delayStepOf (i))));
-        if (age == 0)
+        const GLuint texture = age == 0 ? input.Handle : history.at (age).texture;
+        if (texture != bound)
         {
-            glBindTexture (GL_TEXTURE_2D, input.Handle);
-            shader.Set ("maxUV", inputMaxUV.u, inputMaxUV.v);
-        }
-        else
-        {
-            glBindTexture (GL_TEXTURE_2D, history.at (age).texture);
-            shader.Set ("maxUV", 1.0f, 1.0f);
+            drawBatch();
+            glBindTexture (GL_TEXTURE_2D, texture);
+            if (age == 0)
+                shader.Set ("maxUV", inputMaxUV.u, inputMaxUV.v);
+            else
+                shader.Set ("maxUV", 1.0f, 1.0f);
+            bound = texture;
         }
         for (const auto& run : runs)
-            glDrawElements (GL_TRIANGLES, static_cast<GLsizei> (run.count), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*> (static_cast<std::uintptr_t> (run.first) * sizeof (std::uint32_t)));
+            StepDraws::appendRun (batch, run);
     }
+    drawBatch();
     glBindTexture (GL_TEXTURE_2D, 0);
 }
 

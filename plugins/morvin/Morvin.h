@@ -69,6 +69,7 @@ private:
     std::unordered_map<juce::int64, StepDraws::Run> rangeOfSlice;
     StepsSnapshot snapshot;
     StepDraws stepDraws;
+    std::vector<StepDraws::Run> batch;
     bool drawsStale = true;
 };
 } // namespace vantor

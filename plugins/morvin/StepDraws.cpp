@@ -13,6 +13,14 @@ size_t hashOf (const juce::Array<juce::int64>& uids)
 }
 } // namespace
 
+void StepDraws::appendRun (std::vector<Run>& runs, Run run)
+{
+    if (! runs.empty() && runs.back().first + runs.back().count == run.first)
+        runs.back().count += run.count;
+    else
+        runs.push_back (run);
+}
+
 void StepDraws::build (const Steps& steps, const std::unordered_map<juce::int64, Run>& rangeOfSlice)
 {
     runs.assign (static_cast<size_t> (steps.size()), {});
@@ -42,11 +50,7 @@ void StepDraws::build (const Steps& steps, const std::unordered_map<juce::int64,
             const auto found = rangeOfSlice.find (uid);
             if (found == rangeOfSlice.end() || found->second.count == 0)
                 continue;
-            const auto& range = found->second;
-            if (! stepRuns.empty() && stepRuns.back().first + stepRuns.back().count == range.first)
-                stepRuns.back().count += range.count;
-            else
-                stepRuns.push_back (range);
+            appendRun (stepRuns, found->second);
         }
     }
 }

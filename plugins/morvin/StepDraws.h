@@ -26,6 +26,9 @@ public:
     /** From the steps and each slice's index range (slices without one are skipped). */
     void build (const Steps& steps, const std::unordered_map<juce::int64, Run>& rangeOfSlice);
 
+    /** Appends a run, joining it to the last one when it follows on in the index buffer. */
+    static void appendRun (std::vector<Run>& runs, Run run);
+
     int getNumSteps() const { return static_cast<int> (runs.size()); }
     const std::vector<Run>& runsOf (int step) const { return runs[static_cast<size_t> (step)]; }
     int delayStepOf (int step) const { return delaySteps[static_cast<size_t> (step)]; }
