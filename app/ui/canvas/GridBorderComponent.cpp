@@ -81,8 +81,16 @@ void GridBorderComponent::mouseDrag (const juce::MouseEvent& event)
 
 void GridBorderComponent::mouseUp (const juce::MouseEvent&)
 {
-    if (dragStarted && onDragEnd)
+    const auto wasDragged = dragStarted;
+    dragStarted = false;
+    copyMade = false;
+
+    // The owner may reload every border at the drag's end; it must keep this one alive until
+    // its mouse-up is over, and the gesture's state is finished with first all the same.
+    if (wasDragged && onDragEnd)
         onDragEnd();
+
+    repaint();
 }
 
 void GridBorderComponent::paint (juce::Graphics& g)

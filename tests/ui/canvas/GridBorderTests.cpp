@@ -77,12 +77,22 @@ namespace
         const auto before = positionOf (border);
         const auto start = onBorder (border);
 
+        // JUCE tells a component's mouse listeners after the component itself, unless the
+        // component was deleted meanwhile.
+        struct MouseUpProbe : juce::MouseListener
+        {
+            void mouseUp (const juce::MouseEvent&) override { heard = true; }
+            bool heard = false;
+        } probe;
+        border->addMouseListener (&probe, false);
+
         input.move (start);
         input.press (start);
         input.drag (start + juce::Point<float> (pixels (10), 0));
         input.drag (start + juce::Point<float> (pixels (20), 0));
         input.release (start + juce::Point<float> (pixels (20), 0));
 
+        EXPECT_TRUE (probe.heard) << "the dragged border lived through its own mouse-up";
         EXPECT_TRUE (modelXBorders().contains (before + 20));
         EXPECT_FALSE (modelXBorders().contains (before));
         EXPECT_EQ (undoHistory(), juce::StringArray ("Adjust Borders"));
