@@ -97,5 +97,10 @@ namespace Icons
     inline constexpr Svg save = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 448 512">
 <path d="M48 32 H352 L448 128 V432 A48 48 0 0 1 400 480 H48 A48 48 0 0 1 0 432 V80 A48 48 0 0 1 48 32 Z M80 96 V192 H320 V96 Z M224 288 A64 64 0 0 0 224 416 A64 64 0 0 0 224 288 Z"/>
 </svg>)");
+
+    /** A solid heart (512 x 512). */
+    inline constexpr Svg heart = svg (R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 512 512">
+<path d="M256 464 L70 280 C18 228 18 140 70 92 C120 44 200 50 256 112 C312 50 392 44 442 92 C494 140 494 228 442 280 Z"/>
+</svg>)");
 }
 } // namespace vantor

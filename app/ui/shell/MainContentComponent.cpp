@@ -1,6 +1,7 @@
 #include "shell/MainContentComponent.h"
 
 #include "EmbeddedPluginArchive.h"
+#include "dialogs/DialogComponent.h"
 #include "shell/AppUiBehaviour.h"
 
 namespace vantor
@@ -10,6 +11,16 @@ namespace
     // The window is not on screen yet while the content is built, so a grab then goes nowhere;
     // a second after start-up the content asks again.
     constexpr int focusDelayMs = 1000;
+
+    constexpr int toolbarHeight = 50;
+    constexpr int sideBarWidth = 120;
+    constexpr int sequencerInset = 50;
+    constexpr int sequencerHeight = 100;
+    constexpr int sequencerSlideMs = 100;
+
+    // Where the sequencer starts when it slides beside an open side panel: the panel's width
+    // plus this much from the left edge.
+    constexpr int sequencerSlideOffset = 170;
 
     juce::Rectangle<int> getPrimaryUserArea()
     {
@@ -29,12 +40,35 @@ namespace
 
 MainContentComponent::MainContentComponent()
 {
+    juce::Desktop::getInstance().setDefaultLookAndFeel (&lookAndFeel);
+    lookAndFeel.setColour (DialogComponent::backgroundColourId, juce::Colour (0xFF06A2FF).withBrightness (0.5f));
+
     AppEnvironment environment;
     environment.ui = std::make_shared<AppUiBehaviour>();
     environment.plugins = getEmbeddedPluginArchive();
     appModel = std::make_unique<AppModel> (std::move (environment));
     appModel->addUpdateableComponent (this);
 
+    zoomport = std::make_unique<ZoomportComponent>();
+    zoomport->onPanModeChanged = [this] (bool on)
+    {
+        appModel->zoom.setPanMode (on); // stores and notifies only a new value
+    };
+    zoomport->onZoomChanged = [this] (float scale)
+    {
+        appModel->zoom.setZoom (scale);
+    };
+    addAndMakeVisible (*zoomport);
+    addKeyListener (zoomport.get());
+
+    addAndMakeVisible (sideBar);
+    appModel->addUpdateableComponent (&sideBar);
+
+    sequencer = std::make_unique<Sequencer>();
+    addAndMakeVisible (*sequencer);
+    appModel->addUpdateableComponent (sequencer.get());
+
+    // The side bar registers its panels in the layout this runs, before the document is used.
     setSize (getPrimaryUserArea().getWidth(), getPrimaryUserArea().getHeight());
 
     appModel->initialiseDocument();
@@ -44,10 +78,29 @@ MainContentComponent::MainContentComponent()
     startTimer (focusDelayMs);
 }
 
-MainContentComponent::~MainContentComponent() = default;
+MainContentComponent::~MainContentComponent()
+{
+    setLookAndFeel (nullptr);
+
+    // The default must not outlive the look and feel it names.
+    if (&juce::Desktop::getInstance().getDefaultLookAndFeel() == &lookAndFeel)
+        juce::Desktop::getInstance().setDefaultLookAndFeel (nullptr);
+}
 
 void MainContentComponent::resized()
 {
+    const auto width = getWidth(), height = getHeight();
+    const auto top = juce::jmin (height, toolbarHeight);
+    const auto side = juce::jmin (width, sideBarWidth);
+
+    sideBar.setBounds (0, top, side, height - top);
+    zoomport->setBounds (side, top, width - side, height - top);
+
+    const auto available = juce::jmax (height - top - 2 * sequencerInset, 0);
+    const auto sequencerH = juce::jmin (available, sequencerHeight);
+    sequencer->setBounds (side + sequencerInset, top + sequencerInset + available - sequencerH,
+                          juce::jmax (width - side - 2 * sequencerInset, 0), sequencerH);
+
     takeFocusWhenShowing();
 }
 
@@ -84,6 +137,43 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
 
     takeFocusWhenShowing();
     return true;
+}
+
+void MainContentComponent::componentMovedOrResized (juce::Component& component, bool, bool)
+{
+    moveSequencerBesidePanel (component);
+}
+
+void MainContentComponent::componentVisibilityChanged (juce::Component& component)
+{
+    moveSequencerBesidePanel (component);
+}
+
+void MainContentComponent::zoomChanged()
+{
+    zoomport->setZoom (appModel->zoom.getZoom());
+    zoomport->setPanMode (appModel->zoom.isPanMode(), this);
+}
+
+void MainContentComponent::zoomToFitRequested()
+{
+    zoomport->zoomToFit (1.0f);
+}
+
+void MainContentComponent::moveSequencerBesidePanel (juce::Component& panel)
+{
+    const auto current = sequencer->getBounds();
+    const auto reachesSequencer = panel.isVisible() && panel.getBottom() > current.getY();
+    const auto x = (reachesSequencer ? panel.getWidth() : 0) + sequencerSlideOffset;
+    const auto target = current.withLeft (x).withWidth (juce::jmax (current.getRight() - x, 0));
+
+    juce::Desktop::getInstance().getAnimator().animateComponent (sequencer.get(), target, 1.0f, sequencerSlideMs,
+                                                                  false, 0.0, 0.0);
+}
+
+void MainContentComponent::setGridEditMode (bool on)
+{
+    appModel->grid.setEditing (on);
 }
 
 void MainContentComponent::copyActiveStep()

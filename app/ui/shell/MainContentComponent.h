@@ -1,18 +1,25 @@
 #pragma once
 
+#include "canvas/ZoomportComponent.h"
+#include "lookandfeel/OrlaneLookAndFeel.h"
 #include "model/AppModel.h"
+#include "sequencer/Sequencer.h"
+#include "sidebar/SideBarComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vantor
 {
-/** The main window's content. It owns the application model, builds the interface and
-    registers its panels with the model before the document is brought into use, lays the
-    panels out, keeps the keyboard focus and owns the program-wide keyboard map. It is a panel
-    itself and sizes itself to the main display's user area. */
+/** The main window's content. It owns the application model and the interface, registers the
+    panels with the model before the document is brought into use, lays them out, keeps the
+    keyboard focus and owns the program-wide keyboard map. It is a panel itself: it applies the
+    model's zoom to the canvas. It sizes itself to the main display's user area.
+
+    Its look and feel becomes the program's default before any child is built that reads it. */
 class MainContentComponent : public juce::Component,
                              public UpdateableComponent,
-                             private juce::Timer
+                             private juce::Timer,
+                             public juce::ComponentListener
 {
 public:
     MainContentComponent();
@@ -24,11 +31,25 @@ public:
     /** The keyboard map. Every key that reaches it is consumed, mapped or not. */
     bool keyPressed (const juce::KeyPress& key) override;
 
+    /** The side bar's open-panel holder moved, resized, appeared or vanished. */
+    void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
+    void componentVisibilityChanged (juce::Component& component) override;
+
+    void zoomChanged() override;
+    void zoomToFitRequested() override;
+
     /** Ctrl+C: the active step's slices become the clipboard. */
     void copyActiveStep();
 
     /** Ctrl+V: the active step lights the clipboard's slices; an empty clipboard does nothing. */
     void pasteStep();
+
+    /** Slides the sequencer (in 100 ms) to start beside an open side panel that reaches down to
+        it, keeping its right edge; back to the left when the panel is gone. */
+    void moveSequencerBesidePanel (juce::Component& panel);
+
+    /** Shows or hides the grid editor and switches the grid part's editing flag. */
+    void setGridEditMode (bool on);
 
 private:
     void timerCallback() override;
@@ -46,9 +67,13 @@ private:
     void redo();
     void quit();
 
-    // First member, so it is built before every panel and destroyed after them.
+    // Built first and destroyed last: every panel below reads it until it dies, and it sends
+    // nothing while it is destroyed.
     std::unique_ptr<AppModel> appModel;
-
+    std::unique_ptr<ZoomportComponent> zoomport;
+    std::unique_ptr<Sequencer> sequencer;
+    OrlaneLookAndFeel lookAndFeel;
+    SideBarComponent sideBar;
     juce::Array<juce::int64> stepClipboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-/** Base of the whole-program tests: the display connection, opened before the program starts
-    (it stands in for the window manager's atoms), and a scratch show of the test's own. */
+/** Base of the whole-program tests: the display connection, opened before the first program
+    starts (it stands in for the window manager's atoms), and a scratch show of the test's own. */
 class ProgramTest : public testing::Test
 {
 protected:
@@ -41,6 +41,6 @@ protected:
         EXPECT_EQ (*exitCode, 0) << program.getProcess().getOutput();
     }
 
-    XDesktop desktop;
+    XDesktop& desktop = XDesktop::shared();
     ScratchShow show;
 };

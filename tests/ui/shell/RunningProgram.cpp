@@ -31,13 +31,6 @@ namespace
 
     juce::File getProgram() { return juce::File (VANTOR_PROGRAM_PATH); }
 
-    /** The program, returned once no other instance runs, so that ours is the first one. */
-    juce::File getProgramOnceAlone()
-    {
-        RunningProgram::waitForNoOtherInstance (60000);
-        return getProgram();
-    }
-
     juce::Point<int> getFocusClickPosition() { return { 1900, 25 }; }
 
     juce::StringPairArray environmentFor (const ScratchShow& show)
@@ -50,37 +43,57 @@ namespace
 
 RunningProgram::RunningProgram (const ScratchShow& s, XDesktop& d)
     : show (s),
-      desktop (d),
-      process (getProgramOnceAlone(), environmentFor (s), s.getHome().getChildFile ("program-output.txt"))
+      desktop (d)
 {
+    waitForNoOtherInstance (60000);
+    desktop.resetFocus();
+    process = launch (show, "program-output.txt");
 }
 
 RunningProgram::~RunningProgram()
 {
-    process.kill();
+    process->kill();
 }
 
 bool RunningProgram::waitUntilReady (int timeoutMs)
 {
+    // Somebody else's instance may take the machine-wide lock between our look at it and our
+    // start; ours then ends at once, as a second instance does, and is started again.
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        if (waitForStartedDocument (timeoutMs))
+            return focusMainWindow (timeoutMs);
+
+        if (process->isRunning() || ! isInstanceLockHeld())
+            return false;
+
+        waitForNoOtherInstance (60000);
+        process = launch (show, "program-output.txt");
+    }
+    return false;
+}
+
+bool RunningProgram::waitForStartedDocument (int timeoutMs)
+{
     // The document is in use once the start-up has written the exchange files.
-    const auto started = waitUntil ([this]
+    return waitUntil ([this]
     {
         for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
             if (show.getExchangeFile (name).getSize() == 0)
-                return process.isRunning() == false;
+                return ! process->isRunning();
         return true;
-    }, timeoutMs);
+    }, timeoutMs) && process->isRunning();
+}
 
-    if (! started || ! process.isRunning())
-        return false;
-
+bool RunningProgram::focusMainWindow (int timeoutMs)
+{
     // JUCE replaces the first window it opens while it sets the main window up, so the window
     // is looked up again until the one that stays has the focus. A click makes it the window
     // that gets the keys, as a user's first click would; it lands on the empty right end of the
     // toolbar, where it does nothing else.
     return waitUntil ([this]
     {
-        const auto windows = desktop.findWindows ("Vantor", process.getPid());
+        const auto windows = desktop.findWindows ("Vantor", process->getPid());
         window = windows.size() == 1 ? windows.getFirst() : 0;
 
         return window != 0

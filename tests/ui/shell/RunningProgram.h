@@ -9,7 +9,8 @@
     screen, and a close request comes from outside as a window manager sends it.
 
     Only one instance of the program may run on a machine, so the constructor first waits
-    until no other instance (of any test, of anybody) holds the program's lock. */
+    until no other instance (of any test, of anybody) holds the program's lock, and a start that
+    loses the race for it to somebody else's is tried again. */
 class RunningProgram
 {
 public:
@@ -34,7 +35,7 @@ public:
     /** The close request of the title bar's close button. */
     void requestClose() { desktop.requestClose (window); }
 
-    ProgramProcess& getProcess() noexcept { return process; }
+    ProgramProcess& getProcess() noexcept { return *process; }
 
     /** Waits until no process holds the program's single-instance lock. */
     static bool waitForNoOtherInstance (int timeoutMs);
@@ -45,7 +46,10 @@ public:
 private:
     const ScratchShow& show;
     XDesktop& desktop;
-    ProgramProcess process;
+    bool waitForStartedDocument (int timeoutMs);
+    bool focusMainWindow (int timeoutMs);
+
+    std::unique_ptr<ProgramProcess> process;
     unsigned long window = 0;
 
     JUCE_DECLARE_NON_COPYABLE (RunningProgram)

@@ -69,7 +69,13 @@ XDesktop::XDesktop()
 {
     XSetErrorHandler (ignoreXErrors);
 
-    if (auto* opened = XOpenDisplay (nullptr))
+    // A display that is just resetting refuses connections for a moment.
+    Display* opened = nullptr;
+    for (int attempt = 0; attempt < 50 && opened == nullptr; ++attempt)
+        if ((opened = XOpenDisplay (nullptr)) == nullptr)
+            juce::Thread::sleep (100);
+
+    if (opened != nullptr)
     {
         connection = std::make_unique<Connection> (opened);
         for (auto* name : { "WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS" })
@@ -79,6 +85,12 @@ XDesktop::XDesktop()
 }
 
 XDesktop::~XDesktop() = default;
+
+XDesktop& XDesktop::shared()
+{
+    static XDesktop desktop;
+    return desktop;
+}
 
 juce::Array<unsigned long> XDesktop::findWindows (const juce::String& title, pid_t pid)
 {
@@ -136,6 +148,15 @@ juce::Image XDesktop::capture()
     }
     XDestroyImage (shot);
     return image;
+}
+
+void XDesktop::resetFocus()
+{
+    if (connection == nullptr)
+        return;
+
+    XSetInputFocus (connection->x, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync (connection->x, False);
 }
 
 void XDesktop::requestClose (unsigned long window)

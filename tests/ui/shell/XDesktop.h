@@ -12,12 +12,19 @@
     A virtual display has no window manager, so nobody creates the window-manager protocol atoms
     that JUCE looks up (without creating them) when it opens a window; without them a window
     ignores close requests. The connection creates them and keeps them alive, as a desktop
-    would: open it before the program starts. */
+    would: open it before the program starts and keep it open.
+
+    One connection serves a whole test run (see `shared`): while it stays open the display never
+    resets between tests (a virtual X server resets when its last client leaves, and refuses
+    connections meanwhile). */
 class XDesktop
 {
 public:
     XDesktop();
     ~XDesktop();
+
+    /** The test process's connection, opened on first use. */
+    static XDesktop& shared();
 
     /** Whether $DISPLAY could be opened. */
     bool isOpen() const noexcept { return connection != nullptr; }
@@ -27,6 +34,10 @@ public:
 
     /** The whole screen, exactly as drawn (opaque RGB). */
     juce::Image capture();
+
+    /** Gives the keyboard focus back to the pointer, as on a display that has just started
+        (a killed program's window leaves the focus nowhere). */
+    void resetFocus();
 
     /** Sends the window the close request of a title bar's close button. */
     void requestClose (unsigned long window);

@@ -2,9 +2,11 @@
 
 namespace
 {
+    // Without --sync, which waits for a movement that never comes when the pointer is there
+    // already; the server keeps the events of one xdotool call in order anyway.
     juce::StringArray moveTo (juce::Point<int> position)
     {
-        return { "mousemove", "--sync", juce::String (position.x), juce::String (position.y) };
+        return { "mousemove", juce::String (position.x), juce::String (position.y) };
     }
 }
 
