@@ -61,19 +61,23 @@ class MorvinRig
 public:
     MorvinRig() { plugin.frameInterval = 0.02; }
 
-    /** One frame; the number of the frame that each slice shows (-1 where none). */
-    std::vector<int> frame()
+    /** One frame of this picture (row 0 at the bottom); the pixels. */
+    std::vector<Rgba> frameOf (const std::vector<Rgba>& picture)
     {
-        const auto colour = colourOf (frameNumber);
-        const std::vector<Rgba> picture (width * height, colour);
         glBindTexture (GL_TEXTURE_2D, input.name());
         glTexSubImage2D (GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, picture.data());
         glBindTexture (GL_TEXTURE_2D, 0);
         lastResult = plugin.process (target, { input.description() });
         ++frameNumber;
+        return target.read();
+    }
+
+    /** One frame; the number of the frame that each slice shows (-1 where none). */
+    std::vector<int> frame()
+    {
+        const auto pixels = frameOf (std::vector<Rgba> (width * height, colourOf (frameNumber)));
 
         std::vector<int> shown;
-        const auto pixels = target.read();
         for (int i = 0; i < sliceCount; ++i)
         {
             const auto centre = areaOf (i).getCentre();
@@ -202,6 +206,59 @@ TEST_P (MorvinDelayTest, EachStepShowsTheFrameOfItsDelay)
 }
 
 INSTANTIATE_TEST_SUITE_P (Units, MorvinDelayTest, testing::ValuesIn (delayCases), [] (const auto& info) { return std::string (info.param.name); });
+
+// "Scaling": "Mask" shows the input under the slice, "Fill" the slice's rect fitted into the
+// input keeping its proportions (a 6 × 6 slice: the 48 × 48 square in the middle of the input).
+struct ScalingCase
+{
+    const char* name;
+    float scaling;
+    juce::Point<float> (*inputAt) (float fx, float fy);
+};
+
+void PrintTo (const ScalingCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+const ScalingCase scalingCases[] = {
+    { "Mask", 0.0f, [] (float fx, float fy) { return juce::Point<float> (2 + 6 * fx, 2 + 6 * fy); } },
+    { "Fill", 1.0f, [] (float fx, float fy) { return juce::Point<float> (8 + 48 * fx, 48 * fy); } },
+};
+
+class MorvinScalingTest : public testing::TestWithParam<ScalingCase>
+{
+};
+
+TEST_P (MorvinScalingTest, ShowsTheInputAsTheOptionSays)
+{
+    const auto& row = GetParam();
+    MorvinRig rig;
+    ASSERT_NO_FATAL_FAILURE (rig.settle());
+    rig.plugin.setParameter (scalingParam, row.scaling);
+    rig.plugin.setParameter (maxFramesParam, 0); // the live input
+
+    std::vector<Rgba> gradient;
+    for (unsigned int y = 0; y < height; ++y)
+        for (unsigned int x = 0; x < width; ++x)
+            gradient.push_back ({ static_cast<std::uint8_t> (x * 3), static_cast<std::uint8_t> (y * 5), 77, 255 });
+    const auto pixels = rig.frameOf (gradient);
+
+    const auto area = areaOf (0);
+    for (const float f : { 0.25f, 0.75f })
+    {
+        const auto x = static_cast<unsigned int> (area.getX() + area.getWidth() * f);
+        const auto y = static_cast<unsigned int> (area.getY() + area.getHeight() * f);
+        // The pixel's centre as a fraction of the slice; a texel of slack for linear sampling.
+        const auto shown = row.inputAt ((static_cast<float> (x) + 0.5f - area.getX()) / area.getWidth(),
+                                        (static_cast<float> (y) + 0.5f - area.getY()) / area.getHeight());
+        const auto got = pixels[y * width + x];
+        EXPECT_NEAR (got.r, shown.x * 3.0f, 3.5f) << "at " << f;
+        EXPECT_NEAR (got.g, shown.y * 5.0f, 5.5f) << "at " << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Options, MorvinScalingTest, testing::ValuesIn (scalingCases), [] (const auto& info) { return std::string (info.param.name); });
 
 TEST (Morvin, RegistersWithItsParameters)
 {

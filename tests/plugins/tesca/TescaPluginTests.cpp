@@ -298,6 +298,20 @@ TEST_F (TescaTest, ZeroLengthLightsNothingAndLeavesTheTargetAsItWas)
     }
 }
 
+TEST_F (TescaTest, TheMeshFollowsTheViewportAfterResize)
+{
+    PluginStage stage (VANTOR_PLUGIN_FXTESCA, PluginStage::Build::effect, width, height);
+    ASSERT_NO_FATAL_FAILURE (settle (stage));
+    ASSERT_EQ (stage.resize (width * 2, height * 2), FF_SUCCESS);
+
+    // The right wide slice covers 40 .. 60 × 4 .. 12 whatever the viewport, and is now left of
+    // the middle (x = 64): its wipe runs from its right edge.
+    const auto pixels = stage.renderPixels();
+    EXPECT_NEAR (stage.opacityOf (stage.pixelAt (pixels, 42, 8)), 0.875f, 0.02f);
+    EXPECT_NEAR (stage.opacityOf (stage.pixelAt (pixels, 57, 8)), 0.125f, 0.02f);
+    EXPECT_EQ (stage.pixelAt (pixels, 80, 8), Rgba {});
+}
+
 TEST_F (TescaTest, FailsAFrameWithoutInput)
 {
     PluginStage stage (VANTOR_PLUGIN_FXTESCA, PluginStage::Build::effect, width, height);
