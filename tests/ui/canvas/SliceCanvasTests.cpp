@@ -217,6 +217,29 @@ namespace
         EXPECT_EQ (model->views.getActiveView().slices, viewBefore);
     }
 
+    TEST_F (SliceCanvas, TheNameShowsOnlyWhileTheMouseIsOverTheSlice)
+    {
+        auto labelPixels = [this]
+        {
+            const auto image = zoomport.createComponentSnapshot (zoomport.getLocalBounds(), false);
+            const auto area = zoomport.getLocalArea (preview, juce::Rectangle<float> (150, 0, 100, 100)).toNearestInt();
+            int count = 0;
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    count += image.getPixelAt (x, y) == juce::Colour (0xFF002033) ? 1 : 0;
+            return count;
+        };
+
+        input.move (at (350, 140));
+        EXPECT_EQ (labelPixels(), 0);
+
+        input.move (centreOf (2));
+        EXPECT_GT (labelPixels(), 20) << "\"Slice 2\" in the darkest flat blue";
+
+        input.move (at (350, 140));
+        EXPECT_EQ (labelPixels(), 0);
+    }
+
     TEST_F (SliceCanvas, EachButtonCoversItsOwnSliceOnly)
     {
         EXPECT_EQ (preview->getBounds(), juce::Rectangle<int> (0, 0, 400, 150));
