@@ -5,6 +5,7 @@
 //   - one eye toggle end to end: the "Set Screen/Slice Visibility" edit of one slice and the
 //     list's answer to viewsChanged, which renames and re-marks the rows it keeps; it must cost a
 //     small part of a build (a toggle that rebuilt the rows would cost as much);
+//   - the list's own share of a toggle: its answer to viewsChanged when nothing changed;
 //   - the input map of 2,000 slices at 3840 x 2160, against filling each slice's outline once.
 
 #include "MedianTimes.h"
@@ -133,17 +134,30 @@ std::map<int, std::unique_ptr<ViewListComponent>>& registeredLists()
     return lists;
 }
 
-void BM_EyeToggle (benchmark::State& state)
+ViewListComponent& registeredListFor (int numSlices)
 {
-    const int numSlices = (int) state.range (0);
-    auto& show = showFor (numSlices);
     auto& list = registeredLists()[numSlices];
     if (list == nullptr)
     {
         list = std::make_unique<ViewListComponent>();
-        show.model.addUpdateableComponent (list.get());
+        showFor (numSlices).model.addUpdateableComponent (list.get());
         list->viewsChanged();
     }
+    return *list;
+}
+
+void BM_ViewListAnswer (benchmark::State& state)
+{
+    auto& list = registeredListFor ((int) state.range (0));
+    for (auto _ : state)
+        list.viewsChanged();
+}
+
+void BM_EyeToggle (benchmark::State& state)
+{
+    const int numSlices = (int) state.range (0);
+    auto& show = showFor (numSlices);
+    auto* list = &registeredListFor (numSlices);
 
     auto& views = show.model.views;
     const auto viewId = views.getActiveView().id;
@@ -204,6 +218,7 @@ void BM_OutlinesOnly (benchmark::State& state)
 BENCHMARK (BM_ViewListBuild)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_PlainComponents)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_EyeToggle)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
+BENCHMARK (BM_ViewListAnswer)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_InputMap)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_OutlinesOnly)->Unit (benchmark::kMillisecond)->Repetitions (3);
 
@@ -225,9 +240,10 @@ int main (int argc, char** argv)
     shows().clear();
 
     for (auto size : sliceCounts)
-        std::printf ("10 views x %d slices: list build %.1f ms (as many plain components %.1f ms), eye toggle %.2f ms\n", size,
-                     timeOf (reporter, "BM_ViewListBuild", size), timeOf (reporter, "BM_PlainComponents", size),
-                     timeOf (reporter, "BM_EyeToggle", size));
+        std::printf ("10 views x %d slices: list build %.1f ms (as many plain components %.1f ms), eye toggle %.2f ms "
+                     "(the list's answer alone %.2f ms)\n",
+                     size, timeOf (reporter, "BM_ViewListBuild", size), timeOf (reporter, "BM_PlainComponents", size),
+                     timeOf (reporter, "BM_EyeToggle", size), timeOf (reporter, "BM_ViewListAnswer", size));
 
     const auto buildGrowth = timeOf (reporter, "BM_ViewListBuild", 2000) / timeOf (reporter, "BM_ViewListBuild", 500);
     const auto toggleGrowth = timeOf (reporter, "BM_EyeToggle", 2000) / timeOf (reporter, "BM_EyeToggle", 500);
@@ -241,6 +257,8 @@ int main (int argc, char** argv)
     std::printf ("ratio view_list_build_growth_2000_vs_500_over_linear %.2f <= 1.5\n", buildGrowth / 4.0);
     std::printf ("ratio eye_toggle_vs_list_build_2000 %.3f <= 0.1\n",
                  timeOf (reporter, "BM_EyeToggle", 2000) / timeOf (reporter, "BM_ViewListBuild", 2000));
+    std::printf ("ratio view_list_answer_vs_list_build_2000 %.3f <= 0.05\n",
+                 timeOf (reporter, "BM_ViewListAnswer", 2000) / timeOf (reporter, "BM_ViewListBuild", 2000));
     std::printf ("ratio input_map_vs_outlines_only_2000 %.2f <= 25\n",
                  reporter.timeOf ("BM_InputMap") / reporter.timeOf ("BM_OutlinesOnly"));
     return 0;
