@@ -2,7 +2,6 @@
 
 #include "CFFGLPluginInfo.h"
 #include "ffglqs/PluginInstance.h"
-#include "render/FrameInputs.h"
 
 #include <cmath>
 #include <optional>
@@ -20,32 +19,14 @@ CFFGLPluginInfo registration (DrumelPlugin::createInstance, "KQ32", "Drumel", 2,
 CFFGLPluginInfo registration (DrumelPlugin::createInstance, "KQ10", "Drumel", 2, 1, 3, 1, FF_EFFECT, description, about);
 #endif
 
-constexpr size_t floatsPerVertex = 4;
 constexpr float fadeSpeedScale = 5.0f;
 constexpr float slowestBlastStep = 0.25f, fastestBlastStep = 0.001f;
-constexpr VantorRenderer::Form form = DrumelPlugin::isMixer ? VantorRenderer::Form::mixer : VantorRenderer::Form::effect;
 } // namespace
 
 DrumelPlugin::DrumelPlugin()
-    : lightSlices ([this] (const juce::Array<juce::int64>& uids) { levels.light (uids); })
+    : SequenceMeshPlugin (isMixer ? Form::mixer : Form::effect),
+      lightSlices ([this] (const juce::Array<juce::int64>& uids) { levels.light (uids); })
 {
-    watcherOf (ExchangeFile::views).stop();
-
-    SetMinInputs (isMixer ? 2 : 1);
-    SetMaxInputs (isMixer ? 2 : 1);
-
-    if constexpr (isMixer)
-    {
-        opacity = ffglqs::Param::Create ("Opacity", 0.5f);
-        AddParam (opacity);
-    }
-    else
-    {
-        scaling = ffglqs::ParamOption::Create ("Scaling", { { "Mask", 0.0f }, { "Fill", 1.0f }, { "Stretch", 2.0f } }, 1);
-        AddParam (scaling);
-    }
-    sequence = ffglqs::ParamOption::Create ("Sequence", makeOptionList (OptionSource::sequences), 0);
-    AddParam (sequence);
     fadeSpeed = ffglqs::Param::Create ("Fade Speed", 0.25f);
     AddParam (fadeSpeed);
     previous = ffglqs::ParamTrigger::Create ("Previous");
@@ -64,8 +45,6 @@ DrumelPlugin::DrumelPlugin()
     AddParam (autoReset);
     resetDelay = ffglqs::ParamRange::Create ("Reset Delay", 1.5f, { 0.0f, 4.0f });
     AddParam (resetDelay);
-
-    offerSequencesTo (*this, sequenceParam);
 }
 
 DrumelPlugin::~DrumelPlugin() = default;
@@ -73,40 +52,6 @@ DrumelPlugin::~DrumelPlugin() = default;
 FFResult DrumelPlugin::createInstance (CFFGLPlugin** instance)
 {
     return ffglqs::CreateInstance<DrumelPlugin> (instance);
-}
-
-FFResult DrumelPlugin::InitGL (const FFGLViewportStruct* viewport)
-{
-    if (viewport == nullptr)
-        return FF_FAIL;
-
-    if (! initBuild (form, *viewport))
-    {
-        DeInitGL();
-        return FF_FAIL;
-    }
-    currentViewport = *viewport;
-    return FF_SUCCESS;
-}
-
-FFResult DrumelPlugin::DeInitGL()
-{
-    VantorRenderer::release();
-    return FF_SUCCESS;
-}
-
-FFResult DrumelPlugin::Resize (const FFGLViewportStruct* viewport)
-{
-    if (viewport == nullptr)
-        return FF_FAIL;
-
-    currentViewport = *viewport;
-    if (! resizeBuild (form, *viewport))
-        return FF_FAIL;
-
-    const MeshBinding binding (*this);
-    rebuild();
-    return FF_SUCCESS;
 }
 
 FFResult DrumelPlugin::Connect()
@@ -124,34 +69,13 @@ FFResult DrumelPlugin::Disconnect()
 void DrumelPlugin::rebuild()
 {
     const auto slices = getSequenceSlices (selectedSequence());
-    buildMesh (slices, isMixer ? 3 : scalingClassOf (scalingValue()), static_cast<int> (currentViewport.width),
-               static_cast<int> (currentViewport.height), vertices, indices);
     levels.setSlices (slices);
-
-    // Every vertex needs its opacity: a mesh that disagreed with the slices' point counts would
-    // make the draw read past the opacity buffer, so it is not drawn at all.
-    if (vertices.size() != levels.getNumVertices() * floatsPerVertex)
-    {
-        jassertfalse;
-        vertices.clear();
-        indices.clear();
-    }
-    upload (vertices, { 2, 2 }, indices);
+    uploadMeshOf (slices, levels.getNumVertices());
 }
 
 float DrumelPlugin::blastInterval (float speed)
 {
     return (1.0f - speed) * slowestBlastStep + fastestBlastStep;
-}
-
-int DrumelPlugin::selectedSequence() const
-{
-    return static_cast<int> (sequence->GetValue());
-}
-
-float DrumelPlugin::scalingValue() const
-{
-    return isMixer ? 0.0f : scaling->GetValue();
 }
 
 void DrumelPlugin::advance (long long count)
@@ -211,7 +135,7 @@ void DrumelPlugin::updateStep()
 
 FFResult DrumelPlugin::ProcessOpenGL (ProcessOpenGLStruct* inputs)
 {
-    if (! hasInputs (inputs, isMixer ? 2 : 1))
+    if (! inputsPresent (inputs))
         return FF_FAIL;
 
     UpdateTime();
@@ -225,22 +149,8 @@ FFResult DrumelPlugin::ProcessOpenGL (ProcessOpenGLStruct* inputs)
     const auto& opacities = levels.frame (envelope, resetFlag);
     resetFlag = false;
 
-    glEnable (GL_BLEND);
-    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if constexpr (isMixer)
-    {
-        drawMask (opacities, *inputs->inputTextures[0]);
-        binding.reset();
-        drawBlend (*inputs->inputTextures[0], *inputs->inputTextures[1], opacity->GetValue());
-    }
-    else
-    {
-        draw (opacities, *inputs->inputTextures[0]);
-        binding.reset();
-    }
+    drawLitSlices (opacities, *inputs, binding);
     ResetTriggers();
-    glDisable (GL_BLEND);
-    glBlendFunc (GL_ONE, GL_ZERO);
     return FF_SUCCESS;
 }
 } // namespace vantor

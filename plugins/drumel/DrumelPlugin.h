@@ -3,15 +3,12 @@
 #include "SliceLevels.h"
 #include "StepCursor.h"
 #include "exchange/StepsSnapshot.h"
-#include "exchange/VantorData.h"
 #include "ffglqs/Param.h"
 #include "ffglqs/ParamBool.h"
 #include "ffglqs/ParamEvent.h"
-#include "ffglqs/ParamOption.h"
 #include "ffglqs/ParamRange.h"
 #include "ffglqs/ParamTrigger.h"
-#include "ffglqs/Plugin.h"
-#include "render/VantorRenderer.h"
+#include "render/SequenceMeshPlugin.h"
 
 #ifndef DRUMEL_MIXER_BUILD
  #define DRUMEL_MIXER_BUILD 0
@@ -32,22 +29,19 @@ namespace vantor
     Time is the layer's clock (deltaTime). A frame reads one snapshot of the sequence's steps, and
     a held "Blast" after a stalled frame catches up with work bounded by the sequence, however
     many intervals the stall spans. */
-class DrumelPlugin : public VantorData, public VantorRenderer, public ffglqs::Plugin
+class DrumelPlugin : public SequenceMeshPlugin
 {
 public:
     static constexpr bool isMixer = DRUMEL_MIXER_BUILD != 0;
 
     // Parameter indices; index 0 is "Opacity" in the mixer and "Scaling" in the effect.
-    static constexpr unsigned int sequenceParam = 1, resetDelayParam = 10;
+    static constexpr unsigned int resetDelayParam = 10;
 
     DrumelPlugin();
     ~DrumelPlugin() override;
 
     static FFResult createInstance (CFFGLPlugin** instance);
 
-    FFResult InitGL (const FFGLViewportStruct* viewport) override;
-    FFResult DeInitGL() override;
-    FFResult Resize (const FFGLViewportStruct* viewport) override;
     FFResult Connect() override;
     FFResult Disconnect() override;
     FFResult ProcessOpenGL (ProcessOpenGLStruct* inputs) override;
@@ -60,15 +54,10 @@ public:
     static float blastInterval (float blastSpeed);
 
 private:
-    int selectedSequence() const;
-    float scalingValue() const;
-
     void updateStep();
     void blast();
     void advance (long long count);
 
-    std::shared_ptr<ffglqs::Param> opacity;
-    std::shared_ptr<ffglqs::ParamOption> scaling, sequence;
     std::shared_ptr<ffglqs::Param> fadeSpeed;
     std::shared_ptr<ffglqs::ParamTrigger> previous, next;
     std::shared_ptr<ffglqs::ParamEvent> blastButton;

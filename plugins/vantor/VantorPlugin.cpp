@@ -1,7 +1,6 @@
 #include "VantorPlugin.h"
 
 #include "CFFGLPluginInfo.h"
-#include "render/FrameInputs.h"
 #include "ffglqs/PluginInstance.h"
 
 #include <cmath>
@@ -21,28 +20,11 @@ CFFGLPluginInfo registration (VantorPlugin::createInstance, "KQ01", "Vantor", 2,
 #endif
 
 constexpr int maxEchoes = 8;
-constexpr size_t floatsPerVertex = 4;
 } // namespace
 
 VantorPlugin::VantorPlugin()
+    : SequenceMeshPlugin (isMixer ? Form::mixer : Form::effect)
 {
-    watcherOf (ExchangeFile::views).stop();
-
-    SetMinInputs (isMixer ? 2 : 1);
-    SetMaxInputs (isMixer ? 2 : 1);
-
-    if constexpr (isMixer)
-    {
-        opacity = ffglqs::Param::Create ("Opacity", 0.5f);
-        AddParam (opacity);
-    }
-    else
-    {
-        scaling = ffglqs::ParamOption::Create ("Scaling", { { "Mask", 0.0f }, { "Fill", 1.0f }, { "Stretch", 2.0f } }, 1);
-        AddParam (scaling);
-    }
-    sequence = ffglqs::ParamOption::Create ("Sequence", makeOptionList (OptionSource::sequences), 0);
-    AddParam (sequence);
     step = ffglqs::Param::Create ("Step", 0.0f);
     AddParam (step);
     echoes = ffglqs::Param::Create ("Echoes", 0.0f);
@@ -51,8 +33,6 @@ VantorPlugin::VantorPlugin()
     AddParam (sustain);
     release = ffglqs::Param::Create ("Release", 0.8f);
     AddParam (release);
-
-    offerSequencesTo (*this, sequenceParam);
 }
 
 VantorPlugin::~VantorPlugin() = default;
@@ -62,58 +42,12 @@ FFResult VantorPlugin::createInstance (CFFGLPlugin** instance)
     return ffglqs::CreateInstance<VantorPlugin> (instance);
 }
 
-FFResult VantorPlugin::InitGL (const FFGLViewportStruct* viewport)
-{
-    if (viewport == nullptr)
-        return FF_FAIL;
-
-    if (! initBuild (isMixer ? Form::mixer : Form::effect, *viewport))
-    {
-        DeInitGL();
-        return FF_FAIL;
-    }
-    currentViewport = *viewport;
-    return FF_SUCCESS;
-}
-
-FFResult VantorPlugin::DeInitGL()
-{
-    VantorRenderer::release();
-    return FF_SUCCESS;
-}
-
-FFResult VantorPlugin::Resize (const FFGLViewportStruct* viewport)
-{
-    if (viewport == nullptr)
-        return FF_FAIL;
-
-    currentViewport = *viewport;
-    if (! resizeBuild (isMixer ? Form::mixer : Form::effect, *viewport))
-        return FF_FAIL;
-
-    const MeshBinding binding (*this);
-    rebuild();
-    return FF_SUCCESS;
-}
-
 void VantorPlugin::rebuild()
 {
     slices = getSequenceSlices (selectedSequence());
 
-    const int scalingClass = isMixer ? 3 : scalingClassOf (scalingValue());
-    buildMesh (slices, scalingClass, static_cast<int> (currentViewport.width), static_cast<int> (currentViewport.height),
-               vertices, indices);
     sliceOpacities.setSlices (slices);
-
-    // Every vertex needs its opacity: a mesh that disagreed with the slices' point counts would
-    // make the draw read past the opacity buffer, so it is not drawn at all.
-    if (vertices.size() != sliceOpacities.getNumVertices() * floatsPerVertex)
-    {
-        jassertfalse;
-        vertices.clear();
-        indices.clear();
-    }
-    upload (vertices, { 2, 2 }, indices);
+    uploadMeshOf (slices, sliceOpacities.getNumVertices());
 }
 
 int VantorPlugin::currentStepIndex (int stepCount, float stepValue)
@@ -143,21 +77,6 @@ float VantorPlugin::fadeOf (int stepCount, float stepValue, float sustainValue, 
     return static_cast<float> (1.0 - juce::jlimit (0.0, 1.0, u));
 }
 
-int VantorPlugin::selectedSequence() const
-{
-    return static_cast<int> (sequence->GetValue());
-}
-
-float VantorPlugin::scalingValue() const
-{
-    return isMixer ? 0.0f : scaling->GetValue();
-}
-
-bool VantorPlugin::inputsPresent (const ProcessOpenGLStruct* inputs) const
-{
-    return hasInputs (inputs, isMixer ? 2 : 1);
-}
-
 FFResult VantorPlugin::ProcessOpenGL (ProcessOpenGLStruct* inputs)
 {
     if (! inputsPresent (inputs))
@@ -180,22 +99,7 @@ void VantorPlugin::drawFrame (const ProcessOpenGLStruct& inputs)
     const int direction = sustain->GetValue() > release->GetValue() ? -1 : 1;
     const auto& opacities = sliceOpacities.compute (snapshot.getSteps(), current, fade, echoCount (n, echoes->GetValue()), direction);
 
-    glEnable (GL_BLEND);
-    glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if constexpr (isMixer)
-    {
-        drawMask (opacities, *inputs.inputTextures[0]);
-        binding.reset();
-        drawBlend (*inputs.inputTextures[0], *inputs.inputTextures[1], opacity->GetValue());
-    }
-    else
-    {
-        if (n > 0)
-            draw (opacities, *inputs.inputTextures[0]);
-        binding.reset();
-    }
-    glDisable (GL_BLEND);
-    glBlendFunc (GL_ONE, GL_ZERO);
+    drawLitSlices (opacities, inputs, binding);
 }
 
 char* VantorPlugin::GetParameterDisplay (unsigned int index)

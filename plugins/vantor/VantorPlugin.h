@@ -2,11 +2,8 @@
 
 #include "SliceOpacities.h"
 #include "exchange/StepsSnapshot.h"
-#include "exchange/VantorData.h"
-#include "render/VantorRenderer.h"
+#include "render/SequenceMeshPlugin.h"
 #include "ffglqs/Param.h"
-#include "ffglqs/ParamOption.h"
-#include "ffglqs/Plugin.h"
 
 namespace vantor
 {
@@ -25,22 +22,19 @@ namespace vantor
     Every frame reads one snapshot of the sequence's steps, so the step index, the fade, the echo
     count and the opacities agree even when the watcher publishes new sequences meanwhile; a
     sequence without steps lights nothing. */
-class VantorPlugin : public VantorData, public VantorRenderer, public ffglqs::Plugin
+class VantorPlugin : public SequenceMeshPlugin
 {
 public:
     static constexpr bool isMixer = VANTOR_MIXER_BUILD != 0;
 
     // Parameter indices; index 0 is "Opacity" in the mixer and "Scaling" in the effect.
-    static constexpr unsigned int sequenceParam = 1, stepParam = 2, echoesParam = 3;
+    static constexpr unsigned int stepParam = 2, echoesParam = 3;
 
     VantorPlugin();
     ~VantorPlugin() override;
 
     static FFResult createInstance (CFFGLPlugin** instance);
 
-    FFResult InitGL (const FFGLViewportStruct* viewport) override;
-    FFResult DeInitGL() override;
-    FFResult Resize (const FFGLViewportStruct* viewport) override;
     FFResult ProcessOpenGL (ProcessOpenGLStruct* inputs) override;
     char* GetParameterDisplay (unsigned int index) override;
 
@@ -57,14 +51,8 @@ public:
     static float fadeOf (int stepCount, float step, float sustain, float release);
 
 private:
-    int selectedSequence() const;
-    float scalingValue() const;
-    bool inputsPresent (const ProcessOpenGLStruct* inputs) const;
     void drawFrame (const ProcessOpenGLStruct& inputs);
 
-    std::shared_ptr<ffglqs::Param> opacity;
-    std::shared_ptr<ffglqs::ParamOption> scaling;
-    std::shared_ptr<ffglqs::ParamOption> sequence;
     std::shared_ptr<ffglqs::Param> step, echoes, sustain, release;
 
     juce::Array<SliceRecord> slices;
