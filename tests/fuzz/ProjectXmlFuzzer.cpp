@@ -1,5 +1,6 @@
 #include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
+#include "setup/Screen.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -20,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             const auto document = juce::ValueTree::fromXml (*xml);
             (void) document.getProperty (DocumentIds::version).toString();
             (void) document.createXml();
+            // The screens and slices are read from the document's text values.
+            for (const auto& screen : document.getChildWithName (DocumentIds::screens))
+                (void) Screen::fromValueTree (screen);
         }
     }
     return 0;

@@ -133,4 +133,12 @@ juce::String TextNumbers::withBoundedExponents (const juce::String& text)
     bounded.append (copiedUpTo);
     return juce::String::fromUTF8 (bounded.data(), static_cast<int> (bounded.size()));
 }
+
+double TextNumbers::doubleOf (const juce::var& value)
+{
+    if (! value.isString())
+        return static_cast<double> (value);
+    return withBoundedExponents (value.toString()).getDoubleValue();
+}
+
 } // namespace vantor

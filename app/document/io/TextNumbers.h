@@ -25,5 +25,10 @@ struct TextNumbers
         or zero either way, and still reads so after the cut. Text without such a run comes back
         as it is, and JUCE reads every other text the same before and after. */
     static juce::String withBoundedExponents (const juce::String& text);
+
+    /** A value as static_cast<double> gives it, whatever type it holds (a fresh document holds
+        numbers, one read back from its XML text), with text read through withBoundedExponents
+        so that JUCE's reading cannot overflow on a hostile exponent. */
+    static double doubleOf (const juce::var& value);
 };
 } // namespace vantor

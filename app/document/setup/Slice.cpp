@@ -1,4 +1,5 @@
 #include "setup/Slice.h"
+#include "io/TextNumbers.h"
 #include "keys/DocumentIds.h"
 
 namespace vantor
@@ -8,7 +9,7 @@ namespace
 juce::Path readPath (const juce::ValueTree& child)
 {
     juce::Path path;
-    path.restoreFromString (child.getProperty (DocumentIds::path).toString());
+    path.restoreFromString (TextNumbers::withBoundedExponents (child.getProperty (DocumentIds::path).toString()));
     return path;
 }
 } // namespace
@@ -59,7 +60,7 @@ Slice Slice::fromValueTree (const juce::ValueTree& tree)
 
     if (const auto input = tree.getChildWithName (DocumentIds::inputRect); input.isValid())
     {
-        slice.inputOrientation = static_cast<float> (static_cast<double> (input.getProperty (DocumentIds::orientation)));
+        slice.inputOrientation = static_cast<float> (TextNumbers::doubleOf (input.getProperty (DocumentIds::orientation)));
         slice.inputRect = readPath (input);
     }
     if (const auto inputMask = tree.getChildWithName (DocumentIds::inputMask); inputMask.isValid())
@@ -67,7 +68,7 @@ Slice Slice::fromValueTree (const juce::ValueTree& tree)
     if (const auto out = tree.getChildWithName (DocumentIds::output); out.isValid())
     {
         slice.output = readPath (out);
-        slice.outputOrientation = static_cast<float> (static_cast<double> (out.getProperty (DocumentIds::orientation)));
+        slice.outputOrientation = static_cast<float> (TextNumbers::doubleOf (out.getProperty (DocumentIds::orientation)));
     }
     return slice;
 }

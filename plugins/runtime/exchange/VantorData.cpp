@@ -52,9 +52,7 @@ int intFromValue (const juce::var& value)
 
 float finiteFloat (const juce::var& value)
 {
-    const auto wide = value.isString() ? TextNumbers::withBoundedExponents (value.toString()).getDoubleValue()
-                                       : static_cast<double> (value);
-    const auto number = static_cast<float> (wide);
+    const auto number = static_cast<float> (TextNumbers::doubleOf (value));
     return std::isfinite (number) ? number : 0.0f;
 }
 

@@ -84,6 +84,19 @@ TEST (Slice, MissingValuesReadAsDefaults)
     EXPECT_TRUE (s.output.isEmpty());
 }
 
+TEST (Slice, ExponentsTooLongForJucesIntArithmeticReadAsInfinityOrZero)
+{
+    juce::ValueTree tree (DocumentIds::slice);
+    juce::ValueTree input (DocumentIds::inputRect);
+    input.setProperty (DocumentIds::path, "m 1e99999999999 0 l 1 1", nullptr);
+    input.setProperty (DocumentIds::orientation, "1e-99999999999", nullptr);
+    tree.appendChild (input, nullptr);
+
+    const auto slice = Slice::fromValueTree (tree);
+    EXPECT_TRUE (std::isinf (slice.inputRect.getBounds().getRight()));
+    EXPECT_EQ (slice.inputOrientation, 0.0f);
+}
+
 TEST (Screen, TreeFormHasPropertiesInOrderThenSlices)
 {
     Screen screen;
@@ -183,4 +196,12 @@ TEST (TextNumbers, CutsExponentsTooLongForJucesIntArithmetic)
 
     EXPECT_TRUE (std::isinf (TextNumbers::withBoundedExponents ("1e99999999999").getDoubleValue()));
     EXPECT_EQ (TextNumbers::withBoundedExponents ("1e-99999999999").getDoubleValue(), 0.0);
+}
+
+TEST (TextNumbers, ReadsValuesOfEveryTypeAsDoublesAsJuceDoes)
+{
+    const juce::var values[] = { 42, juce::int64 (1) << 40, 2.75, true, "12", "  -3.5x", "+5", "1.5e2", "", "1e300", juce::var() };
+    for (const auto& value : values)
+        EXPECT_EQ (TextNumbers::doubleOf (value), static_cast<double> (value)) << value.toString();
+    EXPECT_TRUE (std::isinf (TextNumbers::doubleOf ("-1e99999999999")));
 }
