@@ -1,3 +1,4 @@
+#include "FileText.h"
 #include "pixelmap/PixelMapSettings.h"
 
 #include <cstddef>
@@ -7,8 +8,8 @@ using namespace vantor;
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    // The file is read as the program reads it: its bytes taken as text, whatever they hold.
-    const auto settings = PixelMapSettings::parse (juce::String::createStringFromData (data, (int) size));
+    // The file is read as the program reads it: its bytes decoded as a file's text.
+    const auto settings = PixelMapSettings::parse (FileText::of (data, size));
     juce::ignoreUnused (settings.toText());
     return 0;
 }

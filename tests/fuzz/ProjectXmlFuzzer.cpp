@@ -1,3 +1,4 @@
+#include "FileText.h"
 #include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
 #include "setup/Screen.h"
@@ -13,7 +14,7 @@ using namespace vantor;
 // file's (File::loadFileAsString makes the string the same way), then the store's checks.
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, static_cast<int> (size));
+    const auto text = FileText::of (data, size);
     if (const auto xml = XmlFileReader::parseText (text))
     {
         if (xml->getTagName() == "Vantor")

@@ -39,8 +39,12 @@ PixelMapSettings PixelMapSettings::read (const juce::File& file)
             return {};
 
         juce::MemoryBlock start;
-        in.readIntoMemoryBlock (start, readLimit);
-        return parse (start.toString());
+        const auto size = in.readIntoMemoryBlock (start, readLimit);
+        // Decoded as JUCE decodes a file's text, which checks the UTF-8 (bytes that are not
+        // UTF-8 read as Windows-1252): string operations on broken UTF-8 step past the end of
+        // the text. The decoding reads up to a zero byte, so the block gets one.
+        start.append ("", 1);
+        return parse (juce::String::createStringFromData (start.getData(), static_cast<int> (size)));
     }
 
     // A missing file is written with the defaults so that users find the settings to edit.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "TemporaryHome.h"
 #include "pixelmap/PixelMapSettings.h"
 
@@ -68,5 +70,23 @@ namespace
         EXPECT_EQ (settings.width, 40);
         EXPECT_EQ (settings.logoMin, 0);
         EXPECT_EQ (file.loadFileAsString(), "WIDTH=40\r\nHEIGHT=0\r\n");
+    }
+
+    TEST_F (PixelMapSettingsFile, BrokenUtf8IsReadWithinTheFilesBytes)
+    {
+        struct Case { std::string bytes; int width; };
+        const Case cases[] = {
+            { "WD\xf1=0\r\x1aGONMIN=\xe0:\xff", 0 }, // lead bytes whose sequences are cut
+            { "WIDTH=7\xf0", 7 },
+            { "\xef\xbb\xbfWIDTH=3", 3 }, // a byte-order mark
+            { "\xef\xbb\xbf", 0 },
+        };
+        const auto file = PixelMapSettings::getFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        for (const auto& c : cases)
+        {
+            ASSERT_TRUE (file.replaceWithData (c.bytes.data(), c.bytes.size()));
+            EXPECT_EQ (PixelMapSettings::read (file).width, c.width) << c.bytes;
+        }
     }
 }
