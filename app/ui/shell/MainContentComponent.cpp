@@ -49,6 +49,17 @@ MainContentComponent::MainContentComponent()
     appModel = std::make_unique<AppModel> (std::move (environment));
     appModel->addUpdateableComponent (this);
 
+    auto newPreview = std::make_unique<Preview> (appModel.get());
+    appModel->addUpdateableComponent (newPreview.get());
+
+    auto newGrid = std::make_unique<ResizableGridComponent>();
+    appModel->addUpdateableComponent (newGrid.get());
+    addKeyListener (newGrid.get());
+
+    auto newCanvas = std::make_unique<CanvasContainer>();
+    preview = newCanvas->addOwnedChild (std::move (newPreview), true);
+    gridComponent = newCanvas->addOwnedChild (std::move (newGrid), false);
+
     zoomport = std::make_unique<ZoomportComponent>();
     zoomport->onPanModeChanged = [this] (bool on)
     {
@@ -59,6 +70,9 @@ MainContentComponent::MainContentComponent()
         appModel->zoom.setZoom (scale);
     };
     addAndMakeVisible (*zoomport);
+    canvas = newCanvas.get();
+    zoomport->setContent (newCanvas.release());
+    zoomport->addMouseActionFollower (preview);
     addKeyListener (zoomport.get());
 
     addAndMakeVisible (sideBar);
@@ -67,6 +81,9 @@ MainContentComponent::MainContentComponent()
     sequencer = std::make_unique<Sequencer>();
     addAndMakeVisible (*sequencer);
     appModel->addUpdateableComponent (sequencer.get());
+
+    addAndMakeVisible (toolbar);
+    appModel->addUpdateableComponent (&toolbar);
 
     // The side bar registers its panels in the layout this runs, before the document is used.
     setSize (getPrimaryUserArea().getWidth(), getPrimaryUserArea().getHeight());
@@ -93,6 +110,7 @@ void MainContentComponent::resized()
     const auto top = juce::jmin (height, toolbarHeight);
     const auto side = juce::jmin (width, sideBarWidth);
 
+    toolbar.setBounds (0, 0, width, top);
     sideBar.setBounds (0, top, side, height - top);
     zoomport->setBounds (side, top, width - side, height - top);
 
@@ -173,6 +191,7 @@ void MainContentComponent::moveSequencerBesidePanel (juce::Component& panel)
 
 void MainContentComponent::setGridEditMode (bool on)
 {
+    gridComponent->setVisible (on);
     appModel->grid.setEditing (on);
 }
 

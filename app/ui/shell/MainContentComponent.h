@@ -1,9 +1,13 @@
 #pragma once
 
+#include "canvas/CanvasContainer.h"
+#include "canvas/Preview.h"
+#include "canvas/ResizableGridComponent.h"
 #include "canvas/ZoomportComponent.h"
 #include "lookandfeel/OrlaneLookAndFeel.h"
 #include "model/AppModel.h"
 #include "sequencer/Sequencer.h"
+#include "sequencer/ToolbarComponent.h"
 #include "sidebar/SideBarComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -71,9 +75,13 @@ private:
     // nothing while it is destroyed.
     std::unique_ptr<AppModel> appModel;
     std::unique_ptr<ZoomportComponent> zoomport;
+    CanvasContainer* canvas = nullptr;               // owned by the zoomport
+    Preview* preview = nullptr;                      // owned by the canvas
+    ResizableGridComponent* gridComponent = nullptr; // owned by the canvas
     std::unique_ptr<Sequencer> sequencer;
     OrlaneLookAndFeel lookAndFeel;
     SideBarComponent sideBar;
+    ToolbarComponent toolbar;
     juce::Array<juce::int64> stepClipboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
