@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the main build under a virtual
 # X display (window tests need one), then the library tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, built with clang, together with the fuzz targets.
+# UndefinedBehaviorSanitizer, built with clang, together with the fuzz targets and the canvas's
+# grid-border drags.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -17,8 +18,14 @@ sanitized="$here/build-sanitize"
 CC=clang CXX=clang++ cmake -S "$here" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
   -DVANTOR_SANITIZE=ON \
-  -DVANTOR_BUILD_APP=OFF -DVANTOR_BUILD_PLUGINS=OFF -DVANTOR_BUILD_BENCHMARKS=OFF \
+  -DVANTOR_BUILD_APP=ON -DVANTOR_BUILD_PLUGINS=OFF -DVANTOR_BUILD_BENCHMARKS=OFF \
   -DVANTOR_THIRD_PARTY_DIR="$here/build/third_party" >/dev/null
 cmake --build "$sanitized" -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir "$sanitized" --output-on-failure -j"$jobs" --timeout 300
+  ctest --test-dir "$sanitized" --output-on-failure -j"$jobs" --timeout 300 -LE ui
+
+# A border drag's end reloads every border, the dragged one included, while that border's
+# mouse-up is still running: the sanitizers watch that it stays alive until then. Window tests
+# keep the X client libraries' allocations for the whole run, so leaks are not checked here.
+ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$sanitized" --output-on-failure --timeout 300 -L ui -R '^GridBorders\.'
