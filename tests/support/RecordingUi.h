@@ -2,6 +2,7 @@
 
 #include "model/UiBehaviour.h"
 
+#include <utility>
 #include <vector>
 
 namespace vantor
@@ -9,7 +10,9 @@ namespace vantor
 /** Answers the model's requests of the interface the way a test says and records them: the
     messages shown (answered with `messageAnswer` when it is not negative), the messages
     dismissed, the file choosers opened (answered with `answer`; a default File cancels),
-    whether a window is active for an achievement toast, and which toasts were shown. */
+    whether a window is active for an achievement toast, which toasts were shown, the progress
+    dialog (shown, its texts as "<text> <fraction>", ended by hideProgress or
+    pressProgressCancel) and the quit requests. */
 class RecordingUi : public UiBehaviour
 {
 public:
@@ -25,6 +28,30 @@ public:
     }
 
     void dismissMessage (const juce::String& text) override { dismissed.add (text); }
+
+    void showProgress (std::function<void (int)> onEnd) override
+    {
+        progressShown = true;
+        onProgressEnd = std::move (onEnd);
+    }
+
+    void updateProgress (const juce::String& text, float fraction) override { progress.add (text + " " + juce::String (fraction, 2)); }
+
+    void hideProgress() override
+    {
+        if (std::exchange (progressShown, false) && onProgressEnd)
+            std::exchange (onProgressEnd, nullptr) (1);
+    }
+
+    /** What the progress dialog's " Cancel" button does. */
+    void pressProgressCancel()
+    {
+        progressShown = false;
+        if (onProgressEnd)
+            std::exchange (onProgressEnd, nullptr) (0);
+    }
+
+    void requestQuit() override { ++quitRequests; }
 
     void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> onChosen) override
@@ -66,6 +93,10 @@ public:
     juce::File answer;
     int messageAnswer = -1;
     juce::StringArray dismissed;
+    bool progressShown = false;
+    std::function<void (int)> onProgressEnd;
+    juce::StringArray progress;
+    int quitRequests = 0;
     std::vector<Message> messages;
     std::vector<Chooser> choosers;
     bool windowActive = true;

@@ -3,6 +3,8 @@
 #include "installer/PluginArchive.h"
 #include "installer/PluginRemovalWait.h"
 #include "model/UiBehaviour.h"
+#include "update/InstallerLauncher.h"
+#include "update/UpdateServer.h"
 
 #include <memory>
 
@@ -20,5 +22,11 @@ struct AppEnvironment
 
     /** How long start-up retries removing plugin libraries that the media server holds open. */
     PluginRemovalWait pluginRemovalWait;
+
+    /** Where the automatic update check goes. */
+    UpdateServer updateServer = UpdateServer::configured();
+
+    /** Starts a downloaded installer package; null starts it through the system. */
+    std::shared_ptr<InstallerLauncher> installerLauncher;
 };
 } // namespace vantor

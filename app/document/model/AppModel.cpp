@@ -32,7 +32,8 @@ AppModel::AppModel (AppEnvironment environment)
       grid (&dataManager, &updateableComponents, &views, &steps),
       zoom (&updateableComponents),
       views (&dataManager, &screens, &updateableComponents),
-      achievements (*ui)
+      achievements (*ui),
+      updater (ui, environment.updateServer, environment.installerLauncher)
 {
     dataManager.setUiBehaviour (ui);
     installPlugins (environment);
@@ -40,6 +41,8 @@ AppModel::AppModel (AppEnvironment environment)
     // Set last, so that the store's start-up notifies nobody and no import starts before the
     // document is in use.
     outputSetupWatcher.onChange = [this] { importOutputSetup (false); };
+    // Runs once the message loop runs; a model destroyed before then never checks.
+    automaticUpdateCheck.start (1, [this] { updater.checkForUpdates (true); });
     dataManager.onSavedStateChanged = [this] (bool saved) { notifySavedStateChanged (saved); };
 }
 

@@ -4,6 +4,7 @@
 #include "model/AppEnvironment.h"
 #include "model/DataManager.h"
 #include "model/GridManager.h"
+#include "model/OneShotTimer.h"
 #include "model/PanelList.h"
 #include "model/ScreenManager.h"
 #include "model/SequenceManager.h"
@@ -11,6 +12,7 @@
 #include "model/ViewManager.h"
 #include "model/ZoomManager.h"
 #include "setup/OutputSetupWatcher.h"
+#include "update/Updater.h"
 
 #include <unordered_set>
 
@@ -18,12 +20,13 @@ namespace vantor
 {
 /** The one object through which the interface reaches the show document. It owns the document
     (its DataManager), the parts that edit it, the achievements, the registered panels and the
-    watcher of the media server's output setup, and it performs the document-wide operations:
+    watcher of the media server's output setup and an updater, and it performs the document-wide operations:
     bringing a document into use, importing the output setup, refreshing after undo or redo, and
     New, Load and Save As.
 
-    Construction is the program's model start-up: it opens the last used document and wires the
-    callbacks; the owner then registers its panels and calls initialiseDocument. The parts are
+    Construction is the program's model start-up: it opens the last used document, installs the
+    plugins into the media server, wires the callbacks and schedules the automatic update check
+    for when the message loop runs; the owner then registers its panels and calls initialiseDocument. The parts are
     public members: panels call them directly. Message thread only. */
 class AppModel
 {
@@ -81,8 +84,11 @@ public:
     AchievementManager achievements;
     PanelList updateableComponents;
     OutputSetupWatcher outputSetupWatcher;
+    Updater updater;
 
 private:
+    OneShotTimer automaticUpdateCheck;
+
     juce::File importDefaultSetup (juce::ValueTree screensNode);
     void replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
                          const juce::File& setupFile, juce::Point<int> compositionSize);

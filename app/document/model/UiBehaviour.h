@@ -31,6 +31,25 @@ public:
         juce::ignoreUnused (message);
     }
 
+    /** Shows the modal progress dialog, with a " Cancel" button, unless it is already shown.
+        `onEnd` receives 0 when the user cancelled and 1 when the dialog was hidden. */
+    virtual void showProgress (std::function<void (int)> onEnd)
+    {
+        juce::ignoreUnused (onEnd);
+    }
+
+    /** Shows a status text and a fraction from 0 to 1 in the progress dialog, if it is shown. */
+    virtual void updateProgress (const juce::String& message, float progress)
+    {
+        juce::ignoreUnused (message, progress);
+    }
+
+    /** Removes the progress dialog, if it is shown. */
+    virtual void hideProgress() {}
+
+    /** Asks the application to quit the way a quit request from the system does. */
+    virtual void requestQuit() {}
+
     /** Asks for an existing file to open. `onChosen` receives the file, or a default-constructed
         File when the user cancelled. */
     virtual void chooseFileToOpen (const juce::String& title, const juce::File& start,

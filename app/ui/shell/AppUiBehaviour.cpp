@@ -1,6 +1,7 @@
 #include "shell/AppUiBehaviour.h"
 
 #include "dialogs/DialogManager.h"
+#include "dialogs/ProgressDialogComponent.h"
 #include "widgets/AchievementComponent.h"
 
 #include <algorithm>
@@ -29,6 +30,31 @@ void AppUiBehaviour::showMessage (const juce::String& title, const juce::String&
                        openDialogs.end());
     if (dialog != nullptr)
         openDialogs.emplace_back (message, dialog);
+}
+
+void AppUiBehaviour::showProgress (std::function<void (int)> onEnd)
+{
+    ProgressDialogComponent::show (juce::ModalCallbackFunction::create ([onEnd = std::move (onEnd)] (int result)
+    {
+        if (onEnd)
+            onEnd (result);
+    }));
+}
+
+void AppUiBehaviour::updateProgress (const juce::String& message, float progress)
+{
+    ProgressDialogComponent::update (message, progress);
+}
+
+void AppUiBehaviour::hideProgress()
+{
+    ProgressDialogComponent::hide();
+}
+
+void AppUiBehaviour::requestQuit()
+{
+    if (auto* application = juce::JUCEApplicationBase::getInstance())
+        application->systemRequestedQuit();
 }
 
 void AppUiBehaviour::dismissMessage (const juce::String& message)

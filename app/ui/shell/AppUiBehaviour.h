@@ -27,6 +27,14 @@ public:
     /** Ends the dialog of this message, when it is still the one DialogManager opened for it. */
     void dismissMessage (const juce::String& message) override;
 
+    /** The update's progress dialog (ProgressDialogComponent). */
+    void showProgress (std::function<void (int)> onEnd) override;
+    void updateProgress (const juce::String& message, float progress) override;
+    void hideProgress() override;
+
+    /** The running application's quit request, as the system would make it. */
+    void requestQuit() override;
+
     /** An existing file, in open mode. */
     void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> onChosen) override;

@@ -46,6 +46,8 @@ protected:
         AppEnvironment environment;
         environment.ui = ui;
         environment.plugins = archive.get();
+        // Nothing listens there: the automatic update check fails at once, silently.
+        environment.updateServer = { "http://127.0.0.1:9/", true, 1000 };
         model = std::make_unique<AppModel> (std::move (environment));
         model->addUpdateableComponent (&a);
         model->addUpdateableComponent (&b);
