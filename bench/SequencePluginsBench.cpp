@@ -257,6 +257,9 @@ int main (int argc, char** argv)
     MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
+    // The console reporter ends on a colour reset without a line break: the ratio lines start on
+    // a line of their own.
+    std::printf ("\n");
     const auto upload = reporter.medianOf ("BM_MorvinHistoryUpload");
     const auto passThrough = reporter.medianOf ("BM_PassThroughFrame");
     for (const auto* slices : { "600", "2000" })
