@@ -4,6 +4,7 @@
 #include "icons/Icons.h"
 #include "lookandfeel/Palette.h"
 #include "model/AppModel.h"
+#include "shell/AppUiBehaviour.h"
 #include "shell/MainContentComponent.h"
 #include "store/ProgramVersion.h"
 
@@ -22,7 +23,8 @@ namespace
 }
 
 SideBarComponent::SideBarComponent()
-    : heartButton (Icons::heart.text, Icons::heart.size)
+    : updater (std::make_shared<AppUiBehaviour>()),
+      heartButton (Icons::heart.text, Icons::heart.size)
 {
     // The panels set no look and feel of their own: they take this one through the holder.
     setLookAndFeel (&lookAndFeel);
@@ -114,6 +116,7 @@ void SideBarComponent::buttonClicked (juce::Button* button)
 
         if (index == updateTab)
         {
+            updater.checkForUpdates (false);
             button->setToggleState (false, juce::dontSendNotification);
         }
         else if (auto* panel = getPanelFor (index))

@@ -8,6 +8,7 @@
 #include "sidebar/SequenceListComponent.h"
 #include "sidebar/StageListComponent.h"
 #include "sidebar/ViewListComponent.h"
+#include "update/Updater.h"
 #include "widgets/SvgButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -70,7 +71,7 @@ private:
     ViewListComponent viewList;
     FactoryComponent factory;
     ExportMapsComponent exportMaps;
-
+    Updater updater; // the "Update" tab's own; the model has the automatic one
     SvgButton heartButton;
     BoldItalicLabelLookAndFeel lookAndFeel;
 
