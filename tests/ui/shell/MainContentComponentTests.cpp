@@ -139,7 +139,7 @@ TEST_F (MainContentTest, TheSequencerSlidesBesideAPanelThatReachesItAndBack)
 {
     const auto right = sequencer().getRight();
 
-    clickTab (SideBarComponent::viewsTab);
+    clickTab (SideBarComponent::factoryTab);
     ASSERT_GT (holder().getBottom(), sequencer().getY()) << "the panel must reach down to the sequencer";
     waitForSlide();
     EXPECT_EQ (sequencer().getX(), holder().getWidth() + 170);
@@ -149,7 +149,7 @@ TEST_F (MainContentTest, TheSequencerSlidesBesideAPanelThatReachesItAndBack)
     content->setSize (1000, 401);
     EXPECT_EQ (sequencer().getX(), 170);
 
-    clickTab (SideBarComponent::viewsTab);
+    clickTab (SideBarComponent::factoryTab);
     waitForSlide();
     EXPECT_FALSE (holder().isVisible());
     EXPECT_EQ (sequencer().getX(), 170);
