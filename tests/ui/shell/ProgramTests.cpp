@@ -21,6 +21,15 @@ namespace
         EXPECT_EQ (desktop.findWindows ("Vantor").getFirst(), first->getWindow());
     }
 
+    TEST_F (ProgramTest, OpensOneWindowFillingTheScreen)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u);
+
+        EXPECT_EQ (desktop.getScreenBounds (program->getWindow()), juce::Rectangle<int> (0, 0, 1920, 1080));
+        EXPECT_EQ (desktop.findWindows ("Vantor", program->getProcess().getPid()).size(), 1);
+    }
+
     TEST_F (ProgramTest, StartUpImportsTheArenaSetupAndWritesTheExchangeFiles)
     {
         auto program = start();

@@ -120,6 +120,21 @@ juce::Array<unsigned long> XDesktop::findWindows (const juce::String& title, pid
     return found;
 }
 
+juce::Rectangle<int> XDesktop::getScreenBounds (unsigned long window)
+{
+    if (connection == nullptr)
+        return {};
+
+    auto* x = connection->x;
+    XWindowAttributes attributes {};
+    Window child = 0;
+    int left = 0, top = 0;
+    if (XGetWindowAttributes (x, window, &attributes) == 0
+        || ! XTranslateCoordinates (x, window, DefaultRootWindow (x), 0, 0, &left, &top, &child))
+        return {};
+    return { left, top, attributes.width, attributes.height };
+}
+
 juce::Image XDesktop::capture()
 {
     if (connection == nullptr)

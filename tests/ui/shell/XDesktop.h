@@ -32,6 +32,9 @@ public:
     /** The mapped top-level windows titled `title`, of process `pid` when it is above 0. */
     juce::Array<unsigned long> findWindows (const juce::String& title, pid_t pid = 0);
 
+    /** The window's place on the screen (empty when it is gone). */
+    juce::Rectangle<int> getScreenBounds (unsigned long window);
+
     /** The whole screen, exactly as drawn (opaque RGB). */
     juce::Image capture();
 
