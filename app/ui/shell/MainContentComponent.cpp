@@ -130,20 +130,20 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
 
     // KeyPress equality wants exactly these modifiers and compares letters ignoring case.
     static const MappedKey map[] = {
-        { Key (Key::leftKey, plain, 0),  &MainContentComponent::previousStep },
-        { Key (Key::rightKey, plain, 0), &MainContentComponent::nextStep },
-        { Key (Key::leftKey, alt, 0),    &MainContentComponent::removeOneStep },
-        { Key (Key::rightKey, alt, 0),   &MainContentComponent::addOneStep },
-        { Key (Key::upKey, plain, 0),         &MainContentComponent::previousSequence },
-        { Key (Key::downKey, plain, 0),       &MainContentComponent::nextSequence },
-        { Key (Key::upKey, alt, 0),           &MainContentComponent::removeLastSequence },
-        { Key (Key::downKey, alt, 0),         &MainContentComponent::addSequence },
-        { Key ('c', ctrl, 0),                 &MainContentComponent::copyActiveStep },
-        { Key ('v', ctrl, 0),                 &MainContentComponent::pasteStep },
-        { Key ('z', ctrl, 0),                 &MainContentComponent::undo },
-        { Key ('z', ctrlShift, 0),            &MainContentComponent::redo },
-        { Key ('y', ctrl, 0),                 &MainContentComponent::redo },
-        { Key ('q', ctrl, 0),                 &MainContentComponent::quit },
+        { Key (Key::leftKey, plain, 0),    &MainContentComponent::previousStep },
+        { Key (Key::rightKey, plain, 0),   &MainContentComponent::nextStep },
+        { Key (Key::leftKey, alt, 0),      &MainContentComponent::removeOneStep },
+        { Key (Key::rightKey, alt, 0),     &MainContentComponent::addOneStep },
+        { Key (Key::upKey, plain, 0),      &MainContentComponent::previousSequence },
+        { Key (Key::downKey, plain, 0),    &MainContentComponent::nextSequence },
+        { Key (Key::upKey, alt, 0),        &MainContentComponent::removeLastSequence },
+        { Key (Key::downKey, alt, 0),      &MainContentComponent::addSequence },
+        { Key ('c', ctrl, 0),              &MainContentComponent::copyActiveStep },
+        { Key ('v', ctrl, 0),              &MainContentComponent::pasteStep },
+        { Key ('z', ctrl, 0),              &MainContentComponent::undo },
+        { Key ('z', ctrlShift, 0),         &MainContentComponent::redo },
+        { Key ('y', ctrl, 0),              &MainContentComponent::redo },
+        { Key ('q', ctrl, 0),              &MainContentComponent::quit },
     };
 
     for (const auto& mapped : map)
