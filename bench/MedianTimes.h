@@ -15,6 +15,9 @@ namespace vantor
 class MedianTimes : public benchmark::ConsoleReporter
 {
 public:
+    /** Without colour codes: the ratio lines printed after the runs must start their line. */
+    MedianTimes() : ConsoleReporter (OO_Tabular) {}
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns (runs);

@@ -12,6 +12,9 @@ namespace vantor
 class RecordingReporter : public benchmark::ConsoleReporter
 {
 public:
+    /** Without colour codes: the ratio lines printed after the runs must start their line. */
+    RecordingReporter() : ConsoleReporter (OO_Tabular) {}
+
     void ReportRuns (const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
