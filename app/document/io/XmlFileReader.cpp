@@ -339,7 +339,10 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parseFile (const juce::File& fi
 
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const juce::String& text)
 {
-    if (! hasReadableStructure (text.toRawUTF8()))
+    // A string made from raw bytes can hold broken UTF-8, over which the parser steps past the
+    // end of the text.
+    const auto* raw = text.toRawUTF8();
+    if (! isValidUtf8 (raw, raw + std::strlen (raw)) || ! hasReadableStructure (raw))
         return {};
     return juce::XmlDocument::parse (text);
 }

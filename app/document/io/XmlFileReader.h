@@ -20,7 +20,8 @@ namespace vantor
     follows). No writer of the files read this way produces any of these. */
 struct XmlFileReader
 {
-    /** The document element; nullptr when the text is not well-formed XML or is refused. */
+    /** The document element; nullptr when the text is not well-formed XML, holds broken UTF-8
+        or is refused. */
     static std::unique_ptr<juce::XmlElement> parseText (const juce::String& text);
 
     /** The same for a file's whole text (UTF-8 or UTF-16 with a byte order mark); nullptr when

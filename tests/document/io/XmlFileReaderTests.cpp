@@ -66,6 +66,7 @@ TEST (XmlFileReader, RefusesDocumentsThatWouldHangStackOverflowOrReadAmiss)
         "<a> <!-- c --><?x?> y</a>",
         "<a><?pi <e>?><f/></a>",
         "<a><!--></-->&#x",                 // the comment runs on; the parser would read past the end
+        juce::String::fromUTF8 ("<.>\xff</>\xff", 8),  // broken UTF-8, stepped over past the end
         "<a>&<b><?x?>y;</a>",                // the parser would read the name as markup, and loop
     };
     for (const auto& text : texts)
