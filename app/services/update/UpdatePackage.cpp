@@ -1,11 +1,24 @@
 #include "update/UpdatePackage.h"
 
+#include <cstring>
+
 namespace vantor
 {
 namespace
 {
+/** JUCE keeps an entry's name as the archive's bytes, and its string operations step past the
+    end of a name whose UTF-8 is broken. */
+bool hasBrokenUtf8 (const juce::String& name)
+{
+    const auto* bytes = name.toRawUTF8();
+    return ! juce::CharPointer_UTF8::isValidString (bytes, static_cast<int> (std::strlen (bytes)));
+}
+
 bool isRefused (const juce::ZipFile::ZipEntry& entry)
 {
+    if (hasBrokenUtf8 (entry.filename))
+        return true;
+
     const auto path = entry.filename.replaceCharacter ('\\', '/');
     if (entry.isSymbolicLink || path.startsWithChar ('/') || (path.length() > 1 && path[1] == ':'))
         return true;

@@ -412,6 +412,12 @@ INSTANTIATE_TEST_SUITE_P (
         FailedDownloadCase { "AbsoluteEntry",
                              [] (auto& s, auto&) { serveArchiveOn (s, makeArchive ({ { "/tmp/evil.msi", "x" } })); },
                              DownloadAndInstallThread::invalidArchiveMessage },
+        FailedDownloadCase { "BrokenUtf8Name",
+                             [] (auto& s, auto&)
+                             {
+                                 serveArchiveOn (s, makeArchive ({ { "Vantor.msi", "x" }, { juce::String::fromUTF8 ("\xff\xff", 2), "x" } }));
+                             },
+                             DownloadAndInstallThread::invalidArchiveMessage },
         FailedDownloadCase { "SymlinkEntry",
                              [] (auto& s, auto& scratch) { serveArchiveOn (s, makeArchiveWithLink (scratch)); },
                              DownloadAndInstallThread::invalidArchiveMessage }),
