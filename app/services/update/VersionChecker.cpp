@@ -118,10 +118,17 @@ VersionChecker::VersionCheckResult VersionChecker::readFeed (const juce::String&
 
 juce::String VersionChecker::fetchFeed()
 {
-    juce::MemoryBlock text;
+    juce::MemoryBlock bytes;
     const auto fetched = connection.fetchAll ({ connection.getServer().getFeedAddress().toString (false), {}, 5 },
-                                             text, maxFeedBytes);
-    return fetched.wasOk() ? text.toString() : juce::String();
+                                             bytes, maxFeedBytes);
+    if (fetched.failed())
+        return {};
+
+    // Decoded as JUCE decodes a file's text, which checks the UTF-8 (string operations on broken
+    // UTF-8 step past the end of the text); the decoding reads up to a zero byte.
+    const auto size = (int) bytes.getSize();
+    bytes.append ("", 1);
+    return juce::String::createStringFromData (bytes.getData(), size);
 }
 
 void VersionChecker::run()

@@ -246,6 +246,15 @@ INSTANTIATE_TEST_SUITE_P (
         FailedCheckCase { "HtmlPage", [] (auto& s) { s.serveText (feedPath, "<html><body>Welcome</body></html>"); },
                           VersionChecker::noInfoMessage },
         FailedCheckCase { "NotXml", [] (auto& s) { s.serveText (feedPath, "version=4.0.4"); }, VersionChecker::noInfoMessage },
+        FailedCheckCase { "BrokenUtf8",
+                          [] (auto& s)
+                          {
+                              const char bytes[] = "<ht1>bo\xff\xff\xff</d\xffhtml><body>\xf0";
+                              LoopbackHttpServer::Response broken;
+                              broken.body.append (bytes, sizeof (bytes) - 1);
+                              s.serve (feedPath, std::move (broken));
+                          },
+                          VersionChecker::noInfoMessage },
         FailedCheckCase { "NoLatest", [] (auto& s) { s.serveText (feedPath, "<data><release version=\"4.0.4\"/></data>"); },
                           VersionChecker::noLatestMessage },
         FailedCheckCase { "NotFound", [] (auto&) {}, VersionChecker::noInfoMessage },
