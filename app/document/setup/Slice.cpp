@@ -1,4 +1,5 @@
 #include "setup/Slice.h"
+#include "io/PathTextWriter.h"
 #include "io/TextNumbers.h"
 #include "keys/DocumentIds.h"
 
@@ -33,19 +34,19 @@ juce::ValueTree Slice::toValueTree() const
     tree.setProperty (DocumentIds::enabled, enabled, nullptr);
 
     juce::ValueTree input (DocumentIds::inputRect);
-    input.setProperty (DocumentIds::path, inputRect.toString(), nullptr);
+    input.setProperty (DocumentIds::path, PathTextWriter::write (inputRect), nullptr);
     input.setProperty (DocumentIds::orientation, static_cast<double> (inputOrientation), nullptr);
     tree.appendChild (input, nullptr);
 
     if (mask != juce::Path())
     {
         juce::ValueTree inputMask (DocumentIds::inputMask);
-        inputMask.setProperty (DocumentIds::path, mask.toString(), nullptr);
+        inputMask.setProperty (DocumentIds::path, PathTextWriter::write (mask), nullptr);
         tree.appendChild (inputMask, nullptr);
     }
 
     juce::ValueTree out (DocumentIds::output);
-    out.setProperty (DocumentIds::path, output.toString(), nullptr);
+    out.setProperty (DocumentIds::path, PathTextWriter::write (output), nullptr);
     out.setProperty (DocumentIds::orientation, static_cast<double> (outputOrientation), nullptr);
     tree.appendChild (out, nullptr);
     return tree;
