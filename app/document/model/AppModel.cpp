@@ -57,9 +57,11 @@ void AppModel::installPlugins (const AppEnvironment& environment)
 {
     PluginInstaller installer (*ui, environment.plugins, environment.pluginRemovalWait);
     const auto& names = PluginInstaller::getPluginNames();
-    const bool installed = FileLess::isPluginVersionOutdated() ? installer.reinstallPlugins (names)
-                                                               : installer.installMissingPlugins (names);
-    if (installed)
+    const bool outdated = FileLess::isPluginVersionOutdated();
+    const bool installed = outdated ? installer.reinstallPlugins (names) : installer.installMissingPlugins (names);
+
+    // Recording the version it already holds would only rewrite the preferences at every start.
+    if (installed && outdated)
         FileLess::storePluginVersion();
 }
 

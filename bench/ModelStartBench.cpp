@@ -1,0 +1,190 @@
+// The application model's start-up with a 2,000-slice Arena setup and the plugins already
+// installed (construction, plugin check, initialiseDocument with the import of the setup, the
+// three exchange files on disk), against the bare import of the same setup (parse, screens,
+// composition size), in one run. Target: the start-up within 1.5 times the bare import.
+// Also prints the time of a full reinstall of every plugin library this build packs.
+
+#include "BareSetupImport.h"
+#include "EmbeddedPluginArchive.h"
+#include "MedianTimes.h"
+#include "TemporaryHome.h"
+#include "installer/PluginInstaller.h"
+#include "model/AppModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+
+using namespace vantor;
+
+namespace
+{
+constexpr int numScreens = 4;
+constexpr int slicesPerScreen = 500;
+constexpr double targetRatio = 1.5;
+
+void writeRectangle (juce::MemoryOutputStream& out, const char* tag, float x, float y, float size)
+{
+    out << "            <" << tag << " orientation=\"0\">\n"
+        << "              <v x=\"" << x << "\" y=\"" << y << "\"/><v x=\"" << (x + size) << "\" y=\"" << y << "\"/>\n"
+        << "              <v x=\"" << (x + size) << "\" y=\"" << (y + size) << "\"/><v x=\"" << x << "\" y=\"" << (y + size) << "\"/>\n"
+        << "            </" << tag << ">\n";
+}
+
+/** Slices on a 16-pixel grid, every other one with a 12-point bezier mask. */
+void writeSlice (juce::MemoryOutputStream& out, int screen, int index)
+{
+    const auto x = (float) ((index % 25) * 16);
+    const auto y = (float) ((index / 25) * 16 + screen * 340);
+    out << "          <Slice uniqueId=\"" << (juce::int64 (screen + 1) * 1000003 + index) << "\">\n"
+           "            <Params name=\"Common\">\n"
+           "              <Param name=\"Name\" T=\"STRING\" default=\"Layer\" value=\"Slice " << (index + 1) << "\"/>\n"
+           "              <Param name=\"Enabled\" T=\"BOOL\" default=\"1\" value=\"1\"/>\n"
+           "            </Params>\n";
+    writeRectangle (out, "InputRect", x, y, 15.0f);
+    writeRectangle (out, "OutputRect", x * 2, y * 2, 30.0f);
+    if (index % 2 == 0)
+    {
+        out << "            <SliceMask name=\"Mask\"><ShapeObject name=\"Shape\"><Params name=\"ShapeParams\">"
+               "<ParamChoice name=\"Point Mode\" value=\"PM_BEZIER\" storeChoices=\"0\"/></Params>"
+               "<Shape><Contour closed=\"1\"><points>\n";
+        for (int i = 0; i < 12; ++i)
+        {
+            const auto angle = juce::MathConstants<double>::twoPi * i / 12;
+            out << "              <v x=\"" << juce::String (x + 7.5 + 7.5 * std::cos (angle), 3)
+                << "\" y=\"" << juce::String (y + 7.5 + 7.5 * std::sin (angle), 3) << "\"/>\n";
+        }
+        out << "            </points><segments/></Contour></Shape></ShapeObject></SliceMask>\n";
+    }
+    out << "          </Slice>\n";
+}
+
+juce::String makeSetupText()
+{
+    juce::MemoryOutputStream out;
+    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlState name=\"Big Show\">\n"
+           "  <ScreenSetup name=\"ScreenSetup\">\n"
+           "    <CurrentCompositionTextureSize width=\"1920\" height=\"1080\"/>\n    <screens>\n";
+    for (int screen = 0; screen < numScreens; ++screen)
+    {
+        out << "      <Screen name=\"Screen " << (screen + 1) << "\" uniqueId=\"" << (screen + 1) << "\">\n        <layers>\n";
+        for (int index = 0; index < slicesPerScreen; ++index)
+            writeSlice (out, screen, index);
+        out << "        </layers>\n      </Screen>\n";
+    }
+    out << "    </screens>\n  </ScreenSetup>\n</XmlState>\n";
+    return out.toUTF8();
+}
+
+/** A private HOME with Arena 7 using the big setup, the plugins installed once. */
+struct Stage
+{
+    Stage()
+    {
+        const auto arena = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Resolume Arena");
+        setupFile = arena.getChildFile ("Presets/Advanced Output/Big Show.xml");
+        setupFile.getParentDirectory().createDirectory();
+        setupFile.replaceWithText (makeSetupText());
+        const auto preferences = arena.getChildFile ("Preferences/AdvancedOutput.xml");
+        preferences.getParentDirectory().createDirectory();
+        preferences.replaceWithText ("<XmlState name=\"AdvancedOutput\" presetFile=\"Big Show\"/>");
+
+        // The first start installs the plugins and records their version; later starts find them.
+        startModel();
+    }
+
+    /** The start-up as the program makes it, with the exchange files written. */
+    std::unique_ptr<AppModel> startModel()
+    {
+        AppEnvironment environment;
+        environment.plugins = getEmbeddedPluginArchive();
+        environment.updateServer = { "http://127.0.0.1:9/", true, 1000 }; // never contacted here
+        auto model = std::make_unique<AppModel> (std::move (environment));
+        model->initialiseDocument();
+        model->dataManager.waitForExchangeFiles();
+        return model;
+    }
+
+    /** Makes the next start import the setup afresh, as a first start with this setup does. */
+    void forgetDocument()
+    {
+        FileLess::getAppFolder().getChildFile ("NewVantorDocument.xml").deleteFile();
+    }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    TemporaryHome home;
+    juce::File setupFile;
+};
+
+Stage& stage()
+{
+    static Stage instance;
+    return instance;
+}
+
+void bareImport (benchmark::State& state)
+{
+    const auto& file = stage().setupFile;
+    for (auto _ : state)
+        if (importSetupOnce (file) != numScreens)
+            state.SkipWithError ("the generated setup did not read back");
+}
+
+void modelStartUp (benchmark::State& state)
+{
+    auto& scene = stage();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scene.forgetDocument();
+        state.ResumeTiming();
+
+        auto model = scene.startModel();
+
+        state.PauseTiming();
+        if (model->screens.getSliceCount() != numScreens * slicesPerScreen)
+            state.SkipWithError ("the setup was not imported");
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+
+void fullReinstall (benchmark::State& state)
+{
+    stage();
+    UiBehaviour silent;
+    PluginInstaller installer (silent, getEmbeddedPluginArchive());
+    for (auto _ : state)
+        if (! installer.reinstallPlugins (PluginInstaller::getPluginNames()))
+            state.SkipWithError ("the reinstall failed");
+}
+
+BENCHMARK (bareImport)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (7)->ReportAggregatesOnly (true);
+BENCHMARK (modelStartUp)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (7)->ReportAggregatesOnly (true);
+BENCHMARK (fullReinstall)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
+} // namespace
+
+int main (int argc, char** argv)
+{
+    initialiseInterleaved (argc, argv);
+    const auto archive = getEmbeddedPluginArchive();
+    juce::MemoryInputStream archiveStream (archive.data, archive.size, false);
+    const juce::ZipFile zip (archiveStream);
+    std::cout << "setup: " << numScreens << " screens x " << slicesPerScreen << " slices; plugin archive: "
+              << zip.getNumEntries() << " libraries, " << (archive.size / 1024) << " KiB" << std::endl;
+
+    MedianTimes reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+
+    if (const auto reinstall = reporter.medianOf ("fullReinstall"))
+        std::cout << "full reinstall of " << zip.getNumEntries() << " plugin libraries: " << juce::String (*reinstall, 1) << " ms" << std::endl;
+
+    const auto import = reporter.medianOf ("bareImport");
+    const auto startUp = reporter.medianOf ("modelStartUp");
+    if (import && startUp)
+        std::cout << "ratio model_start_up " << juce::String (*startUp / *import, 2) << " <= " << targetRatio << std::endl;
+    else
+        std::cout << "ratio model_start_up n/a <= " << targetRatio << std::endl;
+    benchmark::Shutdown();
+    return 0;
+}
