@@ -468,6 +468,28 @@ TEST_F (UpdaterTest, CancelDuringASlowDownloadClosesItAndStartsNothing)
     EXPECT_TRUE (launcher->started.isEmpty());
     EXPECT_FALSE (downloads().exists() && downloads().getNumberOfChildFiles (juce::File::findDirectories) > 0);
 }
+TEST_F (UpdaterTest, DestroyingTheUpdaterDuringADownloadStopsItAndHidesTheProgress)
+{
+    offer ("4.0.4");
+    LoopbackHttpServer::Response slow;
+    slow.body = makeArchive ({ { "Vantor.msi", juce::String::repeatedString ("slow", 50000), 0 } });
+    slow.bytesPerPause = 8192;
+    slow.pauseMs = 200;
+    server.serve (archivePath, std::move (slow));
+
+    ui->messageAnswer = 0;
+    check (false);
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ui->progress.size() > 0; }, 10000));
+    ASSERT_TRUE (ui->progressShown);
+
+    updater.reset(); // as at shutdown: returns once the closed request ends the download
+
+    EXPECT_FALSE (ui->progressShown);
+    pumpMessagesFor (50);
+    EXPECT_TRUE (launcher->started.isEmpty());
+    EXPECT_EQ (ui->messages.size(), 1u) << "nothing is reported after the updater is gone";
+}
+
 //==============================================================================
 TEST_F (UpdaterTest, TheModelChecksAutomaticallyOnceTheMessageLoopRuns)
 {
