@@ -21,7 +21,7 @@ protected:
     std::unique_ptr<RunningProgram> start()
     {
         auto program = std::make_unique<RunningProgram> (show, desktop);
-        EXPECT_TRUE (program->waitUntilReady()) << program->getProcess().getOutput();
+        EXPECT_TRUE (program->waitUntilReady()) << program->getProblem() << "\n" << program->getProcess().getOutput();
         return program;
     }
 

@@ -58,18 +58,30 @@ RunningProgram::~RunningProgram()
 bool RunningProgram::waitUntilReady (int timeoutMs)
 {
     // Somebody else's instance may take the machine-wide lock between our look at it and our
-    // start; ours then ends at once, as a second instance does, and is started again.
+    // start; ours then ends at once and cleanly, as a second instance does, and is started
+    // again (the other one may be gone again by the time we look).
     for (int attempt = 0; attempt < 5; ++attempt)
     {
         if (waitForStartedDocument (timeoutMs))
-            return focusMainWindow (timeoutMs);
-
-        if (process->isRunning() || ! isInstanceLockHeld())
+        {
+            if (focusMainWindow (timeoutMs))
+                return true;
+            problem = "the main window never took the focus";
             return false;
+        }
+
+        if (process->isRunning() || process->waitForExit (0) != 0)
+        {
+            problem = process->isRunning() ? "the document was not brought into use in time"
+                                           : "the program failed at start";
+            return false;
+        }
 
         waitForNoOtherInstance (60000);
         process = launch (show, "program-output.txt");
     }
+
+    problem = "another instance kept taking the program's lock";
     return false;
 }
 

@@ -24,6 +24,9 @@ public:
         happen in time. */
     bool waitUntilReady (int timeoutMs = 20000);
 
+    /** Why waitUntilReady failed. */
+    juce::String getProblem() const { return problem; }
+
     /** The main window (0 before waitUntilReady succeeded). */
     unsigned long getWindow() const noexcept { return window; }
 
@@ -51,6 +54,7 @@ private:
 
     std::unique_ptr<ProgramProcess> process;
     unsigned long window = 0;
+    juce::String problem;
 
     JUCE_DECLARE_NON_COPYABLE (RunningProgram)
 };
