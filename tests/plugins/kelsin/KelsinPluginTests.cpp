@@ -25,17 +25,6 @@ constexpr unsigned int viewParam = 0, widthParam = 1, colorParam = 2, satParam =
 
 const Rgba lit { 255, 255, 255, 255 }, dark { 0, 0, 0, 0 };
 
-juce::Path diamondIn (juce::Rectangle<float> area)
-{
-    juce::Path path;
-    path.startNewSubPath (area.getCentreX(), area.getY());
-    path.lineTo (area.getRight(), area.getCentreY());
-    path.lineTo (area.getCentreX(), area.getBottom());
-    path.lineTo (area.getX(), area.getCentreY());
-    path.closeSubPath();
-    return path;
-}
-
 /** The rect's corners the other way round: top left, bottom left, bottom right, top right. */
 juce::Path reversedRect (juce::Rectangle<float> area)
 {
@@ -57,7 +46,7 @@ void writeScene()
 {
     ExchangeFiles::write (ExchangeFiles::slices ({
                               ExchangeFiles::slice (plain, ExchangeFiles::rectPath ({ 8, 8, 24, 16 })),
-                              ExchangeFiles::slice (masked, ExchangeFiles::rectPath ({ 40, 8, 16, 16 }), 0.0f, diamondIn ({ 40, 8, 16, 16 })),
+                              ExchangeFiles::slice (masked, ExchangeFiles::rectPath ({ 40, 8, 16, 16 }), 0.0f, ExchangeFiles::diamondPath ({ 40, 8, 16, 16 })),
                               ExchangeFiles::slice (reversed, reversedRect ({ 8, 30, 24, 14 })),
                               ExchangeFiles::slice (pointless, juce::Path()),
                           }),

@@ -18,6 +18,17 @@ juce::Path ExchangeFiles::rectPath (juce::Rectangle<float> area)
     return path;
 }
 
+juce::Path ExchangeFiles::diamondPath (juce::Rectangle<float> area)
+{
+    juce::Path path;
+    path.startNewSubPath (area.getCentreX(), area.getY());
+    path.lineTo (area.getRight(), area.getCentreY());
+    path.lineTo (area.getCentreX(), area.getBottom());
+    path.lineTo (area.getX(), area.getCentreY());
+    path.closeSubPath();
+    return path;
+}
+
 juce::Path ExchangeFiles::bezierMask (juce::Point<float> centre, float radius, int points)
 {
     juce::Path path;

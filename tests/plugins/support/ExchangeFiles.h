@@ -15,6 +15,8 @@ struct ExchangeFiles
 {
     /** An axis-aligned rectangle as a closed path. */
     static juce::Path rectPath (juce::Rectangle<float> area);
+    /** The diamond through the midpoints of the rectangle's sides, as a closed path. */
+    static juce::Path diamondPath (juce::Rectangle<float> area);
     /** A closed outline of `points` cubic bezier segments around the centre. */
     static juce::Path bezierMask (juce::Point<float> centre, float radius, int points = 12);
 

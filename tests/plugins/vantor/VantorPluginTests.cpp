@@ -40,23 +40,12 @@ const std::array<SceneSlice, 6> sceneSlices { {
 } };
 constexpr juce::int64 s1 = 101, s2 = 102, s3 = 103, s4 = 104, s5 = 105, s6 = 106, unknownSlice = 999;
 
-juce::Path diamondIn (juce::Rectangle<float> area)
-{
-    juce::Path path;
-    path.startNewSubPath (area.getCentreX(), area.getY());
-    path.lineTo (area.getRight(), area.getCentreY());
-    path.lineTo (area.getCentreX(), area.getBottom());
-    path.lineTo (area.getX(), area.getCentreY());
-    path.closeSubPath();
-    return path;
-}
-
 juce::ValueTree sceneSlicesTree()
 {
     std::vector<juce::ValueTree> nodes;
     for (const auto& slice : sceneSlices)
         nodes.push_back (ExchangeFiles::slice (slice.uid, ExchangeFiles::rectPath (slice.rect), 0.0f,
-                                               slice.diamondMask ? std::optional<juce::Path> (diamondIn (slice.rect)) : std::nullopt));
+                                               slice.diamondMask ? std::optional<juce::Path> (ExchangeFiles::diamondPath (slice.rect)) : std::nullopt));
     return ExchangeFiles::slices (nodes);
 }
 
