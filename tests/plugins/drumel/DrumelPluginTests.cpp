@@ -3,6 +3,8 @@
 // visibility event and the dark frame after Connect; pixels read back.
 
 #include "ExchangeFiles.h"
+#include "ParameterDescription.h"
+#include "PluginDescription.h"
 #include "PluginStage.h"
 #include "TemporaryHome.h"
 
@@ -135,26 +137,13 @@ TEST_P (DrumelBuildTest, RegistersAsTheBuildItIs)
 {
     const bool mixer = GetParam() == Build::mixer;
     PluginLibrary library (libraryPath (GetParam()));
-    EXPECT_EQ (library.uniqueId(), mixer ? "KQ32" : "KQ10");
-    EXPECT_EQ (library.name(), "Drumel");
-    EXPECT_EQ (library.info().PluginType, mixer ? FF_MIXER : FF_EFFECT);
-    EXPECT_EQ (library.info().APIMajorVersion, 2u);
-    EXPECT_EQ (library.info().APIMinorVersion, 1u);
-    EXPECT_EQ (library.extendedInfo().PluginMajorVersion, 3u);
-    EXPECT_EQ (library.extendedInfo().PluginMinorVersion, 1u);
-    EXPECT_STREQ (library.extendedInfo().Description, "Bump harder and harder");
-    EXPECT_EQ (library.capability (FF_CAP_MINIMUM_INPUT_FRAMES), mixer ? 2u : 1u);
-    EXPECT_EQ (library.capability (FF_CAP_MAXIMUM_INPUT_FRAMES), mixer ? 2u : 1u);
+    PluginDescription { mixer ? "KQ32" : "KQ10", "Drumel", mixer ? FF_MIXER : FF_EFFECT, 1, 3, 1, "Bump harder and harder", mixer ? 2u : 1u }
+        .expectMatches (library);
 
-    struct Expected
-    {
-        const char* name;
-        FFUInt32 type;
-        float defaultValue;
-    };
-    const Expected params[] = {
-        mixer ? Expected { "Opacity", FF_TYPE_STANDARD, 0.5f } : Expected { "Scaling", FF_TYPE_OPTION, 1.0f },
-        { "Sequence", FF_TYPE_OPTION, 0.0f },
+    ParameterDescription::expectAll (library, {
+        mixer ? ParameterDescription { "Opacity", FF_TYPE_STANDARD, 0.5f }
+              : ParameterDescription { "Scaling", FF_TYPE_OPTION, 1.0f, 0.0f, 1.0f, { "Mask", "Fill", "Stretch" } },
+        { "Sequence", FF_TYPE_OPTION, 0.0f, 0.0f, 1.0f, { "Four", "Five", "Empty" } },
         { "Fade Speed", FF_TYPE_STANDARD, 0.25f },
         { "Previous", FF_TYPE_EVENT, 0.0f },
         { "Next", FF_TYPE_EVENT, 0.0f },
@@ -163,22 +152,9 @@ TEST_P (DrumelBuildTest, RegistersAsTheBuildItIs)
         { "Sustain", FF_TYPE_STANDARD, 0.2f },
         { "Release", FF_TYPE_STANDARD, 0.8f },
         { "Auto Reset", FF_TYPE_BOOLEAN, 1.0f },
-        { "Reset Delay", FF_TYPE_STANDARD, 1.5f },
-    };
-    ASSERT_EQ (library.numParameters(), std::size (params));
-    for (unsigned int i = 0; i < std::size (params); ++i)
-    {
-        EXPECT_EQ (library.parameterName (i), params[i].name) << i;
-        EXPECT_EQ (library.parameterType (i), params[i].type) << i;
-        EXPECT_FLOAT_EQ (library.parameterDefault (i), params[i].defaultValue) << i;
-    }
-    const auto range = library.parameterRange (resetDelayParam);
-    ASSERT_TRUE (range.has_value());
-    EXPECT_EQ (range->min, 0.0f);
-    EXPECT_EQ (range->max, 4.0f);
-    if (! mixer)
-        EXPECT_EQ (library.elementNames (0), (std::vector<std::string> { "Mask", "Fill", "Stretch" }));
-    EXPECT_EQ (library.elementNames (sequenceParam), (std::vector<std::string> { "Four", "Five", "Empty" }));
+        { "Reset Delay", FF_TYPE_STANDARD, 1.5f, 0.0f, 4.0f },
+    });
+    EXPECT_TRUE (library.parameterRange (resetDelayParam).has_value());
 }
 
 TEST_P (DrumelBuildTest, FailsAFrameWithoutItsInputs)

@@ -3,6 +3,8 @@
 // and what the host sees.
 
 #include "ExchangeFiles.h"
+#include "ParameterDescription.h"
+#include "PluginDescription.h"
 #include "TemporaryHome.h"
 #include "ViewStage.h"
 

@@ -4,6 +4,8 @@
 // slices), the visibility rules and the direction of the animated dashes.
 
 #include "ExchangeFiles.h"
+#include "ParameterDescription.h"
+#include "PluginDescription.h"
 #include "PngImage.h"
 #include "TemporaryHome.h"
 #include "ViewStage.h"

@@ -7,6 +7,8 @@
 // comes first in this file (CTest runs each test in a process of its own anyway).
 
 #include "ExchangeFiles.h"
+#include "ParameterDescription.h"
+#include "PluginDescription.h"
 #include "TemporaryHome.h"
 #include "ViewStage.h"
 

@@ -2,6 +2,8 @@
 // average and blend samples in colour and luminance, an empty view, and what the host sees.
 
 #include "ExchangeFiles.h"
+#include "ParameterDescription.h"
+#include "PluginDescription.h"
 #include "TemporaryHome.h"
 #include "ViewStage.h"
 

@@ -1,6 +1,5 @@
 #include "ViewStage.h"
 
-#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -72,43 +71,4 @@ std::string describe (Rgba colour)
 {
     return "(" + std::to_string (colour.r) + ", " + std::to_string (colour.g) + ", " + std::to_string (colour.b) + ", "
            + std::to_string (colour.a) + ")";
-}
-
-void PluginDescription::expectMatches (const PluginLibrary& library) const
-{
-    EXPECT_EQ (library.uniqueId(), id);
-    EXPECT_EQ (library.name(), name);
-    EXPECT_EQ (library.info().PluginType, type);
-    EXPECT_EQ (library.info().APIMajorVersion, 2u);
-    EXPECT_EQ (library.info().APIMinorVersion, apiMinor);
-    EXPECT_EQ (library.extendedInfo().PluginMajorVersion, majorVersion);
-    EXPECT_EQ (library.extendedInfo().PluginMinorVersion, minorVersion);
-    EXPECT_STREQ (library.extendedInfo().Description, description);
-    EXPECT_GT (std::strlen (library.extendedInfo().About), 0u);
-    EXPECT_EQ (library.capability (FF_CAP_MINIMUM_INPUT_FRAMES), inputs);
-    EXPECT_EQ (library.capability (FF_CAP_MAXIMUM_INPUT_FRAMES), inputs);
-}
-
-void ParameterDescription::expectAll (const PluginLibrary& library, const std::vector<ParameterDescription>& parameters)
-{
-    ASSERT_EQ (library.numParameters(), parameters.size());
-    for (unsigned int i = 0; i < parameters.size(); ++i)
-        parameters[i].expectMatches (library, i);
-}
-
-void ParameterDescription::expectMatches (const PluginLibrary& library, unsigned int index) const
-{
-    SCOPED_TRACE (std::string ("parameter ") + std::to_string (index) + " " + name);
-    EXPECT_EQ (library.parameterName (index), name);
-    EXPECT_EQ (library.parameterType (index), type);
-    EXPECT_FLOAT_EQ (library.parameterDefault (index), defaultValue);
-    if (const auto range = library.parameterRange (index))
-    {
-        EXPECT_FLOAT_EQ (range->min, minimum);
-        EXPECT_FLOAT_EQ (range->max, maximum);
-    }
-    if (! elements.empty())
-    {
-        EXPECT_EQ (library.elementNames (index), elements);
-    }
 }

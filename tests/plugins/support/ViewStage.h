@@ -56,34 +56,3 @@ private:
 bool near (Rgba a, Rgba b, int tolerance = 2);
 /** "(r, g, b, a)", for failure messages. */
 std::string describe (Rgba colour);
-
-/** What a plugin library tells the host about itself. */
-struct PluginDescription
-{
-    const char* id;
-    const char* name;
-    FFUInt32 type;
-    unsigned int apiMinor;
-    unsigned int majorVersion, minorVersion;
-    const char* description;
-    unsigned int inputs;
-
-    /** Adds a failure for every field the library reports otherwise. */
-    void expectMatches (const PluginLibrary& library) const;
-};
-
-/** One parameter as the host sees it. */
-struct ParameterDescription
-{
-    const char* name;
-    FFUInt32 type;
-    float defaultValue;
-    float minimum = 0.0f, maximum = 1.0f;
-    std::vector<std::string> elements = {};
-
-    /** Adds a failure for every field the library reports otherwise for parameter `index`. */
-    void expectMatches (const PluginLibrary& library, unsigned int index) const;
-
-    /** The library's parameters are these, in this order. */
-    static void expectAll (const PluginLibrary& library, const std::vector<ParameterDescription>& parameters);
-};

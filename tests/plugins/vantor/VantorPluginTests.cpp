@@ -3,6 +3,8 @@
 // missing sequences, the effect's scaling and the mixer's mask after a resize.
 
 #include "ExchangeFiles.h"
+#include "ParameterDescription.h"
+#include "PluginDescription.h"
 #include "TemporaryHome.h"
 #include "VantorLibraries.h"
 
@@ -213,45 +215,19 @@ TEST_P (VantorBuildTest, RegistersAsTheBuildItIs)
 {
     const bool mixer = GetParam() == Build::mixer;
     PluginLibrary library (libraryPath (GetParam()));
-    EXPECT_EQ (library.uniqueId(), mixer ? "KQ31" : "KQ01");
-    EXPECT_EQ (library.name(), "Vantor");
-    EXPECT_EQ (library.info().PluginType, mixer ? FF_MIXER : FF_EFFECT);
-    EXPECT_EQ (library.info().APIMajorVersion, 2u);
-    EXPECT_EQ (library.info().APIMinorVersion, 1u);
-    EXPECT_EQ (library.extendedInfo().PluginMajorVersion, 4u);
-    EXPECT_EQ (library.extendedInfo().PluginMinorVersion, 0u);
-    EXPECT_STREQ (library.extendedInfo().Description, "Work smarter, not harder");
-    EXPECT_STRNE (library.extendedInfo().About, "");
-    EXPECT_EQ (library.capability (FF_CAP_MINIMUM_INPUT_FRAMES), mixer ? 2u : 1u);
-    EXPECT_EQ (library.capability (FF_CAP_MAXIMUM_INPUT_FRAMES), mixer ? 2u : 1u);
+    PluginDescription { mixer ? "KQ31" : "KQ01", "Vantor", mixer ? FF_MIXER : FF_EFFECT, 1, 4, 0, "Work smarter, not harder", mixer ? 2u : 1u }
+        .expectMatches (library);
 
-    struct Expected
-    {
-        const char* name;
-        FFUInt32 type;
-        float defaultValue;
-    };
-    const Expected params[] = {
-        mixer ? Expected { "Opacity", FF_TYPE_STANDARD, 0.5f } : Expected { "Scaling", FF_TYPE_OPTION, 1.0f },
-        { "Sequence", FF_TYPE_OPTION, 0.0f },
+    // The prototype instance read the sequences when the library was initialised.
+    ParameterDescription::expectAll (library, {
+        mixer ? ParameterDescription { "Opacity", FF_TYPE_STANDARD, 0.5f }
+              : ParameterDescription { "Scaling", FF_TYPE_OPTION, 1.0f, 0.0f, 1.0f, { "Mask", "Fill", "Stretch" } },
+        { "Sequence", FF_TYPE_OPTION, 0.0f, 0.0f, 1.0f, sceneSequenceNames },
         { "Step", FF_TYPE_STANDARD, 0.0f },
         { "Echoes", FF_TYPE_STANDARD, 0.0f },
         { "Sustain", FF_TYPE_STANDARD, 0.2f },
         { "Release", FF_TYPE_STANDARD, 0.8f },
-    };
-    ASSERT_EQ (library.numParameters(), std::size (params));
-    for (unsigned int i = 0; i < std::size (params); ++i)
-    {
-        EXPECT_EQ (library.parameterName (i), params[i].name) << i;
-        EXPECT_EQ (library.parameterType (i), params[i].type) << i;
-        EXPECT_FLOAT_EQ (library.parameterDefault (i), params[i].defaultValue) << i;
-    }
-    if (! mixer)
-    {
-        EXPECT_EQ (library.elementNames (0), (std::vector<std::string> { "Mask", "Fill", "Stretch" }));
-    }
-    // The prototype instance read the sequences when the library was initialised.
-    EXPECT_EQ (library.elementNames (1), sceneSequenceNames);
+    });
 }
 
 TEST_P (VantorBuildTest, OffersTheSequencesAsChoicesAndShowsValues)
