@@ -63,12 +63,7 @@ void Morvin::Clean()
 
 FFResult Morvin::Resize (const FFGLViewportStruct* viewport)
 {
-    if (viewport == nullptr)
-        return FF_FAIL;
-    currentViewport = *viewport;
-    const MeshBinding binding (*this);
-    rebuild();
-    return FF_SUCCESS;
+    return followViewport (viewport, currentViewport, [this] { rebuild(); });
 }
 
 void Morvin::rebuild()

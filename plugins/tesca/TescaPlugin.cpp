@@ -106,15 +106,7 @@ FFResult TescaPlugin::createInstance (CFFGLPlugin** instance)
 
 FFResult TescaPlugin::InitGL (const FFGLViewportStruct* viewport)
 {
-    if (viewport == nullptr)
-        return FF_FAIL;
-    if (! init (wipeVertexShader, wipeFragmentShader))
-    {
-        DeInitGL();
-        return FF_FAIL;
-    }
-    currentViewport = *viewport;
-    return FF_SUCCESS;
+    return setUpGL (viewport, currentViewport, [this] (const FFGLViewportStruct&) { return init (wipeVertexShader, wipeFragmentShader); });
 }
 
 FFResult TescaPlugin::DeInitGL()
@@ -125,12 +117,7 @@ FFResult TescaPlugin::DeInitGL()
 
 FFResult TescaPlugin::Resize (const FFGLViewportStruct* viewport)
 {
-    if (viewport == nullptr)
-        return FF_FAIL;
-    currentViewport = *viewport;
-    const MeshBinding binding (*this);
-    rebuild();
-    return FF_SUCCESS;
+    return followViewport (viewport, currentViewport, [this] { rebuild(); });
 }
 
 int TescaPlugin::selectedSequence() const

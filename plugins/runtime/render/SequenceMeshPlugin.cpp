@@ -30,13 +30,7 @@ SequenceMeshPlugin::SequenceMeshPlugin (Form buildForm)
 
 FFResult SequenceMeshPlugin::InitGL (const FFGLViewportStruct* viewport)
 {
-    if (viewport == nullptr || ! initBuild (form, *viewport))
-    {
-        DeInitGL();
-        return FF_FAIL;
-    }
-    currentViewport = *viewport;
-    return FF_SUCCESS;
+    return setUpGL (viewport, currentViewport, [this] (const FFGLViewportStruct& size) { return initBuild (form, size); });
 }
 
 FFResult SequenceMeshPlugin::DeInitGL()

@@ -248,6 +248,29 @@ bool VantorRenderer::resizeBuild (Form form, const FFGLViewportStruct& viewport)
     return form != Form::mixer || resizeMask (viewport);
 }
 
+FFResult VantorRenderer::setUpGL (const FFGLViewportStruct* viewport, FFGLViewportStruct& currentViewport,
+                                  const std::function<bool (const FFGLViewportStruct&)>& makeObjects)
+{
+    if (viewport == nullptr || ! makeObjects (*viewport))
+    {
+        release();
+        return FF_FAIL;
+    }
+    currentViewport = *viewport;
+    return FF_SUCCESS;
+}
+
+FFResult VantorRenderer::followViewport (const FFGLViewportStruct* viewport, FFGLViewportStruct& currentViewport,
+                                         const std::function<void()>& rebuild)
+{
+    if (viewport == nullptr)
+        return FF_FAIL;
+    currentViewport = *viewport;
+    const MeshBinding binding (*this);
+    rebuild();
+    return FF_SUCCESS;
+}
+
 bool VantorRenderer::createMask (const FFGLViewportStruct& viewport)
 {
     if (maskFramebuffer != 0 || viewport.width == 0 || viewport.height == 0)

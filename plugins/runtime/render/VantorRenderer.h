@@ -73,6 +73,16 @@ public:
         follow. False when the mask cannot be made. */
     bool resizeBuild (Form form, const FFGLViewportStruct& viewport);
 
+    /** A plugin's InitGL: `makeObjects` makes the renderer's objects for the viewport, which is
+        then kept as the plugin's current one. Without a viewport, or when making fails, whatever
+        was made is released and the call fails, so a refused instance holds no GL objects. */
+    FFResult setUpGL (const FFGLViewportStruct* viewport, FFGLViewportStruct& currentViewport,
+                      const std::function<bool (const FFGLViewportStruct&)>& makeObjects);
+    /** A plugin's Resize: keeps the new viewport and runs `rebuild` with the mesh bound, so the
+        mesh is rebuilt for the host's new size. Fails without a viewport. */
+    FFResult followViewport (const FFGLViewportStruct* viewport, FFGLViewportStruct& currentViewport,
+                             const std::function<void()>& rebuild);
+
     /** Mixer builds: creates the mask framebuffer (an RGBA8 texture of the viewport's size,
         linear, clamped). Fails when it exists already or GL refuses. */
     bool createMask (const FFGLViewportStruct& viewport);

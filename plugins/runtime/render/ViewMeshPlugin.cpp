@@ -27,13 +27,7 @@ int ViewMeshPlugin::selectedView() const
 
 FFResult ViewMeshPlugin::InitGL (const FFGLViewportStruct* viewport)
 {
-    if (viewport == nullptr || ! initRenderer())
-    {
-        DeInitGL();
-        return FF_FAIL;
-    }
-    currentViewport = *viewport;
-    return FF_SUCCESS;
+    return setUpGL (viewport, currentViewport, [this] (const FFGLViewportStruct&) { return initRenderer(); });
 }
 
 FFResult ViewMeshPlugin::DeInitGL()
@@ -44,11 +38,6 @@ FFResult ViewMeshPlugin::DeInitGL()
 
 FFResult ViewMeshPlugin::Resize (const FFGLViewportStruct* viewport)
 {
-    if (viewport == nullptr)
-        return FF_FAIL;
-    currentViewport = *viewport;
-    const MeshBinding binding (*this);
-    rebuild();
-    return FF_SUCCESS;
+    return followViewport (viewport, currentViewport, [this] { rebuild(); });
 }
 } // namespace vantor
