@@ -1,7 +1,7 @@
 // The fast path-text reader against juce::Path::restoreFromString on any ASCII text: both must
 // give the same path, float for float (bit patterns), or the fuzzer stops.
 
-#include "exchange/PathTextReader.h"
+#include "io/PathTextReader.h"
 #include "io/TextNumbers.h"
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 #include "setup/Slice.h"
+#include "io/PathTextReader.h"
 #include "io/PathTextWriter.h"
 #include "io/TextNumbers.h"
 #include "keys/DocumentIds.h"
@@ -9,9 +10,7 @@ namespace
 {
 juce::Path readPath (const juce::ValueTree& child)
 {
-    juce::Path path;
-    path.restoreFromString (TextNumbers::withBoundedExponents (child.getProperty (DocumentIds::path).toString()));
-    return path;
+    return PathTextReader::read (child.getProperty (DocumentIds::path).toString());
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "exchange/VantorData.h"
 #include "keys/DocumentIds.h"
 
-#include "exchange/PathTextReader.h"
+#include "io/PathTextReader.h"
 #include "io/TextNumbers.h"
 #include "ffglqs/Plugin.h"
 

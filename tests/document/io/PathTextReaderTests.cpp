@@ -2,7 +2,7 @@
 // float (bit patterns, so a -0 or a rounding difference shows), for the text toString writes and
 // for every odd text a file could hold.
 
-#include "exchange/PathTextReader.h"
+#include "io/PathTextReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "exchange/PathTextReader.h"
+#include "io/PathTextReader.h"
 
 #include "io/TextNumbers.h"
 
