@@ -1,5 +1,6 @@
 #include "io/BoundedValueTreeReader.h"
 
+#include "io/Utf8Text.h"
 #include "io/ValueTreeStreamForm.h"
 
 #include <cstring>
@@ -10,34 +11,6 @@ namespace vantor
 namespace
 {
 using namespace ValueTreeStreamForm;
-
-/** Whether the bytes are UTF-8 that JUCE decodes without reading past them: every sequence
-    complete, no overlong forms, nothing above U+10FFFF. Text that JUCE wrote always passes.
-    Anything else would reach JUCE's string pool, whose lookups decode (and compare) beyond the
-    end of a broken sequence, so one damaged name could corrupt every later Identifier. */
-bool isWellFormedUtf8 (const juce::uint8* text, size_t length) noexcept
-{
-    for (size_t i = 0; i < length;)
-    {
-        const auto lead = text[i];
-        if (lead < 0x80) { ++i; continue; }
-
-        size_t extra;
-        juce::uint8 low = 0x80, high = 0xbf; // allowed range of the first continuation byte
-        if (lead >= 0xc2 && lead <= 0xdf)      extra = 1;
-        else if (lead >= 0xe0 && lead <= 0xef) { extra = 2; if (lead == 0xe0) low = 0xa0; }
-        else if (lead >= 0xf0 && lead <= 0xf4) { extra = 3; if (lead == 0xf0) low = 0x90; if (lead == 0xf4) high = 0x8f; }
-        else return false;
-
-        if (length - i <= extra || text[i + 1] < low || text[i + 1] > high)
-            return false;
-        for (size_t k = 2; k <= extra; ++k)
-            if ((text[i + k] & 0xc0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
 
 /** A cursor over the input that fails instead of reading past its end. Once failed, every
     further read fails too, so callers can check once at the end of a unit. */
@@ -63,7 +36,9 @@ public:
         const auto* end = static_cast<const juce::uint8*> (std::memchr (data, 0, remaining));
         if (end == nullptr) return fail(), std::nullopt;
         const auto length = static_cast<size_t> (end - data);
-        if (! isWellFormedUtf8 (data, length)) return fail(), std::nullopt;
+        // Names reach JUCE's string pool, whose lookups decode (and compare) beyond the end of a
+        // broken sequence: one damaged name could corrupt every later Identifier.
+        if (! Utf8Text::isWellFormed (data, length)) return fail(), std::nullopt;
         auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (length));
         skip (length + 1);
         return text;
@@ -168,7 +143,7 @@ juce::var readVar (Cursor& in, int depth)
             // JUCE keeps the bytes up to the first NUL (the writer stores one at the end).
             const auto* end = static_cast<const juce::uint8*> (std::memchr (text, 0, payload));
             const auto length = end != nullptr ? static_cast<size_t> (end - text) : payload;
-            if (! isWellFormedUtf8 (text, length)) return in.fail(), juce::var();
+            if (! Utf8Text::isWellFormed (text, length)) return in.fail(), juce::var();
             return juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length));
         }
         case markerBinary:

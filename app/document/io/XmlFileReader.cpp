@@ -1,5 +1,7 @@
 #include "io/XmlFileReader.h"
 
+#include "io/Utf8Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -340,9 +342,10 @@ std::unique_ptr<juce::XmlElement> XmlFileReader::parseFile (const juce::File& fi
 std::unique_ptr<juce::XmlElement> XmlFileReader::parseText (const juce::String& text)
 {
     // A string made from raw bytes can hold broken UTF-8, over which the parser steps past the
-    // end of the text.
+    // end of the text, or overlong forms, which it reads as the markup characters they encode
+    // where the check sees none.
     const auto* raw = text.toRawUTF8();
-    if (! isValidUtf8 (raw, raw + std::strlen (raw)) || ! hasReadableStructure (raw))
+    if (! Utf8Text::isWellFormed (raw, std::strlen (raw)) || ! hasReadableStructure (raw))
         return {};
     return juce::XmlDocument::parse (text);
 }

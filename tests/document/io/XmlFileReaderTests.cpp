@@ -67,6 +67,7 @@ TEST (XmlFileReader, RefusesDocumentsThatWouldHangStackOverflowOrReadAmiss)
         "<a><?pi <e>?><f/></a>",
         "<a><!--></-->&#x",                 // the comment runs on; the parser would read past the end
         juce::String::fromUTF8 ("<.>\xff</>\xff", 8),  // broken UTF-8, stepped over past the end
+        juce::String::fromUTF8 ("<a>\xc0\xbc?x?>y</a>", 14), // an overlong '<' the parser reads as one
         "<a>&<b><?x?>y;</a>",                // the parser would read the name as markup, and loop
     };
     for (const auto& text : texts)
