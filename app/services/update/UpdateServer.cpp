@@ -66,7 +66,7 @@ std::optional<Authority> readAuthority (const juce::String& address)
 
 bool isLoopback (const juce::String& host)
 {
-    return host == "localhost" || host == "[::1]" || host.startsWith ("127.");
+    return host == "localhost" || host == "[::1]" || (host.startsWith ("127.") && host.containsOnly ("0123456789."));
 }
 } // namespace
 
