@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,5 +51,15 @@ inline void initialiseInterleaved (int argc, char** argv)
     arguments.insert (arguments.begin() + 1, interleave);
     auto count = static_cast<int> (arguments.size());
     benchmark::Initialize (&count, arguments.data());
+}
+
+/** The line "ratio <name> <measured / baseline> <= <target>" that ends a benchmark program,
+    "n/a" in place of the ratio when either time is missing. */
+inline void printRatio (const std::string& name, std::optional<double> measured, std::optional<double> baseline, double target)
+{
+    if (measured && baseline && *baseline > 0.0)
+        std::printf ("ratio %s %.2f <= %.2f\n", name.c_str(), *measured / *baseline, target);
+    else
+        std::printf ("ratio %s n/a <= %.2f\n", name.c_str(), target);
 }
 } // namespace vantor

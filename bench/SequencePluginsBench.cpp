@@ -12,11 +12,8 @@
 // steps all sample the newest frame, which tells what reading sixteen frames costs.
 
 #include "ExchangeFiles.h"
-#include "HeadlessGLContext.h"
-#include "HostedFrames.h"
-#include "HostedPlugin.h"
+#include "HostedFrameStage.h"
 #include "MedianTimes.h"
-#include "TemporaryHome.h"
 #include "exchange/VantorData.h"
 #include "render/VantorRenderer.h"
 
@@ -94,9 +91,9 @@ const Settings tescaSettings { { 2, 0.5f }, { 4, 1.0f } };  // halfway, every st
 const Settings morvinSettings { { 4, 16.0f } };            // 16 frames of history
 
 /** The host, the input and every plugin instance, made once for the whole run. */
-struct Stage
+struct Stage : HostedFrameStage
 {
-    Stage()
+    Stage() : HostedFrameStage (width, height, writeScene)
     {
         for (const auto* grid : { &small, &large })
         {
@@ -141,16 +138,9 @@ struct Stage
                 plugin->process (target, { input.description() });
     }
 
-    TemporaryHome home;
-    const bool sceneWritten = (writeScene(), true); // before the plugins start their watchers
-    HeadlessGLContext& gl { HeadlessGLContext::get() };
-    RenderTarget target { width, height };
-    HostTexture input { width, height, 2048, 2048, Rgba { 200, 160, 120, 255 } };
     PluginLibrary drumelLibrary { VANTOR_PLUGIN_FXDRUMEL };
     PluginLibrary tescaLibrary { VANTOR_PLUGIN_FXTESCA };
     PluginLibrary morvinLibrary { VANTOR_PLUGIN_FXMORVIN };
-    PluginLibrary passThroughLibrary { VANTOR_PASS_THROUGH };
-    HostedPlugin passThrough { passThroughLibrary, target.viewport() };
     std::map<std::string, std::unique_ptr<HostedPlugin>> plugins;
 };
 
@@ -160,42 +150,37 @@ Stage& stage()
     return instance;
 }
 
-void runFrames (benchmark::State& state, HostedPlugin& plugin)
-{
-    runHostedFrames (state, plugin, stage().target, stage().input);
-}
-
 void BM_PassThroughFrame (benchmark::State& state)
 {
-    runFrames (state, stage().passThrough);
+    stage().runFrames (state, stage().passThrough);
 }
 
 void BM_DrumelFrame (benchmark::State& state)
 {
-    runFrames (state, *stage().plugins.at ("Drumel" + std::to_string (state.range (0))));
+    stage().runFrames (state, *stage().plugins.at ("Drumel" + std::to_string (state.range (0))));
 }
 
 void BM_TescaFrame (benchmark::State& state)
 {
-    runFrames (state, *stage().plugins.at ("Tesca" + std::to_string (state.range (0))));
+    stage().runFrames (state, *stage().plugins.at ("Tesca" + std::to_string (state.range (0))));
 }
 
 void BM_MorvinFrame (benchmark::State& state)
 {
-    runFrames (state, *stage().plugins.at ("Morvin" + std::to_string (state.range (0))));
+    stage().runFrames (state, *stage().plugins.at ("Morvin" + std::to_string (state.range (0))));
 }
 
 /** Morvin on a sequence without steps: the copy of the input into its history, and nothing else. */
 void BM_MorvinHistoryUpload (benchmark::State& state)
 {
-    runFrames (state, *stage().plugins.at ("MorvinUpload"));
+    stage().runFrames (state, *stage().plugins.at ("MorvinUpload"));
 }
 
 /** Morvin at 600 slices with "Delay" 0: every step from the frame just copied, so the steps
     sample one texture instead of sixteen. */
 void BM_MorvinNewestFrame (benchmark::State& state)
 {
-    runFrames (state, *stage().plugins.at ("MorvinNewest"));
+    stage().runFrames (state, *stage().plugins.at ("MorvinNewest"));
 }
 
 /** The same slice mesh drawn by the renderer alone, with the blending the plugins set. */
@@ -242,13 +227,6 @@ BENCHMARK (BM_MorvinFrame)->Arg (600)->Arg (2000)->UseRealTime()->Repetitions (5
 BENCHMARK (BM_MorvinHistoryUpload)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
 BENCHMARK (BM_MorvinNewestFrame)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
 
-void printRatio (const char* name, std::optional<double> measured, std::optional<double> baseline, double target)
-{
-    if (measured && baseline && *baseline > 0.0)
-        std::printf ("ratio %s %.2f <= %.2f\n", name, *measured / *baseline, target);
-    else
-        std::printf ("ratio %s n/a <= %.2f\n", name, target);
-}
 } // namespace
 
 int main (int argc, char** argv)

@@ -9,17 +9,12 @@
 // for 64 and 1,024 steps of that density: it must not grow with the steps.
 
 #include "ExchangeFiles.h"
-#include "HeadlessGLContext.h"
-#include "HostedFrames.h"
-#include "HostedPlugin.h"
+#include "HostedFrameStage.h"
 #include "MedianTimes.h"
 #include "SliceOpacities.h"
-#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 using namespace vantor;
@@ -56,9 +51,9 @@ void writeScene()
 }
 
 /** The host, the input and both plugins, made once for the whole run. */
-struct Stage
+struct Stage : HostedFrameStage
 {
-    Stage()
+    Stage() : HostedFrameStage (width, height, writeScene)
     {
         vantor.setParameter (2, (10.0f + 0.5f) / stepCount); // step 10, halfway through its fade
         vantor.setParameter (3, 0.25f);                        // 0.25 · 0.5 · 64 = 8 echoes
@@ -70,15 +65,8 @@ struct Stage
             vantor.process (target, { input.description() });
     }
 
-    TemporaryHome home;
-    const bool sceneWritten = (writeScene(), true); // before the plugins start their watchers
-    HeadlessGLContext& gl { HeadlessGLContext::get() };
-    RenderTarget target { width, height };
-    HostTexture input { width, height, 2048, 2048, Rgba { 200, 160, 120, 255 } };
     PluginLibrary vantorLibrary { VANTOR_PLUGIN_FXVANTOR };
-    PluginLibrary passThroughLibrary { VANTOR_PASS_THROUGH };
     HostedPlugin vantor { vantorLibrary, target.viewport() };
-    HostedPlugin passThrough { passThroughLibrary, target.viewport() };
 };
 
 Stage& stage()
@@ -87,19 +75,14 @@ Stage& stage()
     return instance;
 }
 
-void runFrames (benchmark::State& state, HostedPlugin& plugin)
-{
-    runHostedFrames (state, plugin, stage().target, stage().input);
-}
-
 void BM_PassThroughFrame (benchmark::State& state)
 {
-    runFrames (state, stage().passThrough);
+    stage().runFrames (state, stage().passThrough);
 }
 
 void BM_VantorFrame (benchmark::State& state)
 {
-    runFrames (state, stage().vantor);
+    stage().runFrames (state, stage().vantor);
 }
 
 /** The opacity pass alone, over the same 5,000 slices, for sequences of 64 and 1,024 steps of
@@ -144,19 +127,8 @@ int main (int argc, char** argv)
     MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
-    const auto passThrough = reporter.medianOf ("BM_PassThroughFrame");
-    const auto vantor = reporter.medianOf ("BM_VantorFrame");
-    if (passThrough && vantor)
-        std::printf ("ratio vantor_frame_5000_slices_vs_pass_through %.2f <= 1.5\n", *vantor / *passThrough);
-    else
-        std::printf ("ratio vantor_frame_5000_slices_vs_pass_through n/a <= 1.5\n");
-
-    const auto shortSequence = reporter.medianOf ("BM_OpacityPass/64");
-    const auto longSequence = reporter.medianOf ("BM_OpacityPass/1024");
-    if (shortSequence && longSequence)
-        std::printf ("ratio opacity_pass_1024_vs_64_steps %.2f <= 1.25\n", *longSequence / *shortSequence);
-    else
-        std::printf ("ratio opacity_pass_1024_vs_64_steps n/a <= 1.25\n");
+    printRatio ("vantor_frame_5000_slices_vs_pass_through", reporter.medianOf ("BM_VantorFrame"), reporter.medianOf ("BM_PassThroughFrame"), 1.5);
+    printRatio ("opacity_pass_1024_vs_64_steps", reporter.medianOf ("BM_OpacityPass/1024"), reporter.medianOf ("BM_OpacityPass/64"), 1.25);
     benchmark::Shutdown();
     return 0;
 }

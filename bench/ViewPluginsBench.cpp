@@ -267,11 +267,7 @@ void registerBenchmarks()
 void printRatio (const MedianTimes& reporter, const std::string& name, const std::string& measured, const std::string& baseline,
                  double target)
 {
-    const auto a = reporter.medianOf (measured), b = reporter.medianOf (baseline);
-    if (a && b)
-        std::printf ("ratio %s %.2f <= %.2f\n", name.c_str(), *a / *b, target);
-    else
-        std::printf ("ratio %s n/a <= %.2f\n", name.c_str(), target);
+    vantor::printRatio (name, reporter.medianOf (measured), reporter.medianOf (baseline), target);
 }
 } // namespace
 
