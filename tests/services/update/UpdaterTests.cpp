@@ -131,6 +131,23 @@ protected:
         pumpMessagesFor (20);
     }
 
+    /** Accepts an offered update whose archive comes slowly, and waits until its download shows
+        progress. */
+    void startSlowDownload()
+    {
+        offer ("4.0.4");
+        LoopbackHttpServer::Response slow;
+        slow.body = makeArchive ({ { "Vantor.msi", juce::String::repeatedString ("slow", 50000), 0 } });
+        slow.bytesPerPause = 8192;
+        slow.pauseMs = 200;
+        server.serve (archivePath, std::move (slow));
+
+        ui->messageAnswer = 0;
+        check (false);
+        ui->messageAnswer = -1;
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ui->progress.size() > 0; }, 10000));
+    }
+
     juce::String lastMessage() const
     {
         return ui->messages.empty() ? juce::String() : ui->messages.back().title + " / " + ui->messages.back().text;
@@ -447,17 +464,7 @@ TEST_F (UpdaterTest, FailedStartIsReportedInsteadOfQuitting)
 
 TEST_F (UpdaterTest, CancelDuringASlowDownloadClosesItAndStartsNothing)
 {
-    offer ("4.0.4");
-    LoopbackHttpServer::Response slow;
-    slow.body = makeArchive ({ { "Vantor.msi", juce::String::repeatedString ("slow", 50000), 0 } });
-    slow.bytesPerPause = 8192;
-    slow.pauseMs = 200;
-    server.serve (archivePath, std::move (slow));
-
-    ui->messageAnswer = 0;
-    check (false);
-    ui->messageAnswer = -1;
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ui->progress.size() > 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE (startSlowDownload());
 
     ui->pressProgressCancel();
     ASSERT_TRUE (pumpMessagesUntil ([this] { return ! updater->downloader.isThreadRunning(); }, 5000));
@@ -470,16 +477,7 @@ TEST_F (UpdaterTest, CancelDuringASlowDownloadClosesItAndStartsNothing)
 }
 TEST_F (UpdaterTest, DestroyingTheUpdaterDuringADownloadStopsItAndHidesTheProgress)
 {
-    offer ("4.0.4");
-    LoopbackHttpServer::Response slow;
-    slow.body = makeArchive ({ { "Vantor.msi", juce::String::repeatedString ("slow", 50000), 0 } });
-    slow.bytesPerPause = 8192;
-    slow.pauseMs = 200;
-    server.serve (archivePath, std::move (slow));
-
-    ui->messageAnswer = 0;
-    check (false);
-    ASSERT_TRUE (pumpMessagesUntil ([this] { return ui->progress.size() > 0; }, 10000));
+    ASSERT_NO_FATAL_FAILURE (startSlowDownload());
     ASSERT_TRUE (ui->progressShown);
 
     updater.reset(); // as at shutdown: returns once the closed request ends the download
