@@ -1,6 +1,6 @@
 #include "pattern/FactoryGrid.h"
 
-#include "io/TextNumbers.h"
+#include "io/IniFileReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -470,18 +470,7 @@ juce::File FactoryGrid::getSettingsFile()
 
 int FactoryGrid::readSnap (const juce::File& settingsFile)
 {
-    if (settingsFile.existsAsFile())
-    {
-        juce::FileInputStream in (settingsFile);
-        if (! in.openedOk())
-            return defaultSnap;
-        const auto firstLine = in.readNextLine();
-        return TextNumbers::parseLeadingInt (firstLine.fromFirstOccurrenceOf ("=", false, false));
-    }
-
-    // A missing file is written with the default so that users find the setting to edit.
-    if (settingsFile.getParentDirectory().createDirectory())
-        settingsFile.replaceWithText ("SNAP=" + juce::String (defaultSnap) + "\r\n", false, false, nullptr);
-    return defaultSnap;
+    const auto text = IniFileReader::read (settingsFile, "SNAP=" + juce::String (defaultSnap) + "\r\n");
+    return text ? IniFileReader::values (*text, 1).front() : defaultSnap;
 }
 } // namespace vantor
