@@ -127,11 +127,6 @@ class DrumelBuildTest : public DrumelTest, public testing::WithParamInterface<Bu
 {
 };
 
-std::string buildName (const testing::TestParamInfo<Build>& info)
-{
-    return info.param == Build::mixer ? "Mixer" : "Effect";
-}
-
 //==============================================================================
 TEST_P (DrumelBuildTest, RegistersAsTheBuildItIs)
 {
@@ -213,7 +208,7 @@ TEST_P (DrumelEnvelopeTest, ALitSliceFollowsTheWindowInTheHostsTime)
 
 INSTANTIATE_TEST_SUITE_P (BothBuilds, DrumelEnvelopeTest, testing::Combine (testing::Values (Build::effect, Build::mixer), testing::ValuesIn (envelopeCases)),
                           [] (const auto& info)
-                          { return std::string (std::get<0> (info.param) == Build::mixer ? "Mixer" : "Effect") + std::get<1> (info.param).name; });
+                          { return nameOf (std::get<0> (info.param)) + std::get<1> (info.param).name; });
 
 //==============================================================================
 struct TriggerCase
@@ -411,5 +406,6 @@ TEST_F (DrumelTest, ARebuildDarkensEverySlice)
     EXPECT_EQ (rig.lit (rig.frame ({ nextParam })), std::set<size_t> { 2 });
 }
 
-INSTANTIATE_TEST_SUITE_P (BothBuilds, DrumelBuildTest, testing::Values (Build::effect, Build::mixer), buildName);
+INSTANTIATE_TEST_SUITE_P (BothBuilds, DrumelBuildTest, testing::Values (Build::effect, Build::mixer),
+                          [] (const auto& info) { return nameOf (info.param); });
 } // namespace

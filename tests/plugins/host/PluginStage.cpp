@@ -115,4 +115,9 @@ void PrintTo (PluginStage::Build build, std::ostream* out)
 {
     *out << (build == PluginStage::Build::mixer ? "mixer" : "effect");
 }
+
+std::string nameOf (PluginStage::Build build)
+{
+    return build == PluginStage::Build::mixer ? "Mixer" : "Effect";
+}
 } // namespace vantor

@@ -77,4 +77,6 @@ private:
 std::string toString (const Rgba& colour);
 
 void PrintTo (PluginStage::Build build, std::ostream* out);
+/** "Effect" or "Mixer", for the names of tests run on both builds. */
+std::string nameOf (PluginStage::Build build);
 } // namespace vantor

@@ -195,7 +195,7 @@ TEST_P (VantorEdgeCaseTest, LightsTheSlicesOfTheRule)
 
 std::string caseName (const testing::TestParamInfo<std::tuple<Build, EdgeCase>>& info)
 {
-    return std::string (std::get<0> (info.param) == Build::mixer ? "Mixer" : "Effect") + std::get<1> (info.param).name;
+    return nameOf (std::get<0> (info.param)) + std::get<1> (info.param).name;
 }
 
 INSTANTIATE_TEST_SUITE_P (BothBuilds, VantorEdgeCaseTest,
@@ -205,11 +205,6 @@ INSTANTIATE_TEST_SUITE_P (BothBuilds, VantorEdgeCaseTest,
 class VantorBuildTest : public VantorSceneTest, public testing::WithParamInterface<Build>
 {
 };
-
-std::string buildName (const testing::TestParamInfo<Build>& info)
-{
-    return info.param == Build::mixer ? "Mixer" : "Effect";
-}
 
 TEST_P (VantorBuildTest, RegistersAsTheBuildItIs)
 {
@@ -268,7 +263,8 @@ TEST_P (VantorBuildTest, AFileWithoutSequencesLightsNothing)
     EXPECT_EQ (stage->getPlugin().display (2), "Step 1");
 }
 
-INSTANTIATE_TEST_SUITE_P (BothBuilds, VantorBuildTest, testing::Values (Build::effect, Build::mixer), buildName);
+INSTANTIATE_TEST_SUITE_P (BothBuilds, VantorBuildTest, testing::Values (Build::effect, Build::mixer),
+                          [] (const auto& info) { return nameOf (info.param); });
 
 //==============================================================================
 TEST (VantorWithoutFiles, NoSequencesFileLightsNothingInEitherBuild)
