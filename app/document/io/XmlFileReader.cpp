@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstring>
 #include <limits>
 #include <strings.h>
@@ -87,12 +86,25 @@ bool skipName (Cursor& p)
     return p != start;
 }
 
-bool skipDigits (Cursor& p, bool hexadecimal, int maximumDigits)
+// A character reference's digits: at most 8 hexadecimal or 12 decimal ones, as the parser reads
+// them, naming a code point Unicode has. The parser writes whatever code it reads into the
+// text, and one beyond U+10FFFF becomes bytes that are no UTF-8, over which later string
+// operations step past the end.
+bool skipCharacterCode (Cursor& p, bool hexadecimal)
 {
+    const int maximumDigits = hexadecimal ? 8 : 12;
     const auto start = p;
-    while (hexadecimal ? std::isxdigit (static_cast<unsigned char> (*p)) != 0 : (*p >= '0' && *p <= '9'))
-        ++p;
-    return p != start && p - start <= maximumDigits;
+    juce::int64 code = 0;
+    for (;; ++p)
+    {
+        const int digit = hexadecimal ? juce::CharacterFunctions::getHexDigitValue (static_cast<juce::juce_wchar> (static_cast<unsigned char> (*p)))
+                                      : (*p >= '0' && *p <= '9' ? *p - '0' : -1);
+        if (digit < 0)
+            break;
+        if (p - start < maximumDigits)
+            code = code * (hexadecimal ? 16 : 10) + digit;
+    }
+    return p != start && p - start <= maximumDigits && code <= 0x10ffff;
 }
 
 bool skipReference (Cursor& p)
@@ -119,8 +131,7 @@ bool skipReference (Cursor& p)
     if (hexadecimal)
         ++p;
 
-    // The parser reads at most 8 hexadecimal or 12 decimal digits before the ';'.
-    return skipDigits (p, hexadecimal, hexadecimal ? 8 : 12) && *p++ == ';';
+    return skipCharacterCode (p, hexadecimal) && *p++ == ';';
 }
 
 // Text up to the next '<' (or to the closing quote when one is given), references included.

@@ -35,6 +35,7 @@ TEST (XmlFileReader, ReadsWhatXmlWritersProduceAtAnyReasonableDepth)
         "<a>text &amp; &LT; &#252; &#xFC; <![CDATA[<b><c>]]><!-- <d> --><f/></a> trailing <g>",
         "<a v=\"raw < and > inside\" w=\"line\nbreak\"><b></b></a>",
         "<a>&unknown;</a>",
+        "<a v=\"&#x10FFFF;\">&#1114111;</a>",
         "<a v=\"&x\"><b>;\"/>",   // read as one attribute, as the parser does
         nested (256),
     };
@@ -68,6 +69,8 @@ TEST (XmlFileReader, RefusesDocumentsThatWouldHangStackOverflowOrReadAmiss)
         "<a><!--></-->&#x",                 // the comment runs on; the parser would read past the end
         juce::String::fromUTF8 ("<.>\xff</>\xff", 8),  // broken UTF-8, stepped over past the end
         juce::String::fromUTF8 ("<a>\xc0\xbc?x?>y</a>", 14), // an overlong '<' the parser reads as one
+        "<a v=\"&#x110000;\"/>",             // beyond Unicode: the parser would write bytes that are no UTF-8
+        "<a>&#1114112;</a>",
         "<a>&<b><?x?>y;</a>",                // the parser would read the name as markup, and loop
     };
     for (const auto& text : texts)
