@@ -120,7 +120,6 @@ void Stepper::dragged (const juce::MouseEvent& e)
 
     if (onCopyGuide)
         onCopyGuide (positions, sourceStep, targetStep);
-    repaint();
 }
 
 void Stepper::dragEnded()
