@@ -79,11 +79,6 @@ SliceButton::SliceButton (const Screen& screenOfSlice, const Slice& sliceToShow,
     setName (slice.name);
 }
 
-void SliceButton::updateState (const View& view, const juce::Array<juce::int64>& usedIds, const juce::Array<juce::int64>& stepIds)
-{
-    updateState (StateInputs (view, usedIds, stepIds, model != nullptr && model->grid.isEditing()));
-}
-
 void SliceButton::updateState (const StateInputs& inputs)
 {
     const auto inView = holds (inputs.viewSlices, slice.uniqueId) && holds (inputs.viewScreens, screen.uniqueId);
@@ -151,12 +146,6 @@ void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         g.setColour (lit && ! outOfView ? Palette::flatOrangeDarkestColour : Palette::flatOrangeColour);
         g.fillEllipse (target.getCentreX() - gridDotSize / 2, target.getCentreY() - gridDotSize / 2, gridDotSize, gridDotSize);
     }
-}
-
-void SliceButton::setGridEditing (bool shouldShowCentre)
-{
-    gridEditing = shouldShowCentre;
-    repaint();
 }
 
 void SliceButton::setOutOfView (bool shouldBeOutOfView)

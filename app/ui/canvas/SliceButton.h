@@ -41,11 +41,8 @@ public:
     /** The screen's slices are not kept: a button needs only the screen's identity. */
     SliceButton (const Screen& screen, const Slice& slice, AppModel* model);
 
-    /** Takes the state of the slice in the view, the sequence and the step. */
-    void updateState (const View& view, const juce::Array<juce::int64>& usedIds, const juce::Array<juce::int64>& stepIds);
-
-    /** The same from inputs prepared once for all buttons; repaints only when something
-        changed. */
+    /** Takes the state of the slice in the view, the sequence and the step from inputs
+        prepared once for all buttons; repaints only when something changed. */
     void updateState (const StateInputs& inputs);
 
     bool hitTest (int x, int y) override;
@@ -55,7 +52,6 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-    void setGridEditing (bool shouldShowCentre);
     void setOutOfView (bool shouldBeOutOfView);
     bool isOutOfView() const noexcept { return outOfView; }
 
