@@ -59,9 +59,4 @@ void SvgButton::mouseDrag (const juce::MouseEvent& event)
     if (onDrag)
         onDrag (event);
 }
-
-void SvgButton::mouseUp (const juce::MouseEvent& event)
-{
-    juce::Button::mouseUp (event);
-}
 } // namespace vantor

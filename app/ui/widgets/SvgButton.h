@@ -29,8 +29,6 @@ public:
 
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
     void mouseDrag (const juce::MouseEvent& event) override;
-    void mouseUp (const juce::MouseEvent& event) override;
-    void resized() override {}
 
 private:
     static juce::Path outlineOf (const char* svgText, size_t numBytes);
