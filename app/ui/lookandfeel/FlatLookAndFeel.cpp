@@ -135,7 +135,7 @@ void FlatLookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, ju
     g.setColour (box.findColour (juce::ComboBox::textColourId).withMultipliedAlpha (0.5f));
     g.setFont (font);
     g.drawFittedText (box.getTextWhenNothingSelected(), textArea, juce::Justification::centred,
-                      juce::jmax (1, (int) ((float) textArea.getHeight() / font.getHeight())),
+                      LookAndFeelDrawing::linesThatFit (textArea.getHeight(), font),
                       label.getMinimumHorizontalScale());
 }
 
@@ -151,7 +151,7 @@ void FlatLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (halfAlphaWhenDisabled (label)));
     g.setFont (font);
     g.drawFittedText (label.getText(), label.getLocalBounds(), label.getJustificationType(),
-                      juce::jmax (1, (int) ((float) label.getHeight() / font.getHeight())), 1.0f);
+                      LookAndFeelDrawing::linesThatFit (label.getHeight(), font), 1.0f);
 }
 
 juce::Font FlatLookAndFeel::getLabelFont (juce::Label& label)

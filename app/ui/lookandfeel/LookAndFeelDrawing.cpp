@@ -172,4 +172,9 @@ juce::Path LookAndFeelDrawing::createDotShape (float height)
     dot.addEllipse (0.0f, 0.0f, height, height);
     return dot;
 }
+
+int LookAndFeelDrawing::linesThatFit (int height, const juce::Font& font)
+{
+    return juce::jmax (1, (int) ((float) height / font.getHeight()));
+}
 } // namespace vantor

@@ -47,6 +47,9 @@ public:
     /** A dot of the given height: the tick of every menu and tick box. */
     static juce::Path createDotShape (float height);
 
+    /** The number of whole lines of a font that fit into a height, at least one. */
+    static int linesThatFit (int height, const juce::Font& font);
+
 private:
     LookAndFeelDrawing() = delete;
 };

@@ -22,12 +22,6 @@ namespace
     {
         return (font.isBold() ? juce::Font::bold : 0) | (font.isItalic() ? juce::Font::italic : 0);
     }
-
-    /** The number of whole lines of a font that fit into a height, at least one. */
-    int linesThatFit (int height, const juce::Font& font)
-    {
-        return juce::jmax (1, (int) ((float) height / font.getHeight()));
-    }
 }
 
 OrlaneLookAndFeel::OrlaneLookAndFeel() : juce::LookAndFeel_V4 (mainScheme())
@@ -142,7 +136,7 @@ void OrlaneLookAndFeel::drawComboBoxTextWhenNothingSelected (juce::Graphics& g, 
 
     const auto textArea = getLabelBorderSize (label).subtractedFrom (label.getBounds());
     g.drawFittedText (box.getTextWhenNothingSelected(), textArea, juce::Justification::centred,
-                      linesThatFit (textArea.getHeight(), label.getFont()), 1.0f);
+                      LookAndFeelDrawing::linesThatFit (textArea.getHeight(), label.getFont()), 1.0f);
 }
 
 void OrlaneLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
@@ -161,7 +155,7 @@ void OrlaneLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
     g.setFont (font);
     g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
-                      linesThatFit (label.getHeight() - border.getTopAndBottom(), font),
+                      LookAndFeelDrawing::linesThatFit (label.getHeight() - border.getTopAndBottom(), font),
                       label.getMinimumHorizontalScale());
 }
 
