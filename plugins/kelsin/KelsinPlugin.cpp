@@ -225,12 +225,7 @@ FFResult KelsinPlugin::DeInitGL()
 
 FFResult KelsinPlugin::Resize (const FFGLViewportStruct* viewport)
 {
-    if (viewport == nullptr)
-        return FF_FAIL;
-    currentViewport = *viewport;
-    const VantorRenderer::MeshBinding binding (strips);
-    rebuild();
-    return FF_SUCCESS;
+    return strips.followViewport (viewport, currentViewport, [this] { rebuild(); });
 }
 
 void KelsinPlugin::rebuild()
