@@ -405,16 +405,16 @@ void VantorRenderer::draw (const std::vector<float>& opacities, const FFGLTextur
     uploadOpacities (opacities);
     setMeshUniforms (input);
 
-    std::vector<GLsizei> counts;
-    std::vector<const void*> offsets;
+    runCounts.clear();
+    runOffsets.clear();
     for (const auto& [first, count] : runs)
     {
         if (first < 0 || count <= 0 || first + count > drawCount)
             continue; // a run outside the uploaded mesh would read past the index buffer
-        counts.push_back (count);
-        offsets.push_back (reinterpret_cast<const void*> (static_cast<std::uintptr_t> (first) * sizeof (std::uint32_t)));
+        runCounts.push_back (count);
+        runOffsets.push_back (reinterpret_cast<const void*> (static_cast<std::uintptr_t> (first) * sizeof (std::uint32_t)));
     }
-    glMultiDrawElements (GL_TRIANGLES, counts.data(), GL_UNSIGNED_INT, offsets.data(), static_cast<GLsizei> (counts.size()));
+    glMultiDrawElements (GL_TRIANGLES, runCounts.data(), GL_UNSIGNED_INT, runOffsets.data(), static_cast<GLsizei> (runCounts.size()));
 }
 
 void VantorRenderer::draw (const FFGLTextureStruct& input, const std::function<void (ffglex::FFGLShader& program)>& setUniforms)

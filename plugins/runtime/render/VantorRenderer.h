@@ -162,5 +162,9 @@ private:
 
     GLsizei drawCount = 0;
     GLuint maskWidth = 0, maskHeight = 0;
+    /** The runs' counts and byte offsets of the last partial draw, kept so that a frame reuses
+        their storage. */
+    std::vector<GLsizei> runCounts;
+    std::vector<const void*> runOffsets;
 };
 } // namespace vantor
