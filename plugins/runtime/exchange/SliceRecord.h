@@ -10,6 +10,10 @@ namespace vantor
 /** A slice's input-side geometry as the plugins read it from "slices.dat". */
 struct SliceRecord
 {
+    /** How finely outlines are flattened wherever their points are counted or meshed: the read
+        and the mesh must agree, or a slice's vertex count would not match its opacities. */
+    static constexpr float flatteningTolerance = 3.0f;
+
     juce::int64 uid = 0;
     /** The outline from the "inputRect" child. */
     juce::Path rect;

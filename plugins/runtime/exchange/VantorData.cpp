@@ -95,7 +95,7 @@ bool hasSaneCoordinates (const juce::Path& path)
 std::shared_ptr<const std::vector<juce::Point<float>>> flattenedOutline (const juce::Path& outline)
 {
     auto points = std::make_shared<std::vector<juce::Point<float>>>();
-    for (juce::PathFlatteningIterator it (outline, {}, 3.0f); it.next();)
+    for (juce::PathFlatteningIterator it (outline, {}, SliceRecord::flatteningTolerance); it.next();)
     {
         if (points->size() >= static_cast<size_t> (VantorData::maxOutlinePoints))
             return nullptr;

@@ -80,8 +80,6 @@ void main()
 }
 )";
 
-constexpr float tolerance = 3.0f;
-
 /** One outline as the polygon earcut takes: a single ring of the points themselves, so the points
     are triangulated where they lie, without a copy into earcut's own point type. */
 struct SingleRing
@@ -98,7 +96,7 @@ struct SingleRing
 void flattenInto (const juce::Path& outline, std::vector<juce::Point<float>>& points)
 {
     points.clear();
-    for (juce::PathFlatteningIterator it (outline, {}, tolerance); it.next();)
+    for (juce::PathFlatteningIterator it (outline, {}, SliceRecord::flatteningTolerance); it.next();)
         points.push_back ({ it.x1, it.y1 });
 }
 } // namespace
