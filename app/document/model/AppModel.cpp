@@ -73,11 +73,7 @@ void AppModel::initialiseDocument()
                                                             : importDefaultSetup (screensNode);
     outputSetupWatcher.watch (setupFile);
     grid.resetGrid();
-
-    dataManager.writeSequencesFile();
-    dataManager.writeSlicesFileIfChanged();
-    dataManager.writeViewsFile();
-    dataManager.documentChanged();
+    rewriteExchangeFiles();
 
     notifyPanels (&updateableComponents, { &UpdateableComponent::screensChanged,
                                            &UpdateableComponent::stepsChanged,
@@ -180,6 +176,11 @@ void AppModel::refreshAll()
                                            &UpdateableComponent::stepsChanged,
                                            &UpdateableComponent::zoomChanged,
                                            &UpdateableComponent::viewsChanged });
+    rewriteExchangeFiles();
+}
+
+void AppModel::rewriteExchangeFiles()
+{
     dataManager.writeSequencesFile();
     dataManager.writeSlicesFileIfChanged();
     dataManager.writeViewsFile();

@@ -95,6 +95,8 @@ private:
     void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
     void installPlugins (const AppEnvironment& environment);
     void startLoadedDocument();
+    // A document-wide change touches every exchange file, not only the one an edit would.
+    void rewriteExchangeFiles();
     void clearUndoHistory();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AppModel)
