@@ -203,12 +203,9 @@ void AppModel::redo()
 void AppModel::newDocument()
 {
     dataManager.newDocument();
-    dataManager.setActiveSequence (0);
-    dataManager.setActiveStep (0);
-    initialiseDocument();
+    startDocument();
     countAchievementEvent (&achievements, Achievement::doubleDigits);
     countAchievementEvent (&achievements, Achievement::tripleDigits);
-    clearUndoHistory();
 }
 
 void AppModel::load()
@@ -216,11 +213,11 @@ void AppModel::load()
     dataManager.load ([weakThis = juce::WeakReference<AppModel> (this)]
     {
         if (auto* model = weakThis.get())
-            model->startLoadedDocument();
+            model->startDocument();
     });
 }
 
-void AppModel::startLoadedDocument()
+void AppModel::startDocument()
 {
     dataManager.setActiveSequence (0);
     dataManager.setActiveStep (0);

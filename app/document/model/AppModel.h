@@ -94,7 +94,8 @@ private:
                          const juce::File& setupFile, juce::Point<int> compositionSize);
     void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
     void installPlugins (const AppEnvironment& environment);
-    void startLoadedDocument();
+    // Takes the store's document into use from its first sequence and step, with no history.
+    void startDocument();
     // A document-wide change touches every exchange file, not only the one an edit would.
     void rewriteExchangeFiles();
     void clearUndoHistory();
