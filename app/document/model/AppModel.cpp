@@ -21,6 +21,18 @@ bool sharesScreen (const juce::ValueTree& screensNode, const juce::Array<Screen>
             return true;
     return false;
 }
+
+/** Puts the setup's screens into the document and records where they came from. */
+void appendSetup (juce::ValueTree screensNode, const juce::Array<Screen>& setupScreens, const juce::File& setupFile,
+                  juce::Point<int> compositionSize)
+{
+    for (const auto& screen : setupScreens)
+        screensNode.appendChild (screen.toValueTree(), nullptr);
+
+    screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
+    screensNode.setProperty (DocumentIds::x, compositionSize.x, nullptr);
+    screensNode.setProperty (DocumentIds::y, compositionSize.y, nullptr);
+}
 } // namespace
 
 AppModel::AppModel (AppEnvironment environment)
@@ -85,14 +97,7 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
 {
     const auto setupFile = findOutputSetupFile (getArenaFolder (7));
     const auto setup = XmlFileReader::parseFile (setupFile);
-
-    for (const auto& screen : readOutputSetupScreens (setup.get()))
-        screensNode.appendChild (screen.toValueTree(), nullptr);
-
-    const auto size = readCompositionSize (setup.get());
-    screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
-    screensNode.setProperty (DocumentIds::x, size.x, nullptr);
-    screensNode.setProperty (DocumentIds::y, size.y, nullptr);
+    appendSetup (screensNode, readOutputSetupScreens (setup.get()), setupFile, readCompositionSize (setup.get()));
     return setupFile;
 }
 
@@ -134,19 +139,13 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, const juce::Array<Sc
 {
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
+    appendSetup (screensNode, newScreens, setupFile, compositionSize);
 
     std::unordered_set<juce::int64> sliceIds;
     for (const auto& screen : newScreens)
-    {
-        screensNode.appendChild (screen.toValueTree(), nullptr);
         for (const auto& slice : screen.slices)
             sliceIds.insert (slice.uniqueId);
-    }
     dropVanishedSlices (sliceIds);
-
-    screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
-    screensNode.setProperty (DocumentIds::x, compositionSize.x, nullptr);
-    screensNode.setProperty (DocumentIds::y, compositionSize.y, nullptr);
 }
 
 void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds)
