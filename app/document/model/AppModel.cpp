@@ -163,8 +163,8 @@ void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceI
 
 void AppModel::relinkOutputSetup()
 {
-    // A successful import clears the history itself; one that read nothing leaves it.
     importOutputSetup (true);
+    clearUndoHistory();
 }
 
 //==============================================================================

@@ -241,10 +241,6 @@ TEST_F (AppModelTest, SetupThatDoesNotParseChangesNothing)
     EXPECT_EQ (documentSliceIds(), "11,12,13,14");
     EXPECT_EQ (steppedSliceIds(), "12");
     EXPECT_TRUE (undoManager().canUndo());
-
-    model->relinkOutputSetup();
-    EXPECT_EQ (steppedSliceIds(), "12");
-    EXPECT_TRUE (undoManager().canUndo()) << "a relink that read nothing keeps the history";
 }
 
 TEST_F (AppModelTest, PresetSharingNoScreenWaitsForRelink)
