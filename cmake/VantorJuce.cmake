@@ -3,10 +3,34 @@
 #                    plugins can link it into their shared libraries; usable without a display.
 #   vantor_juce_gui  gui_basics on top of vantor_juce, for the desktop program and its tests.
 # JUCE's headers are included as system headers so that its own warnings stay out of ours.
-find_package(JUCE CONFIG REQUIRED)
-find_package(PkgConfig REQUIRED)
+# The Windows build compiles the same modules with MinGW-w64 against static libpng, libjpeg and
+# zlib built for it (scripts/setup-windows.sh); fonts come from GDI there and the network from
+# WinINet, so it needs neither freetype nor curl.
+# JUCE's package describes module sources (and juceaide, a program of this machine): a cross build
+# takes it from the host too, where Debian keeps it under the host's multiarch folder.
+if(CMAKE_CROSSCOMPILING)
+  file(GLOB _juce_host_packages LIST_DIRECTORIES true "/usr/lib/*/cmake/JUCE-*")
+  find_package(JUCE CONFIG REQUIRED NO_CMAKE_FIND_ROOT_PATH HINTS ${_juce_host_packages})
+  unset(_juce_host_packages)
+else()
+  find_package(JUCE CONFIG REQUIRED)
+endif()
 find_package(Threads REQUIRED)
-pkg_check_modules(VANTOR_GRAPHICS_DEPS REQUIRED IMPORTED_TARGET libpng libjpeg freetype2 zlib libcurl)
+if(WIN32)
+  find_package(PNG REQUIRED)
+  find_package(JPEG REQUIRED)
+  add_library(vantor_juce_platform INTERFACE)
+  target_link_libraries(vantor_juce_platform INTERFACE PNG::PNG JPEG::JPEG ZLIB::ZLIB
+    uuid wsock32 wininet version ole32 ws2_32 oleaut32 imm32 comdlg32 shlwapi rpcrt4 winmm
+    gdi32 user32 shell32 advapi32)
+  set(_juce_platform_definitions JUCE_USE_CURL=0)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(VANTOR_GRAPHICS_DEPS REQUIRED IMPORTED_TARGET libpng libjpeg freetype2 zlib libcurl)
+  add_library(vantor_juce_platform INTERFACE)
+  target_link_libraries(vantor_juce_platform INTERFACE PkgConfig::VANTOR_GRAPHICS_DEPS ${CMAKE_DL_LIBS} rt)
+  set(_juce_platform_definitions JUCE_USE_CURL=1 JUCE_LOAD_CURL_SYMBOLS_LAZILY=0 JUCE_USE_XRANDR=1)
+endif()
 
 set(_juce_dir "${JUCE_MODULES_DIR}")
 
@@ -29,16 +53,13 @@ target_compile_definitions(vantor_juce PUBLIC
   JUCE_INCLUDE_ZLIB_CODE=0
   JUCE_INCLUDE_PNGLIB_CODE=0
   JUCE_INCLUDE_JPEGLIB_CODE=0
-  JUCE_USE_CURL=1
-  JUCE_LOAD_CURL_SYMBOLS_LAZILY=0
+  ${_juce_platform_definitions}
   JUCE_WEB_BROWSER=0
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_DISPLAY_SPLASH_SCREEN=0
-  JUCE_USE_XRANDR=1
   JUCE_STRICT_REFCOUNTEDPOINTER=1
   $<IF:$<CONFIG:Debug>,DEBUG=1 _DEBUG=1,NDEBUG=1>)
-target_link_libraries(vantor_juce PUBLIC
-  PkgConfig::VANTOR_GRAPHICS_DEPS Threads::Threads ${CMAKE_DL_LIBS} rt vantor_sanitizers)
+target_link_libraries(vantor_juce PUBLIC vantor_juce_platform Threads::Threads vantor_sanitizers)
 
 # Only the desktop program and its tests need the GUI module.
 if(VANTOR_BUILD_APP)
@@ -46,6 +67,10 @@ add_library(vantor_juce_gui STATIC "${_juce_dir}/juce_gui_basics/juce_gui_basics
 target_compile_options(vantor_juce_gui PRIVATE -w)
 target_compile_definitions(vantor_juce_gui PUBLIC JUCE_MODULE_AVAILABLE_juce_gui_basics=1)
 target_link_libraries(vantor_juce_gui PUBLIC vantor_juce)
+if(WIN32)
+  target_link_libraries(vantor_juce_gui PUBLIC dxgi)
+endif()
 endif()
 
 unset(_juce_dir)
+unset(_juce_platform_definitions)

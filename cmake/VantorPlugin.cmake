@@ -1,28 +1,35 @@
 # FFGL plugin libraries.
 #   vantor_add_plugin(<Name> SOURCES <files...> [LIBRARIES <targets...>])
-# builds <Name>.so: the plugin's sources, the plugMain dispatcher and our FFGL layer, plus the
+# builds <Name>.so (<Name>.dll on Windows): the plugin's sources, the plugMain dispatcher and our FFGL layer, plus the
 # given static libraries (the runtime, JUCE), all position independent and linked into this one
 # library. It exports only plugMain and SetLogCallback (hidden visibility and a version script)
 # and binds its own symbols (-Bsymbolic), so two plugins loaded into one host keep separate
-# library-wide state. Hosts should still load plugins with RTLD_LOCAL.
+# library-wide state. Hosts should still load plugins with RTLD_LOCAL. A Windows DLL binds its
+# own symbols anyway; a module-definition file names its two exports, and the C and C++
+# runtimes are linked in statically (the toolchain's flags) so it needs only system DLLs.
 # Plugins defined under plugins/ are the ones the program carries: they join the list
 # VANTOR_SHIPPED_PLUGINS (a global property) from which the embedded plugin archive is packed.
 # Test fixtures, defined elsewhere, stay out of it.
 function(vantor_add_plugin name)
-  set(exports_map "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../plugins/ffgl/PluginExports.map")
   cmake_parse_arguments(PLUGIN "" "" "SOURCES;LIBRARIES" ${ARGN})
-  add_library(${name} MODULE ${PLUGIN_SOURCES} "${VANTOR_FFGL_ENTRY_SOURCE}")
+  if(WIN32)
+    set(exports_list "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../plugins/ffgl/PluginExports.def")
+    add_library(${name} MODULE ${PLUGIN_SOURCES} "${VANTOR_FFGL_ENTRY_SOURCE}" "${exports_list}")
+    # MinGW keeps the whole symbol table in a DLL; a shipped plugin needs none of it.
+    target_link_options(${name} PRIVATE -s)
+  else()
+    set(exports_list "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../plugins/ffgl/PluginExports.map")
+    add_library(${name} MODULE ${PLUGIN_SOURCES} "${VANTOR_FFGL_ENTRY_SOURCE}")
+    target_link_options(${name} PRIVATE "-Wl,--version-script=${exports_list}" -Wl,-Bsymbolic)
+  endif()
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     POSITION_INDEPENDENT_CODE ON
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS "${exports_map}")
+    LINK_DEPENDS "${exports_list}")
   target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES} vantor_ffgl vantor_warnings vantor_sanitizers)
-  target_link_options(${name} PRIVATE
-    "-Wl,--version-script=${exports_map}"
-    -Wl,-Bsymbolic
-    -Wl,--no-undefined)
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
 
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/plugins/" shipped_prefix)
   if(shipped_prefix EQUAL 0)
@@ -36,23 +43,35 @@ endfunction()
 # a zip archive of every shipped plugin library, entries at the archive's root named like the
 # library files. The archive is packed at build time (never kept in the sources) once all plugin
 # targets are known, so plugins added anywhere under plugins/ enter it without further changes;
-# without plugins it is empty. The bytes are included by the assembler (ELF), which keeps a
-# multi-megabyte archive out of the C++ compiler.
+# without plugins it is empty. The bytes are included by the assembler (ELF, or PE on Windows),
+# which keeps a multi-megabyte archive out of the C++ compiler.
 function(vantor_embed_plugin_archive target)
   set(archive "${CMAKE_CURRENT_BINARY_DIR}/VantorPlugins.zip")
   set(data_source "${CMAKE_CURRENT_BINARY_DIR}/PluginArchiveData.S")
+  if(WIN32)
+    # PE objects: read-only data in .rdata, and no symbol visibility to set.
+    set(section_line [[.section .rdata,"dr"]])
+    set(hidden_begin "")
+    set(hidden_end "")
+    set(stack_note "")
+  else()
+    set(section_line ".section .rodata")
+    set(hidden_begin ".hidden vantor_plugin_archive_begin")
+    set(hidden_end ".hidden vantor_plugin_archive_end")
+    set(stack_note [[.section .note.GNU-stack,"",@progbits]])
+  endif()
   file(CONFIGURE OUTPUT "${data_source}" @ONLY CONTENT [[
-    .section .rodata
+    @section_line@
     .balign 16
     .globl vantor_plugin_archive_begin
-    .hidden vantor_plugin_archive_begin
+    @hidden_begin@
 vantor_plugin_archive_begin:
     .incbin "@archive@"
     .globl vantor_plugin_archive_end
-    .hidden vantor_plugin_archive_end
+    @hidden_end@
 vantor_plugin_archive_end:
     .byte 0
-    .section .note.GNU-stack,"",@progbits
+    @stack_note@
 ]])
   target_sources(${target} PRIVATE "${data_source}")
   set_source_files_properties("${data_source}" PROPERTIES OBJECT_DEPENDS "${archive}")

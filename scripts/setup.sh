@@ -5,6 +5,8 @@
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=scripts/debian-packages.sh
+source "$here/scripts/debian-packages.sh"
 build_dir="${1:-$here/build}"
 third_party="$build_dir/third_party"
 
@@ -19,30 +21,7 @@ packages=(
   clang
 )
 
-as_root() {
-  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-
-enable_source_lines() {
-  if grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    return 1
-  fi
-  as_root tee /etc/apt/sources.list.d/vantor-deb-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-  return 0
-}
+mapfile -t missing < <(missing_packages "${packages[@]}")
 
 need_earcut=0
 [ -f "$third_party/include/mapbox/earcut.hpp" ] || need_earcut=1

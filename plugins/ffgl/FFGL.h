@@ -7,6 +7,17 @@
 #include <cstddef>
 #include <cstdint>
 
+// Windows hosts call the entry points with the stdcall convention (which x64 ignores: there is
+// one calling convention) and find them among the DLL's exports.
+#ifdef _WIN32
+ #define FFGL_CALL __stdcall
+ #define FFGL_EXPORT __declspec (dllexport)
+#else
+ #define FFGL_CALL
+ /** Symbols a plugin library exports; everything else stays inside it. */
+ #define FFGL_EXPORT __attribute__ ((visibility ("default")))
+#endif
+
 extern "C"
 {
 
@@ -22,10 +33,10 @@ typedef union FFMixed
 } FFMixed;
 
 /** plugMain's signature. */
-typedef FFMixed (*FF_Main_FuncPtr) (FFUInt32 functionCode, FFMixed inputValue, void* instanceID);
+typedef FFMixed (FFGL_CALL *FF_Main_FuncPtr) (FFUInt32 functionCode, FFMixed inputValue, void* instanceID);
 
 /** SetLogCallback's argument. */
-typedef void (*PFNLog) (const char* text);
+typedef void (FFGL_CALL *PFNLog) (const char* text);
 
 // Result codes.
 enum : FFUInt32
@@ -271,14 +282,11 @@ typedef struct GetParamEventsStruct
     ParamEventStruct* events;
 } GetParamEventsStruct;
 
-/** Symbols a plugin library exports; everything else stays inside it. */
-#define FFGL_EXPORT __attribute__ ((visibility ("default")))
-
 /** The one entry point of a plugin library. */
-FFGL_EXPORT FFMixed plugMain (FFUInt32 functionCode, FFMixed inputValue, void* instanceID);
+FFGL_EXPORT FFMixed FFGL_CALL plugMain (FFUInt32 functionCode, FFMixed inputValue, void* instanceID);
 
 /** The host's logging hook. Our plugins keep no log, so the callback is ignored. */
-FFGL_EXPORT void SetLogCallback (PFNLog logCallback);
+FFGL_EXPORT void FFGL_CALL SetLogCallback (PFNLog logCallback);
 
 } // extern "C"
 

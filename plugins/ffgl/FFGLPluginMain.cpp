@@ -359,7 +359,7 @@ FFMixed dispatchInstanceCall (FFUInt32 functionCode, FFMixed input, CFFGLPlugin&
 }
 } // namespace
 
-extern "C" FFMixed plugMain (FFUInt32 functionCode, FFMixed inputValue, void* instanceID)
+extern "C" FFMixed FFGL_CALL plugMain (FFUInt32 functionCode, FFMixed inputValue, void* instanceID)
 {
     try
     {
@@ -378,6 +378,6 @@ extern "C" FFMixed plugMain (FFUInt32 functionCode, FFMixed inputValue, void* in
     }
 }
 
-extern "C" void SetLogCallback (PFNLog)
+extern "C" void FFGL_CALL SetLogCallback (PFNLog)
 {
 }
