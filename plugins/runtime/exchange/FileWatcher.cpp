@@ -2,31 +2,26 @@
 
 #include "io/BoundedValueTreeReader.h"
 #include "io/FileTimes.h"
+#include "io/SharedFileReader.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#if JUCE_WINDOWS
+ #include <windows.h>
+ #include <shlobj.h>
+#else
+ #include <pwd.h>
+ #include <unistd.h>
+#endif
 
 namespace vantor
 {
 namespace
 {
-/** Reads one tree from an opened stream, refusing files beyond the size limit. */
-juce::ValueTree readTree (juce::FileInputStream& stream)
-{
-    const auto size = stream.getTotalLength();
-    if (size <= 0 || size > FileWatcher::maxFileSize)
-        return {};
-
-    juce::MemoryBlock bytes;
-    if (stream.readIntoMemoryBlock (bytes, static_cast<ssize_t> (size)) != static_cast<size_t> (size))
-        return {};
-    return BoundedValueTreeReader::read (bytes.getData(), bytes.getSize());
-}
-
+#if ! JUCE_WINDOWS
 bool isAbsolute (const char* path)
 {
     return path != nullptr && path[0] == '/';
 }
+#endif
 } // namespace
 
 FileWatcher::FileWatcher() : FileWatcher (juce::File())
@@ -69,6 +64,19 @@ void FileWatcher::setPollInterval (int milliseconds)
         pollInterval = juce::jmax (1, milliseconds);
 }
 
+#if JUCE_WINDOWS
+juce::File FileWatcher::getDocumentsFolder()
+{
+    // The personal folder as the shell reports it, redirections (OneDrive, a network share)
+    // and user names beyond the ANSI code page included.
+    WCHAR path[MAX_PATH] {};
+    if (! SHGetSpecialFolderPathW (nullptr, path, CSIDL_PERSONAL, FALSE))
+        return {};
+
+    const juce::String documents (path);
+    return juce::File::isAbsolutePath (documents) ? juce::File (documents) : juce::File();
+}
+#else
 juce::File FileWatcher::getDocumentsFolder()
 {
     // JUCE would expand an empty HOME to "/" and a relative one against the working directory.
@@ -87,6 +95,7 @@ juce::File FileWatcher::getDocumentsFolder()
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     return documents.getFullPathName().startsWithChar ('/') ? documents : juce::File();
 }
+#endif
 
 juce::File FileWatcher::getExchangeFile (const juce::String& name)
 {
@@ -119,12 +128,14 @@ void FileWatcher::poll()
     if (modified <= lastModified)
         return;
 
-    juce::FileInputStream stream (file);
-    if (! stream.openedOk())
+    // A file being replaced may refuse to open: it is read at a later poll.
+    auto read = SharedFileReader::read (file, maxFileSize);
+    if (read.outcome == SharedFileReader::Outcome::notOpened)
         return;
 
     lastModified = modified;
-    tree = readTree (stream);
+    if (read.outcome == SharedFileReader::Outcome::read)
+        tree = BoundedValueTreeReader::read (read.bytes.getData(), read.bytes.getSize());
     callback (tree);
     tree = {};
 }

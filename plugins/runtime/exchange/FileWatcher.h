@@ -39,9 +39,10 @@ public:
     /** The time between polls (1000 ms); ignored while the thread runs. */
     void setPollInterval (int milliseconds);
 
-    /** The user's Documents folder, or an empty File when it cannot be resolved (no home folder,
-        or one given as an empty or relative path): a watcher must then watch nothing rather than
-        a folder relative to wherever the host happens to run. */
+    /** The user's Documents folder (on Windows the shell's personal folder), or an empty File
+        when it cannot be resolved (no home folder, one given as an empty or relative path, or a
+        shell that reports none): a watcher must then watch nothing rather than a folder
+        relative to wherever the host happens to run. */
     static juce::File getDocumentsFolder();
     /** Documents + "Vantor/preferences/" + name + ".dat"; empty when Documents is unresolved. */
     static juce::File getExchangeFile (const juce::String& name);

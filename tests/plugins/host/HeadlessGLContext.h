@@ -2,8 +2,9 @@
 
 #include <string>
 
-/** An OpenGL 4.1 core context without a display: EGL on Mesa's surfaceless platform, current on
-    the calling thread. Rendering goes into framebuffer objects. One context serves a whole test
+/** An OpenGL 4.1 core context without a display, current on the calling thread: EGL on Mesa's
+    surfaceless platform, or on Windows a WGL context on a hidden window (as a host's own GL
+    thread would have). Rendering goes into framebuffer objects. One context serves a whole test
     program (make it once, from the thread that renders). */
 class HeadlessGLContext
 {
@@ -23,6 +24,7 @@ public:
 private:
     HeadlessGLContext();
 
-    void* display = nullptr;
+    void* window = nullptr;  // Windows: the hidden window whose device context the context uses
+    void* display = nullptr; // EGL: the display; Windows: the window's device context
     void* context = nullptr;
 };

@@ -1,20 +1,75 @@
 #include "PluginLibrary.h"
 
-#include <dlfcn.h>
+#ifdef _WIN32
+ #include <windows.h>
+#else
+ #include <dlfcn.h>
+#endif
 
 #include <cstring>
 #include <stdexcept>
 
+namespace
+{
+#ifdef _WIN32
+std::wstring widen (const std::string& utf8)
+{
+    const auto length = MultiByteToWideChar (CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::wstring wide (static_cast<size_t> (length > 0 ? length : 1), L'\0');
+    MultiByteToWideChar (CP_UTF8, 0, utf8.c_str(), -1, wide.data(), length);
+    wide.resize (wcslen (wide.c_str()));
+    return wide;
+}
+
+void* openLibrary (const std::string& path, std::string& error)
+{
+    const auto module = LoadLibraryW (widen (path).c_str());
+    if (module == nullptr)
+        error = "error " + std::to_string (GetLastError());
+    return module;
+}
+
+void closeLibrary (void* handle)
+{
+    FreeLibrary (static_cast<HMODULE> (handle));
+}
+
+void* lookUp (void* handle, const char* name)
+{
+    return reinterpret_cast<void*> (GetProcAddress (static_cast<HMODULE> (handle), name));
+}
+#else
+void* openLibrary (const std::string& path, std::string& error)
+{
+    auto* handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+        error = dlerror();
+    return handle;
+}
+
+void closeLibrary (void* handle)
+{
+    dlclose (handle);
+}
+
+void* lookUp (void* handle, const char* name)
+{
+    return dlsym (handle, name);
+}
+#endif
+} // namespace
+
 PluginLibrary::PluginLibrary (const std::string& path)
 {
-    handle = dlopen (path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string error;
+    handle = openLibrary (path, error);
     if (handle == nullptr)
-        throw std::runtime_error ("cannot load " + path + ": " + dlerror());
+        throw std::runtime_error ("cannot load " + path + ": " + error);
 
-    plugMain = reinterpret_cast<FF_Main_FuncPtr> (dlsym (handle, "plugMain"));
+    plugMain = reinterpret_cast<FF_Main_FuncPtr> (lookUp (handle, "plugMain"));
     if (plugMain == nullptr)
     {
-        dlclose (handle);
+        closeLibrary (handle);
         throw std::runtime_error (path + " exports no plugMain");
     }
 
@@ -22,7 +77,7 @@ PluginLibrary::PluginLibrary (const std::string& path)
     const auto extendedResult = call (FF_GET_EXTENDED_INFO);
     if (failedPointer (infoResult) || failedPointer (extendedResult) || failedCode (call (FF_INITIALISE_V2)))
     {
-        dlclose (handle);
+        closeLibrary (handle);
         throw std::runtime_error (path + " refused to initialise");
     }
     infoCopy = *static_cast<const PluginInfoStruct*> (infoResult.PointerValue);
@@ -32,7 +87,7 @@ PluginLibrary::PluginLibrary (const std::string& path)
 PluginLibrary::~PluginLibrary()
 {
     call (FF_DEINITIALISE);
-    dlclose (handle);
+    closeLibrary (handle);
 }
 
 FFMixed PluginLibrary::call (FFUInt32 functionCode, FFMixed input, void* instance) const
@@ -42,7 +97,7 @@ FFMixed PluginLibrary::call (FFUInt32 functionCode, FFMixed input, void* instanc
 
 void* PluginLibrary::findSymbol (const char* symbolName) const
 {
-    return dlsym (handle, symbolName);
+    return lookUp (handle, symbolName);
 }
 
 const PluginInfoStruct& PluginLibrary::info() const

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-/** One FFGL plugin library, loaded as an FFGL 2 host loads it: dlopen with RTLD_NOW | RTLD_LOCAL,
-    plugMain looked up, FF_GET_INFO, then FF_INITIALISE_V2. The destructor sends FF_DEINITIALISE
-    and closes the library. Library-wide queries are typed wrappers over plugMain. */
+/** One FFGL plugin library, loaded as an FFGL 2 host loads it: dlopen with RTLD_NOW | RTLD_LOCAL
+    (LoadLibraryW on Windows), plugMain looked up, FF_GET_INFO, then FF_INITIALISE_V2. The
+    destructor sends FF_DEINITIALISE and closes the library. Library-wide queries are typed wrappers over plugMain. */
 class PluginLibrary
 {
 public:

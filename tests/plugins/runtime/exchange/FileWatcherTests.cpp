@@ -9,8 +9,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+
+#if JUCE_WINDOWS
+ #include <windows.h>
+#else
+ #include <cstdio>
+#endif
 
 using namespace vantor;
 
@@ -69,14 +77,17 @@ juce::int64 modificationTimeMs (const juce::File& file)
 /** Replaces the file with the tree's bytes already carrying the given modification time: the
     content is staged beside it and renamed into place, so the watcher never sees the new
     content with the time of the write. */
-void replaceWithTime (const juce::File& file, const juce::ValueTree& tree, juce::int64 milliseconds)
+void replaceWithBytesAndTime (const juce::File& file, const juce::MemoryBlock& bytes, juce::int64 milliseconds)
 {
-    juce::MemoryOutputStream bytes;
-    tree.writeToStream (bytes);
     const auto staged = file.getSiblingFile (file.getFileName() + ".staged");
-    ASSERT_TRUE (staged.replaceWithData (bytes.getData(), bytes.getDataSize()));
+    ASSERT_TRUE (staged.replaceWithData (bytes.getData(), bytes.getSize()));
     ASSERT_TRUE (ExchangeFiles::setModificationTimeMs (staged, milliseconds));
     ASSERT_TRUE (staged.moveFileTo (file));
+}
+
+void replaceWithTime (const juce::File& file, const juce::ValueTree& tree, juce::int64 milliseconds)
+{
+    replaceWithBytesAndTime (file, ExchangeFiles::toBytes (tree), milliseconds);
 }
 
 void letItPoll()
@@ -213,6 +224,60 @@ TEST (ExchangeFileLocation, IsUnderDocumentsVantorPreferences)
                home.getHome().getChildFile ("Documents/Vantor/preferences/slices.dat"));
 }
 
+/** Replaces a file the way the program's writer does: a rename over the target, tried again a
+    few times 100 ms apart. Windows refuses to rename over a file that is open at that moment,
+    whatever its share modes, so a reader must only ever keep the file open for the moment of
+    its read: the retries must then always get through. */
+bool renameOver (const juce::File& source, const juce::File& target)
+{
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+#if JUCE_WINDOWS
+        if (MoveFileExW (source.getFullPathName().toWideCharPointer(), target.getFullPathName().toWideCharPointer(),
+                         MOVEFILE_REPLACE_EXISTING))
+            return true;
+#else
+        if (std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+            return true;
+#endif
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
+
+TEST_F (FileWatcherTest, NeverStopsTheProgramReplacingTheFileItReads)
+{
+    const auto target = ExchangeFiles::fileFor ("sequences");
+    ExchangeFiles::write (sequencesWith ("Start"), "sequences");
+    watcher.setPollInterval (1);
+    watcher.start();
+    ASSERT_TRUE (collector.waitFor (1));
+
+    // The watcher reads after every replacement (each one is a newer file), so its reads and the
+    // renames overlap again and again.
+    constexpr int replacements = 150;
+    const auto firstTime = modificationTimeMs (target) + 1000;
+    int refused = 0;
+    for (int i = 0; i < replacements; ++i)
+    {
+        const auto next = target.getSiblingFile ("next.tmp");
+        const auto bytes = ExchangeFiles::toBytes (sequencesWith ("Edit " + juce::String (i)));
+        ASSERT_TRUE (next.replaceWithData (bytes.getData(), bytes.getSize()));
+        ASSERT_TRUE (ExchangeFiles::setModificationTimeMs (next, firstTime + i * 10));
+        if (! renameOver (next, target))
+            ++refused;
+        std::this_thread::sleep_for (std::chrono::microseconds (300));
+    }
+    EXPECT_EQ (refused, 0);
+
+    const auto finalTree = sequencesWith ("Edit " + juce::String (replacements - 1));
+    for (int wait = 0; wait < 500 && ! collector.last().isEquivalentTo (finalTree); ++wait)
+        juce::Thread::sleep (10);
+    watcher.stop();
+    EXPECT_TRUE (collector.last().isEquivalentTo (finalTree));
+}
+
+#if ! JUCE_WINDOWS
 class UnresolvedHomeTest : public testing::TestWithParam<const char*>
 {
 };
@@ -247,6 +312,24 @@ TEST_P (UnresolvedHomeTest, WatchesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P (Homes, UnresolvedHomeTest, testing::Values ("", "Documents", "relative/home"));
+#else
+TEST (ExchangeFileLocation, FollowsARedirectedDocumentsFolderWithAnyLetters)
+{
+    TemporaryHome home;
+    const auto documents = FileWatcher::getDocumentsFolder();
+    EXPECT_EQ (documents, home.getHome().getChildFile ("Documents"));
+    EXPECT_TRUE (documents.getFullPathName().contains (juce::CharPointer_UTF8 ("Zo\xc3\xab")));
+
+    TreeCollector collector;
+    FileWatcher watcher (FileWatcher::getExchangeFile ("views"));
+    watcher.callback = collector.callback();
+    watcher.setPollInterval (10);
+    ExchangeFiles::write (ExchangeFiles::views ({ ExchangeFiles::view ("Wide", 1, { 7 }) }), "views");
+    watcher.start();
+    ASSERT_TRUE (collector.waitFor (1));
+    EXPECT_TRUE (collector.last().isValid());
+}
+#endif
 
 /** The whole chain: the library-wide watchers fill the lists that plugin instances read. */
 class WatchedDataTest : public testing::Test
@@ -285,12 +368,10 @@ TEST_F (WatchedDataTest, PublishesFilesAndFollowsAReplacement)
 
         const auto file = ExchangeFiles::fileFor ("sequences");
         const auto before = modificationTimeMs (file);
-        ExchangeFiles::write (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("A", 1, {}), ExchangeFiles::sequence ("B", 2, {}) }), "sequences");
-        setModificationTimeMs (file, before + 1);
+        replaceWithTime (file, ExchangeFiles::sequences ({ ExchangeFiles::sequence ("A", 1, {}), ExchangeFiles::sequence ("B", 2, {}) }), before + 1);
         ASSERT_TRUE (waitUntil ([] { return VantorData::getNumSequences() == 2; }));
 
-        ExchangeFiles::writeBytes (juce::MemoryBlock ("junk", 4), "sequences");
-        setModificationTimeMs (file, before + 2);
+        replaceWithBytesAndTime (file, juce::MemoryBlock ("junk", 4), before + 2);
         ASSERT_TRUE (waitUntil ([] { return VantorData::getNumSequences() == 0; })) << "a damaged file empties the list";
         EXPECT_TRUE (VantorData::getSlice (1).has_value()) << "the other lists stay";
     }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Makes a fresh 64-bit Wine prefix, removing whatever was there: the Windows tests start from a
+# Windows that nothing before them has touched.
+#   wine-prefix.sh <prefix>
+set -euo pipefail
+prefix="$1"
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+
+# A wineserver left running on the old prefix would serve the new one stale state.
+if [ -d "$prefix" ]; then
+  wineserver -k 2>/dev/null || true
+  rm -rf "$prefix"
+fi
+wine wineboot -i >/dev/null 2>&1
+wineserver -w
+[ -f "$prefix/system.reg" ] || { echo "wine-prefix: Wine made no prefix at $prefix" >&2; exit 1; }
+echo "wine-prefix: $(wine --version) prefix at $prefix"
