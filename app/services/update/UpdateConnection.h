@@ -5,14 +5,19 @@
 #include <atomic>
 #include <functional>
 
+#if JUCE_WINDOWS
+ #include <memory>
+ #include <mutex>
+#endif
+
 namespace vantor
 {
 /** HTTP GET requests to the update server for a worker thread, cancellable from any other
     thread. Every address, including each redirect, must be one the server permits: redirects are
     followed here, one checked hop at a time, never by the HTTP library, and HTTPS certificates
     are always verified. A server that connects or sends nothing within the server's timeout ends
-    the request. Cancelling makes the transfer under way stop at its next progress check (well
-    within a second), so a worker is never killed in the middle of a read. */
+    the request. Cancelling stops the transfer under way well within a second, so a worker is
+    never killed in the middle of a read. */
 class UpdateConnection
 {
 public:
@@ -42,7 +47,7 @@ public:
     int getStatusCode() const noexcept { return statusCode; }
 
     /** Any thread: stops the transfer under way and refuses later ones until allowRequests. */
-    void cancel() noexcept { cancelled = true; }
+    void cancel() noexcept;
 
     /** Before a new run. */
     void allowRequests() noexcept { cancelled = false; }
@@ -58,6 +63,20 @@ private:
     const UpdateServer server;
     std::atomic<bool> cancelled { false };
     int statusCode = 0;
+
+   #if JUCE_WINDOWS
+    struct InternetCloser
+    {
+        void operator() (void* handle) const noexcept;
+    };
+    using InternetHandle = std::unique_ptr<void, InternetCloser>; // an HINTERNET
+
+    InternetHandle session; // opened by the first request; only the worker uses it
+    // A blocking WinINet call only ends early when its handle is closed, so cancel() closes the
+    // request under way; the lock makes sure the handle is closed once, by cancel() or its hop.
+    std::mutex requestLock;
+    InternetHandle* requestUnderWay = nullptr;
+   #endif
 
     JUCE_DECLARE_NON_COPYABLE (UpdateConnection)
 };
