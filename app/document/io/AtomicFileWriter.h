@@ -10,7 +10,9 @@ namespace vantor
     old file whole or the new one whole, never a mixture or nothing: the content goes to a hidden
     temporary file beside the target, is flushed to disk, and then takes the target's place with
     one atomic rename. A write that fails leaves the target untouched and removes the temporary
-    file. Safe to call from any thread for different targets. */
+    file. On Windows a target that another program has open cannot be replaced: the rename is
+    tried again five times, 100 ms apart, before the write counts as failed. Safe to call from
+    any thread for different targets. */
 struct AtomicFileWriter
 {
     /** Writes whatever `writeContent` puts into the stream (it returns false to abandon the

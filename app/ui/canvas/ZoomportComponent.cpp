@@ -1,5 +1,7 @@
 #include "canvas/ZoomportComponent.h"
 
+#include "canvas/SpaceBarState.h"
+
 #include <cmath>
 
 namespace vantor
@@ -19,7 +21,7 @@ namespace
 
 ZoomportComponent::ZoomportComponent()
     : lassoLookAndFeel (std::make_unique<juce::LookAndFeel_V4>()),
-      spaceBarDown ([] { return juce::KeyPress::isKeyCurrentlyDown (juce::KeyPress::spaceKey); })
+      spaceBarDown (&SpaceBarState::isDown)
 {
     lassoLookAndFeel->setColour (juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
     lasso.setLookAndFeel (lassoLookAndFeel.get());

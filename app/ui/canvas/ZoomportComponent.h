@@ -80,7 +80,8 @@ public:
     void setPanMode (bool shouldPan, juce::Component* cursorTarget);
     bool isPanMode() const noexcept { return panMode; }
 
-    /** Where the space bar's state is read; JUCE's key state unless replaced. */
+    /** Where the space bar's state is read; the system's key state (SpaceBarState) unless
+        replaced. */
     void setSpaceBarProbe (KeyProbe probe) { spaceBarDown = std::move (probe); }
 
     void paint (juce::Graphics&) override {}

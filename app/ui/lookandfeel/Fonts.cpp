@@ -2,6 +2,18 @@
 
 namespace vantor
 {
+#if JUCE_WINDOWS
+// Windows has all three faces: each is drawn as itself.
+juce::Font Fonts::get (const juce::String& faceName, float height, int styleFlags)
+{
+    return juce::Font (faceName, height, styleFlags);
+}
+
+juce::String Fonts::installedFamily (const juce::String& faceName)
+{
+    return faceName;
+}
+#else
 namespace
 {
     struct Substitute
@@ -54,16 +66,17 @@ juce::Font Fonts::get (const juce::String& faceName, float height, int styleFlag
     return juce::Font (faceName, height, styleFlags);
 }
 
-juce::Font Fonts::defaultSansSerif (float height, int styleFlags)
-{
-    return get (segoeUi, height, styleFlags);
-}
-
 juce::String Fonts::installedFamily (const juce::String& faceName)
 {
     if (const auto* substitute = findSubstitute (faceName))
         return substitute->family;
 
     return faceName;
+}
+#endif
+
+juce::Font Fonts::defaultSansSerif (float height, int styleFlags)
+{
+    return get (segoeUi, height, styleFlags);
 }
 } // namespace vantor

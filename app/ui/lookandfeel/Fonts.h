@@ -7,12 +7,13 @@ namespace vantor
 /** Every font the program draws with is made here.
 
     The program is designed around three faces, "Verdana", "Segoe UI" (its default sans-serif
-    face) and "Impact", none of which a Linux machine has. Each is drawn in an installed DejaVu
-    face of a similar build instead, so that text measures the same on every machine whatever
-    else is installed: Verdana as DejaVu Sans, Segoe UI as DejaVu Sans Condensed, Impact as
-    DejaVu Sans Condensed Bold. DejaVu names its slanted styles "Oblique" and keeps its
-    condensed cut as styles of the "DejaVu Sans" family, so the style is chosen by name here
-    rather than by JUCE's style flags, which would fall back to the upright regular face. */
+    face) and "Impact". Windows has them all and draws each by its name. A Linux machine has
+    none of them: there each is drawn in an installed DejaVu face of a similar build instead, so
+    that text measures the same on every Linux machine whatever else is installed: Verdana as
+    DejaVu Sans, Segoe UI as DejaVu Sans Condensed, Impact as DejaVu Sans Condensed Bold.
+    DejaVu names its slanted styles "Oblique" and keeps its condensed cut as styles of the
+    "DejaVu Sans" family, so the style is chosen by name here rather than by JUCE's style flags,
+    which would fall back to the upright regular face. */
 class Fonts
 {
 public:
@@ -28,7 +29,7 @@ public:
     static juce::Font defaultSansSerif (float height, int styleFlags = juce::Font::plain);
 
     /** The installed family that draws a face name; a name that is not one of the program's
-        faces stands for itself. */
+        faces (and on Windows every name) stands for itself. */
     static juce::String installedFamily (const juce::String& faceName);
 
 private:

@@ -18,6 +18,10 @@ void VantorApplication::MainWindow::closeButtonPressed()
 
 void VantorApplication::initialise (const juce::String&)
 {
+   #if JUCE_WINDOWS
+    vBlankFallback = std::make_unique<VBlankFallback>();
+   #endif
+
     auto window = std::make_unique<MainWindow> (getApplicationName(), Palette::windowBackgroundColour,
                                                 juce::DocumentWindow::allButtons);
     window->setUsingNativeTitleBar (true);
@@ -36,5 +40,8 @@ void VantorApplication::initialise (const juce::String&)
 void VantorApplication::shutdown()
 {
     mainWindow.reset();
+   #if JUCE_WINDOWS
+    vBlankFallback.reset();
+   #endif
 }
 } // namespace vantor

@@ -4,6 +4,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#if JUCE_WINDOWS
+ #include "shell/VBlankFallback.h"
+#endif
+
 namespace vantor
 {
 /** The desktop program: one instance, one full-screen main window. */
@@ -30,6 +34,9 @@ public:
     };
 
 private:
+   #if JUCE_WINDOWS
+    std::unique_ptr<VBlankFallback> vBlankFallback;
+   #endif
     std::unique_ptr<MainWindow> mainWindow;
 };
 } // namespace vantor
