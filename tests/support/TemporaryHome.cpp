@@ -48,6 +48,11 @@ TemporaryHome::TemporaryHome()
 {
     home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                .getNonexistentChildFile (juce::String (juce::CharPointer_UTF8 ("vantor-Zo\xc3\xab-home")), {}, false);
+    takeHome();
+}
+
+void TemporaryHome::takeHome()
+{
     for (const auto& [name, folder] : redirectedFolders)
     {
         const auto target = home.getChildFile (folder);
@@ -73,17 +78,23 @@ TemporaryHome::~TemporaryHome()
         else
             writeValue (name, saved.type, saved.data.getData(), saved.data.getSize());
     }
-    home.deleteRecursively();
+    if (ownsHome)
+        home.deleteRecursively();
 }
 #else
 TemporaryHome::TemporaryHome()
+{
+    home = juce::File::createTempFile ("vantor-home");
+    takeHome();
+}
+
+void TemporaryHome::takeHome()
 {
     if (const char* current = std::getenv ("HOME"))
     {
         hadHome = true;
         previousHome = current;
     }
-    home = juce::File::createTempFile ("vantor-home");
     home.createDirectory();
     home.getChildFile ("Documents").createDirectory();
     setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
@@ -96,9 +107,17 @@ TemporaryHome::~TemporaryHome()
         setenv ("HOME", previousHome.toRawUTF8(), 1);
     else
         unsetenv ("HOME");
-    home.deleteRecursively();
+    if (ownsHome)
+        home.deleteRecursively();
 }
 #endif
+
+TemporaryHome::TemporaryHome (const juce::File& existingHome)
+    : home (existingHome),
+      ownsHome (false)
+{
+    takeHome();
+}
 
 juce::File TemporaryHome::getDocuments() const
 {

@@ -17,13 +17,19 @@ class TemporaryHome
 {
 public:
     TemporaryHome();
+    /** Takes an existing folder (one an earlier program run left behind) as the home, with its
+        Documents inside; the folder is left in place afterwards. */
+    explicit TemporaryHome (const juce::File& existingHome);
     ~TemporaryHome();
 
     juce::File getHome() const { return home; }
     juce::File getDocuments() const;
 
 private:
+    void takeHome();
+
     juce::File home;
+    bool ownsHome = true;
 #if JUCE_WINDOWS
     struct SavedFolder
     {

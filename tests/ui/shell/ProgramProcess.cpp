@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 extern char** environ;
@@ -38,7 +39,7 @@ namespace
     }
 }
 
-ProgramProcess::ProgramProcess (const juce::File& executable, const juce::StringPairArray& environment,
+ProgramProcess::ProgramProcess (const juce::StringArray& command, const juce::StringPairArray& environment,
                                 const juce::File& output)
     : outputFile (output)
 {
@@ -48,8 +49,14 @@ ProgramProcess::ProgramProcess (const juce::File& executable, const juce::String
         envp.push_back (variable.data());
     envp.push_back (nullptr);
 
-    auto path = executable.getFullPathName().toStdString();
-    std::vector<char*> argv { path.data(), nullptr };
+    std::vector<std::string> arguments;
+    for (const auto& argument : command)
+        arguments.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back (argument.data());
+    argv.push_back (nullptr);
+    const auto& path = arguments.front();
     const auto outputPath = outputFile.getFullPathName().toStdString();
     const auto parent = getpid();
 

@@ -11,9 +11,9 @@
 class ProgramProcess
 {
 public:
-    /** Starts `executable` with the test's environment, where `environment` replaces or adds
-        variables; stdout and stderr go to `outputFile`. */
-    ProgramProcess (const juce::File& executable, const juce::StringPairArray& environment,
+    /** Starts the command (an executable and its arguments) with the test's environment, where
+        `environment` replaces or adds variables; stdout and stderr go to `outputFile`. */
+    ProgramProcess (const juce::StringArray& command, const juce::StringPairArray& environment,
                     const juce::File& outputFile);
     ~ProgramProcess();
 

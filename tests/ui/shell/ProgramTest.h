@@ -20,7 +20,7 @@ protected:
     /** Starts the program and waits until it is ready for input. */
     std::unique_ptr<RunningProgram> start()
     {
-        auto program = std::make_unique<RunningProgram> (show, desktop);
+        auto program = std::make_unique<RunningProgram> (show, desktop, build);
         EXPECT_TRUE (program->waitUntilReady()) << program->getProblem() << "\n" << program->getProcess().getOutput();
         return program;
     }
@@ -43,4 +43,5 @@ protected:
 
     XDesktop& desktop = XDesktop::shared();
     ScratchShow show;
+    ProgramBuild build = ProgramBuild::native;
 };

@@ -1,8 +1,10 @@
 #include "RunningProgram.h"
 
+#include "WindowsProgram.h"
 #include "XdoTool.h"
 
 #include <fcntl.h>
+#include <iostream>
 #include <unistd.h>
 
 namespace
@@ -41,13 +43,14 @@ namespace
     }
 }
 
-RunningProgram::RunningProgram (const ScratchShow& s, XDesktop& d)
+RunningProgram::RunningProgram (const ScratchShow& s, XDesktop& d, ProgramBuild b)
     : show (s),
-      desktop (d)
+      desktop (d),
+      build (b)
 {
     waitForNoOtherInstance (60000);
     desktop.resetFocus();
-    process = launch (show, "program-output.txt");
+    process = launch (show, "program-output.txt", build);
 }
 
 RunningProgram::~RunningProgram()
@@ -78,7 +81,7 @@ bool RunningProgram::waitUntilReady (int timeoutMs)
         }
 
         waitForNoOtherInstance (60000);
-        process = launch (show, "program-output.txt");
+        process = launch (show, "program-output.txt", build);
     }
 
     problem = "another instance kept taking the program's lock";
@@ -110,8 +113,17 @@ bool RunningProgram::focusMainWindow (int timeoutMs)
 
         return window != 0
             && XdoTool::click (getFocusClickPosition())
+            && giveWineTheFocus()
             && waitUntil ([this] { return XdoTool::isFocused (window); }, 500);
     }, timeoutMs);
+}
+
+bool RunningProgram::giveWineTheFocus()
+{
+    // Without a window manager Wine leaves the X focus where it was: a click activates the
+    // window inside Wine but X keys would go elsewhere. A window manager would focus it.
+    return build != ProgramBuild::windows
+        || XdoTool::run ({ "windowfocus", juce::String (static_cast<juce::int64> (window)) });
 }
 
 bool RunningProgram::key (const juce::String& combination)       { return XdoTool::key (combination); }
@@ -123,8 +135,16 @@ bool RunningProgram::waitForNoOtherInstance (int timeoutMs)
     return waitUntil ([] { return ! isInstanceLockHeld(); }, timeoutMs);
 }
 
-std::unique_ptr<ProgramProcess> RunningProgram::launch (const ScratchShow& show, const juce::String& outputName)
+std::unique_ptr<ProgramProcess> RunningProgram::launch (const ScratchShow& show, const juce::String& outputName,
+                                                       ProgramBuild build)
 {
-    return std::make_unique<ProgramProcess> (getProgram(), environmentFor (show),
-                                             show.getHome().getChildFile (outputName));
+    const auto output = show.getHome().getChildFile (outputName);
+    if (build == ProgramBuild::windows)
+    {
+        // Wine keeps its own notion of home: the show is reached through the prefix's folders.
+        if (! WindowsProgram::redirectShellFolders (show))
+            std::cerr << "the Wine prefix's shell folders could not be redirected" << std::endl;
+        return std::make_unique<ProgramProcess> (WindowsProgram::getCommand(), juce::StringPairArray(), output);
+    }
+    return std::make_unique<ProgramProcess> (juce::StringArray { getProgram().getFullPathName() }, environmentFor (show), output);
 }

@@ -4,6 +4,13 @@
 #include "ScratchShow.h"
 #include "XDesktop.h"
 
+/** Which build of the program a test runs: this machine's, or the Windows one under Wine. */
+enum class ProgramBuild
+{
+    native,
+    windows
+};
+
 /** The real desktop program, started for one test in a scratch show's home folder and driven
     like a user would drive it: keys go to its focused main window, clicks and drags to the
     screen, and a close request comes from outside as a window manager sends it.
@@ -14,7 +21,7 @@
 class RunningProgram
 {
 public:
-    RunningProgram (const ScratchShow& show, XDesktop& desktop);
+    RunningProgram (const ScratchShow& show, XDesktop& desktop, ProgramBuild build = ProgramBuild::native);
 
     /** Kills the program if it still runs. */
     ~RunningProgram();
@@ -40,17 +47,22 @@ public:
 
     ProgramProcess& getProcess() noexcept { return *process; }
 
-    /** Waits until no process holds the program's single-instance lock. */
+    /** Waits until no process holds the native program's single-instance lock (the Windows
+        build's lock lives in its Wine prefix and needs no waiting: its tests run one at a time). */
     static bool waitForNoOtherInstance (int timeoutMs);
 
-    /** Starts the program with HOME pointing into the show; nothing else is waited for. */
-    static std::unique_ptr<ProgramProcess> launch (const ScratchShow& show, const juce::String& outputName);
+    /** Starts the program with its Documents in the show (HOME, or the Wine prefix's shell
+        folders); nothing else is waited for. */
+    static std::unique_ptr<ProgramProcess> launch (const ScratchShow& show, const juce::String& outputName,
+                                                   ProgramBuild build = ProgramBuild::native);
 
 private:
     const ScratchShow& show;
     XDesktop& desktop;
+    const ProgramBuild build;
     bool waitForStartedDocument (int timeoutMs);
     bool focusMainWindow (int timeoutMs);
+    bool giveWineTheFocus();
 
     std::unique_ptr<ProgramProcess> process;
     unsigned long window = 0;

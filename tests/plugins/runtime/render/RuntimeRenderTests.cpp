@@ -47,6 +47,21 @@ class RuntimeRenderTest : public testing::Test
 protected:
     RuntimeRenderTest() { writeScene(); }
 
+    /** Renders frames until the pixel shows something: the library's watchers read the files on
+        their own threads, which may not have happened by a plugin's first frame. */
+    bool renderUntilLit (HostedPlugin& plugin, unsigned int x, unsigned int y)
+    {
+        for (int frame = 0; frame < 400; ++frame)
+        {
+            if (plugin.process (target, { input.description() }) != FF_SUCCESS)
+                return false;
+            if (target.pixel (x, y) != Rgba {})
+                return true;
+            juce::Thread::sleep (10);
+        }
+        return false;
+    }
+
     HeadlessGLContext& gl { HeadlessGLContext::get() };
     TemporaryHome home;
     RenderTarget target { 64, 48 };
@@ -59,7 +74,7 @@ TEST_F (RuntimeRenderTest, EffectCutsTheLitSliceOutThroughItsMask)
     HostedPlugin plugin (library, target.viewport());
     plugin.setParameter (scalingParam, 0.0f); // "Mask": the input under the slice
 
-    ASSERT_EQ (plugin.process (target, { input.description() }), FF_SUCCESS);
+    ASSERT_TRUE (renderUntilLit (plugin, 10, 10));
     EXPECT_EQ (target.pixel (10, 10), inputAt (10, 10));
     EXPECT_EQ (target.pixel (12, 18), inputAt (12, 18));
     EXPECT_EQ (target.pixel (21, 21), (Rgba {})) << "inside the rect, outside the mask";
@@ -79,7 +94,7 @@ TEST_F (RuntimeRenderTest, FillFitsTheInputIntoTheSlice)
     HostedPlugin plugin (library, target.viewport());
     plugin.setParameter (scalingParam, 1.0f); // "Fill"
     plugin.setParameter (stepParam, 0.75f);
-    ASSERT_EQ (plugin.process (target, { input.description() }), FF_SUCCESS);
+    ASSERT_TRUE (renderUntilLit (plugin, 40, 8));
 
     // The square slice shows the centred 48 × 48 part of the 64 × 48 input, three input pixels
     // to one slice pixel: slice pixel (lx, ly) shows input (8 + 3 (lx + 0.5), 3 (ly + 0.5)).

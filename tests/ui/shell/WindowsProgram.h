@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ScratchShow.h"
+
+/** The Windows build of the program, run under Wine by the whole-program tests: where it is,
+    the prefix it runs in, and that prefix's shell folders pointed into a scratch show, as a
+    user's redirected Documents would be. The Windows tree's test run names the program and the
+    prefix (VANTOR_WINDOWS_PROGRAM, VANTOR_WINE_PREFIX); without them there is none. */
+class WindowsProgram
+{
+public:
+    static bool isAvailable();
+
+    /** wine-run.sh with the prefix and Vantor.exe. */
+    static juce::StringArray getCommand();
+
+    /** Points the prefix's Documents and roaming application-data folders into the show; false
+        when Wine did not take it. */
+    static bool redirectShellFolders (const ScratchShow& show);
+
+    /** The name a Windows program gives a file of this machine: Wine shows its root as Z:. */
+    static juce::String toWindowsPath (const juce::File& file);
+};

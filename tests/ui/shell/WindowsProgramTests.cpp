@@ -1,0 +1,157 @@
+// The Windows build of the whole program, run under Wine on the tests' display and driven as a
+// user drives it. The Windows tree's test run names the program and its prefix; elsewhere these
+// tests skip.
+
+#include "ProgramTest.h"
+#include "ScreenRegions.h"
+#include "WindowsProgram.h"
+#include "XdoTool.h"
+
+#include "keys/DocumentIds.h"
+#include "lookandfeel/Palette.h"
+
+using namespace vantor;
+
+namespace
+{
+    // The fixture's wall: 6 x 3 panels with the ids 101 to 118 in reading order.
+    constexpr juce::int64 firstPanel = 101;
+
+    // The canvas between the toolbar, the side bar and the sequencer's top (1080 - 50 - 100).
+    const juce::Rectangle<int> canvasArea { 120, 50, 1800, 870 };
+
+    // What the program packs and installs, by the names the host knows them by.
+    const char* const pluginNames[] = {
+        "FxVantor", "FxVantorBlend", "FxDrumel", "FxDrumelBlend", "FxMorvin", "FxKelsin",
+        "FxKelsinEffect", "FxFasko", "FxTesca", "FxPelgro", "FxSorvik", "FxVelt"
+    };
+
+    juce::ValueTree readTree (const juce::MemoryBlock& bytes)
+    {
+        return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
+    }
+
+    /** The tree with the ids a new document draws at random for its sequences and views set
+        to 0: what two starts on the same setup must agree on. */
+    juce::ValueTree withoutDrawnIds (juce::ValueTree tree)
+    {
+        tree = tree.createCopy();
+        std::function<void (juce::ValueTree)> clear = [&] (juce::ValueTree node)
+        {
+            if (node.hasType (DocumentIds::sequence))
+                node.setProperty (DocumentIds::uid, 0, nullptr);
+            if (node.hasType (DocumentIds::view))
+                node.setProperty (DocumentIds::id, 0, nullptr);
+            for (auto child : node)
+                clear (child);
+        };
+        clear (tree);
+        return tree;
+    }
+
+    class WindowsProgramTest : public ProgramTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ProgramTest::SetUp();
+            if (! WindowsProgram::isAvailable())
+                GTEST_SKIP() << "no Windows build of the program named (VANTOR_WINDOWS_PROGRAM, VANTOR_WINE_PREFIX)";
+            build = ProgramBuild::windows;
+        }
+
+        /** The unlit slices on screen once the canvas shows all 22, in reading order. */
+        juce::Array<juce::Rectangle<int>> findSlices (RunningProgram& program)
+        {
+            juce::Array<juce::Rectangle<int>> slices;
+            waitUntil ([&]
+            {
+                slices = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500);
+                return slices.size() == 22;
+            }, 10000);
+            EXPECT_EQ (slices.size(), 22);
+            return slices;
+        }
+
+        /** Where the test run wants the show the program leaves behind, for the plugin DLLs it
+            installed to play (VANTOR_PROGRAM_HANDOFF); nothing when it wants none. */
+        void handOver() const
+        {
+            const juce::File handoff (juce::SystemStats::getEnvironmentVariable ("VANTOR_PROGRAM_HANDOFF", {}));
+            if (handoff == juce::File())
+                return;
+            handoff.deleteRecursively();
+            ASSERT_TRUE (show.getDocuments().copyDirectoryTo (handoff.getChildFile ("Documents")));
+        }
+    };
+
+    TEST_F (WindowsProgramTest, WritesTheExchangeFilesOfTheLinuxBuildAndInstallsTheTwelveDlls)
+    {
+        // The Linux build on the same setup, first: its files are the reference.
+        ScratchShow linuxShow;
+        {
+            RunningProgram linux (linuxShow, desktop, ProgramBuild::native);
+            ASSERT_TRUE (linux.waitUntilReady()) << linux.getProblem();
+            quit (linux);
+        }
+
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+
+        EXPECT_EQ (show.readExchangeFile ("slices.dat"), linuxShow.readExchangeFile ("slices.dat"));
+        for (auto* name : { "sequences.dat", "views.dat" })
+        {
+            const auto windows = readTree (show.readExchangeFile (name));
+            ASSERT_TRUE (windows.isValid()) << name;
+            EXPECT_TRUE (withoutDrawnIds (windows).isEquivalentTo (withoutDrawnIds (readTree (linuxShow.readExchangeFile (name)))))
+                << name << ":\n" << windows.toXmlString() << "\nLinux:\n" << readTree (linuxShow.readExchangeFile (name)).toXmlString();
+        }
+
+        const auto installed = show.getDocuments().getChildFile ("Resolume Arena/Extra Effects/Vantor");
+        EXPECT_EQ (installed.getNumberOfChildFiles (juce::File::findFiles), 12);
+        for (auto* name : pluginNames)
+        {
+            juce::MemoryBlock head;
+            juce::FileInputStream (installed.getChildFile (juce::String (name) + ".dll")).readIntoMemoryBlock (head, 2);
+            EXPECT_EQ (head, juce::MemoryBlock ("MZ", 2)) << name << ".dll is no Windows library";
+        }
+        quit (*program);
+    }
+
+    TEST_F (WindowsProgramTest, AClickLightsASliceInStepZeroAndCtrlQSavesTheProject)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        const auto slices = findSlices (*program);
+        ASSERT_FALSE (slices.isEmpty());
+        ASSERT_TRUE (ShowReading::getStepSliceIds (show.readSequences(), 0, 0).isEmpty());
+
+        ASSERT_TRUE (program->click (slices[0].getCentre()));
+        EXPECT_TRUE (waitUntil ([&] { return ShowReading::getStepSliceIds (show.readSequences(), 0, 0) == juce::Array<juce::int64> { firstPanel }; }))
+            << "step 0 holds " << ShowReading::getStepSliceIds (show.readSequences(), 0, 0).size() << " slices";
+
+        quit (*program);
+        const auto project = show.readProject();
+        ASSERT_NE (project, nullptr) << "no project saved";
+        EXPECT_EQ (ShowReading::getStepSliceIds (ShowReading::getSequences (project.get()), 0, 0), juce::Array<juce::int64> { firstPanel });
+        handOver();
+    }
+
+    TEST_F (WindowsProgramTest, ASecondStartExitsAndLeavesOneWindow)
+    {
+        auto first = start();
+        ASSERT_NE (first->getWindow(), 0u) << first->getProcess().getOutput();
+
+        auto second = RunningProgram::launch (show, "second-output.txt", ProgramBuild::windows);
+        const auto exitCode = second->waitForExit (exitTimeoutMs);
+        ASSERT_TRUE (exitCode.has_value()) << "the second instance is still running";
+        EXPECT_EQ (*exitCode, 0) << second->getOutput();
+        EXPECT_TRUE (first->getProcess().isRunning());
+        EXPECT_EQ (desktop.findWindows ("Vantor").size(), 1);
+
+        // The second instance's start reached the first one inside Wine, which may have moved
+        // the X focus: give it back, as a window manager would.
+        ASSERT_TRUE (XdoTool::run ({ "windowfocus", juce::String (static_cast<juce::int64> (first->getWindow())) }));
+        quit (*first);
+    }
+}
