@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows x64 tree (build-windows/) next to the Linux one with Debian's MinGW-w64:
-# the plugin DLLs and their tests. Installs what is missing first (scripts/setup-windows.sh).
+# the plugin DLLs, the program with the DLLs inside, its installer package Vantor.msi, and the
+# tests. Installs what is missing first (scripts/setup-windows.sh).
 # The Linux tree must have been configured and built (scripts/configure.sh): the cross build
 # runs its build-time tools and shares its fetched headers.
 set -euo pipefail
@@ -15,5 +16,5 @@ cmake -S "$here" -B "$windows_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DVANTOR_WINDOWS_THIRD_PARTY_DIR="$windows_build/third_party" \
   -DVANTOR_THIRD_PARTY_DIR="$linux_build/third_party" \
   -DVANTOR_HOST_BUILD_DIR="$linux_build" \
-  -DVANTOR_BUILD_APP=OFF -DVANTOR_BUILD_BENCHMARKS=OFF >/dev/null
+  -DVANTOR_BUILD_APP=ON -DVANTOR_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$windows_build" -j"$jobs"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test: the main build under a virtual
-# X display (window tests need one), then the library tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, built with clang, together with the fuzz targets and the canvas's
-# grid-border drags.
+# X display (window tests need one), the Windows x64 build's tests under Wine on such a display,
+# then the library tests again under AddressSanitizer and UndefinedBehaviorSanitizer, built with
+# clang, together with the fuzz targets and the canvas's grid-border drags.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -11,6 +11,12 @@ jobs="$(nproc)"
 cmake --build "$here/build" -j"$jobs"
 xvfb-run -a -s "-screen 0 1920x1080x24" \
   ctest --test-dir "$here/build" --output-on-failure -j"$jobs" --timeout 300
+
+# The Windows tree, cross-built with MinGW-w64. Its tests make their own Wine prefix and reach
+# OpenGL through Wine's WGL on the display, which is Mesa's software renderer.
+"$here/scripts/build-windows.sh"
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir "$here/build-windows" --output-on-failure -j"$jobs" --timeout 600
 
 # The sanitizer build uses clang so that the libFuzzer targets (run for a bounded number of
 # iterations as tests) come with it.

@@ -1,9 +1,11 @@
 // Takes the README's picture of the program: the fixture stage show, a few slices lit in the
 // first step and the Sequences panel open. Run it through scripts/screenshot.sh, which gives it a
-// virtual display of 1920 x 1080.
+// virtual display of 1920 x 1080 (and, for the Windows build's picture, names that build and its
+// Wine prefix).
 
 #include "RunningProgram.h"
 #include "ScreenRegions.h"
+#include "WindowsProgram.h"
 #include "XdoTool.h"
 
 #include "lookandfeel/Palette.h"
@@ -37,7 +39,7 @@ int main (int argc, char** argv)
         return fail ("no X display");
 
     ScratchShow show;
-    RunningProgram program (show, desktop);
+    RunningProgram program (show, desktop, WindowsProgram::isAvailable() ? ProgramBuild::windows : ProgramBuild::native);
     if (! program.waitUntilReady())
         return fail ("the program did not start");
 
