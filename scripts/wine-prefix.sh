@@ -17,4 +17,13 @@ fi
 wine wineboot -i >/dev/null 2>&1
 wineserver -w
 [ -f "$prefix/system.reg" ] || { echo "wine-prefix: Wine made no prefix at $prefix" >&2; exit 1; }
+
+# Wine links the user's Desktop, Documents, Downloads and the like to the Linux home folder: a
+# test's Windows program would write there. Real folders keep everything inside the prefix.
+for folder in "$prefix"/drive_c/users/*/*; do
+  if [ -L "$folder" ]; then
+    rm "$folder"
+    mkdir "$folder"
+  fi
+done
 echo "wine-prefix: $(wine --version) prefix at $prefix"

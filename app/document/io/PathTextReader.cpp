@@ -11,6 +11,12 @@ namespace
 // A mantissa of at most 15 digits is exact in a double, and so is every power of ten up to 1e15:
 // their quotient is then correctly rounded, as strtod's result is.
 constexpr int maxDigits = 15;
+#if JUCE_WINDOWS
+constexpr bool runtimeReadsMinusAloneAsMinusZero = true;
+#else
+constexpr bool runtimeReadsMinusAloneAsMinusZero = false;
+#endif
+
 constexpr double powersOfTen[maxDigits + 1] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
 
 bool isDigit (char c) noexcept
@@ -48,10 +54,11 @@ bool readNumber (const char*& text, float& value) noexcept
         return false;
 
     // Rounding to nearest is symmetric, so the sign can follow the division. JUCE drops the
-    // leading zeros of the integer part before strtod, which reads the "-" left of "-0" as +0
-    // (toString writes "-0" for small negative values), while "-0.0" reaches it as "-.0", -0.
+    // leading zeros of the integer part before strtod, and glibc's strtod reads the "-" left of
+    // "-0" as +0 (toString writes "-0" for small negative values), while "-0.0" reaches it as
+    // "-.0", -0. The Windows C runtime keeps the sign of both.
     const double magnitude = static_cast<double> (mantissa) / powersOfTen[decimals];
-    const bool readsAsPlusZero = mantissa == 0 && decimals == 0;
+    const bool readsAsPlusZero = ! runtimeReadsMinusAloneAsMinusZero && mantissa == 0 && decimals == 0;
     value = static_cast<float> (negative && ! readsAsPlusZero ? -magnitude : magnitude);
     text = p;
     return true;

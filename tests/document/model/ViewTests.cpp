@@ -1,8 +1,8 @@
 #include "io/FileTimes.h"
+#include "TestFileTimes.h"
 #include "keys/DocumentIds.h"
 #include "ModelFixture.h"
 
-#include <filesystem>
 
 using namespace vantor;
 
@@ -210,9 +210,8 @@ TEST_F (Views, ViewsDatIsRewrittenOnlyWhenItsContentChanged)
 {
     makeThreeViews();
     readExchangeFile ("views");
-    const auto path = exchangeFile ("views").getFullPathName().toStdString();
-    const auto longAgo = std::filesystem::last_write_time (path) - std::chrono::hours (1);
-    std::filesystem::last_write_time (path, longAgo);
+    const auto file = exchangeFile ("views");
+    ASSERT_TRUE (TestFileTimes::setModificationTimeMs (file, FileTimes::getModificationTimeMs (file) - 3600 * 1000));
     const auto untouched = FileTimes::getModificationTimeMs (exchangeFile ("views"));
 
     views.showView (idAt (1), true);

@@ -148,6 +148,13 @@ TEST_F (OutputSetupFile, IsTheNamedPresetWhetherOrNotItExists)
 
 TEST_F (OutputSetupFile, PresetNamesThatLeaveThePresetFolderGiveNoFile)
 {
+    // JUCE reads a leading "~" as the home folder where there is one (not on Windows, where it
+    // is a letter of a name like any other).
+#if JUCE_WINDOWS
+    constexpr bool tildeIsHome = false;
+#else
+    constexpr bool tildeIsHome = true;
+#endif
     struct Case { const char* presetFile; bool staysInside; };
     const Case cases[] = {
         { "Show 1", true },
@@ -159,7 +166,7 @@ TEST_F (OutputSetupFile, PresetNamesThatLeaveThePresetFolderGiveNoFile)
         { "sub/Show", false },
         { "/etc/passwd", false },
         { "~/Show", false },
-        { "~Show", false },
+        { "~Show", ! tildeIsHome },
         { "C:\\Shows\\Show", false },
     };
     for (const auto& c : cases)

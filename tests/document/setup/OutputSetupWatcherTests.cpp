@@ -1,10 +1,10 @@
+#include "io/FileTimes.h"
 #include "MessageLoop.h"
 #include "setup/OutputSetupWatcher.h"
 #include "TemporaryHome.h"
+#include "TestFileTimes.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using namespace vantor;
 
@@ -35,12 +35,13 @@ protected:
         stamp two writes within a few milliseconds alike. */
     static void touch (const juce::File& file, const char* text)
     {
-        const auto path = file.getFullPathName().toStdString();
         const bool existed = file.existsAsFile();
-        const auto before = existed ? std::filesystem::last_write_time (path) : std::filesystem::file_time_type();
+        const auto before = FileTimes::getModificationTimeMs (file);
         ASSERT_TRUE (file.replaceWithText (text));
         if (existed)
-            std::filesystem::last_write_time (path, before + std::chrono::milliseconds (10));
+        {
+            ASSERT_TRUE (TestFileTimes::setModificationTimeMs (file, before + 10));
+        }
     }
 
     TemporaryHome home;
@@ -87,9 +88,7 @@ TEST_F (SetupWatching, TwoChangedFilesInOnePollFireOnce)
 TEST_F (SetupWatching, OlderTimesDeletionsAndFilesNoLongerWatchedDoNotFire)
 {
     watcher.watch (preset);
-    std::filesystem::last_write_time (preset.getFullPathName().toStdString(),
-                                      std::filesystem::last_write_time (preset.getFullPathName().toStdString())
-                                          - std::chrono::hours (1));
+    ASSERT_TRUE (TestFileTimes::setModificationTimeMs (preset, FileTimes::getModificationTimeMs (preset) - 3600 * 1000));
     ASSERT_TRUE (preferences.deleteFile());
 
     const auto other = arena.getChildFile ("Presets/Advanced Output/Other.xml");

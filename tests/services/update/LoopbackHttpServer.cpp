@@ -4,8 +4,11 @@
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
-    // A client that hangs up mid-answer must end that answer, not the test program.
+   #ifdef SIGPIPE
+    // A client that hangs up mid-answer must end that answer, not the test program (Windows
+    // sockets raise no signal).
     std::signal (SIGPIPE, SIG_IGN);
+   #endif
     listener.createListener (0, "127.0.0.1");
     acceptor = std::thread ([this] { acceptLoop(); });
 }

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
 
 using namespace vantor;
 
@@ -156,6 +158,21 @@ protected:
     static juce::File downloads() { return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Downloads"); }
 
     TemporaryHome home;
+#if JUCE_WINDOWS
+    /** Windows takes the Downloads folder from the user's profile folder, which cannot be
+        redirected for one test as Documents can: what a test adds there goes with the test. */
+    struct DownloadsCleanup
+    {
+        juce::Array<juce::File> before = downloads().findChildFiles (juce::File::findFilesAndDirectories, false);
+
+        ~DownloadsCleanup()
+        {
+            for (const auto& entry : downloads().findChildFiles (juce::File::findFilesAndDirectories, false))
+                if (! before.contains (entry))
+                    entry.deleteRecursively();
+        }
+    } downloadsCleanup;
+#endif
     LoopbackHttpServer server;
     std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
     std::shared_ptr<RecordingLauncher> launcher = std::make_shared<RecordingLauncher>();
@@ -344,9 +361,11 @@ TEST_F (UpdaterTest, AcceptedUpdateStartsThePackageFromAFreshPrivateFolderAndQui
     EXPECT_EQ (launcher->contents[0].toStdString(), "the installer");
     EXPECT_EQ (package.getParentDirectory().getParentDirectory(), downloads());
     EXPECT_FALSE (package.getSiblingFile ("readme.txt").exists()) << "only the package is unpacked";
+#if ! JUCE_WINDOWS
     struct stat folder {};
     ASSERT_EQ (stat (package.getParentDirectory().getFullPathName().toRawUTF8(), &folder), 0);
     EXPECT_EQ (folder.st_mode & 0777, 0700u);
+#endif
     EXPECT_EQ (downloads().getChildFile ("Vantor.msi").loadFileAsString(), juce::String ("planted"));
 
     EXPECT_EQ (ui->quitRequests, 1);
