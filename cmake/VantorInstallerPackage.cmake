@@ -5,36 +5,18 @@
 #   vantor_add_installer_package(<exe target>)
 #
 # Adds the target VantorInstaller (part of ALL), which builds ${CMAKE_CURRENT_BINARY_DIR}/Vantor.msi
-# around the file of <exe target>, versioned ${PROJECT_VERSION}. Only meant for Windows (WIN32)
-# builds. Where the package lands, for tests:
-#   get_property(msi GLOBAL PROPERTY VANTOR_INSTALLER_PACKAGE)     # path of Vantor.msi
-#   get_property(exe GLOBAL PROPERTY VANTOR_INSTALLER_EXE_TARGET)  # the <exe target> it holds
+# around the file of <exe target>, versioned ${PROJECT_VERSION}. Windows builds only, after
+# vantor_windows_program(<exe target>). Where the package lands, for tests:
+#   get_property(msi GLOBAL PROPERTY VANTOR_INSTALLER_PACKAGE)
 include_guard(GLOBAL)
 
 set(_vantor_installer_source "${CMAKE_CURRENT_LIST_DIR}/../app/resources/installer/Vantor.wxs")
 cmake_path(NORMAL_PATH _vantor_installer_source)
 
 function(vantor_add_installer_package exe_target)
-  if(NOT TARGET ${exe_target})
-    message(FATAL_ERROR "vantor_add_installer_package: '${exe_target}' is no target")
-  endif()
-  if(TARGET VantorInstaller)
-    message(FATAL_ERROR "vantor_add_installer_package: there is one installer only, and it is already added")
-  endif()
-  # Windows Installer reads ProductVersion as major.minor.build, numbers only.
-  if(NOT PROJECT_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
-    message(FATAL_ERROR "vantor_add_installer_package: the project version '${PROJECT_VERSION}' is no major.minor.patch")
-  endif()
-
-  if(WIN32)
-    find_program(VANTOR_WIXL wixl REQUIRED DOC "wixl, which builds Windows Installer packages (Debian package wixl)")
-  else()
-    find_program(VANTOR_WIXL wixl DOC "wixl, which builds Windows Installer packages (Debian package wixl)")
-    if(NOT VANTOR_WIXL)
-      message(STATUS "wixl not found: no Vantor.msi")
-      return()
-    endif()
-  endif()
+  # Windows Installer reads ProductVersion as major.minor.build, numbers only; the program's
+  # version resource (vantor_windows_program) already insists on that form.
+  find_program(VANTOR_WIXL wixl REQUIRED DOC "wixl, which builds Windows Installer packages (Debian package wixl)")
 
   set(msi "${CMAKE_CURRENT_BINARY_DIR}/Vantor.msi")
   # wixl (0.101) looks a File's Source up relative to its working directory only and rejects
@@ -53,5 +35,4 @@ function(vantor_add_installer_package exe_target)
   add_custom_target(VantorInstaller ALL DEPENDS "${msi}")
 
   set_property(GLOBAL PROPERTY VANTOR_INSTALLER_PACKAGE "${msi}")
-  set_property(GLOBAL PROPERTY VANTOR_INSTALLER_EXE_TARGET "${exe_target}")
 endfunction()
