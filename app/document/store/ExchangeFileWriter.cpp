@@ -4,6 +4,7 @@
 #include "io/BoundedValueTreeReader.h"
 #include "io/ValueTreeStreamWriter.h"
 
+#include <chrono>
 #include <utility>
 
 namespace vantor
@@ -92,25 +93,43 @@ void ExchangeFileWriter::submit (const juce::String& name, Job job)
 void ExchangeFileWriter::runChannel (Channel& channel, const juce::File& file)
 {
     std::unique_lock<std::mutex> guard (lock);
-    for (;;)
+    while (waitForWork (guard, channel))
     {
-        changed.wait (guard, [&] { return channel.pending.has_value() || stopping; });
-        if (! channel.pending.has_value())
-            return; // stopping, and every requested write is done
-
         auto job = std::move (*channel.pending);
         channel.pending.reset();
         channel.busy = true;
         guard.unlock();
 
-        auto spent = perform (std::move (job), file);
+        const bool written = perform (job, file);
 
         guard.lock();
-        if (spent.getSize() > spare.getSize())
-            spare = std::move (spent);
+        if (! written && ! channel.pending.has_value())
+            channel.failed = std::move (job);
+        else if (job.bytes.getSize() > spare.getSize())
+            spare = std::move (job.bytes);
         channel.busy = false;
         changed.notify_all();
     }
+}
+
+bool ExchangeFileWriter::waitForWork (std::unique_lock<std::mutex>& guard, Channel& channel)
+{
+    constexpr auto retryInterval = std::chrono::milliseconds (500);
+    const auto hasWork = [&] { return channel.pending.has_value() || stopping; };
+
+    if (channel.failed.has_value())
+    {
+        if (! changed.wait_for (guard, retryInterval, hasWork))
+            channel.pending = std::move (channel.failed);
+    }
+    else
+    {
+        changed.wait (guard, hasWork);
+    }
+
+    // Newer content supersedes a failed write; at the end a failing one is given up.
+    channel.failed.reset();
+    return channel.pending.has_value();
 }
 
 bool ExchangeFileWriter::isIdle() const
@@ -134,16 +153,17 @@ juce::MemoryBlock ExchangeFileWriter::takeSpareBuffer()
     return std::exchange (spare, juce::MemoryBlock());
 }
 
-juce::MemoryBlock ExchangeFileWriter::perform (Job job, const juce::File& file)
+bool ExchangeFileWriter::perform (Job& job, const juce::File& file)
 {
-    auto bytes = job.serialised ? std::move (job.bytes) : serialise (job.tree);
-    if (job.onlyIfChanged && holdsEquivalentTree (file, bytes, job.tree))
-        return bytes;
+    if (! job.serialised)
+    {
+        job.bytes = serialise (job.tree);
+        job.serialised = true;
+    }
+    if (job.onlyIfChanged && holdsEquivalentTree (file, job.bytes, job.tree))
+        return true;
 
-    // A failed write is dropped: the file keeps its previous content and the next write of it
-    // tries again.
     file.getParentDirectory().createDirectory();
-    AtomicFileWriter::replaceWithData (file, bytes.getData(), bytes.getSize());
-    return bytes;
+    return AtomicFileWriter::replaceWithData (file, job.bytes.getData(), job.bytes.getSize());
 }
 } // namespace vantor

@@ -18,8 +18,10 @@ namespace vantor
     the order they were asked for; a request made while an earlier one of the same file still
     waits replaces it. The newest requested content is therefore what remains on disk, and an
     older job can never overwrite a newer one. A write replaces the file through a temporary
-    file and an atomic rename; one that fails is dropped and the file keeps what it had.
-    Destruction waits for every requested write. */
+    file and an atomic rename; one that fails leaves the file as it was and is tried again every
+    half second until it lands or newer content replaces it, so that the last edit before a pause
+    still reaches the plugins once whatever held the file lets go. Destruction waits for every
+    requested write (a failing one is given up then). */
 class ExchangeFileWriter
 {
 public:
@@ -39,7 +41,8 @@ public:
         for the next serialisation to write into instead of fresh memory. */
     juce::MemoryBlock takeSpareBuffer();
 
-    /** Blocks until every write requested so far has finished. */
+    /** Blocks until every write requested so far has been tried (a failed one is retried
+        later without being waited for). */
     void waitUntilIdle();
 
     /** The file a name is written to. */
@@ -57,6 +60,7 @@ private:
     struct Channel
     {
         std::optional<Job> pending;
+        std::optional<Job> failed; // tried again after a pause unless newer content comes first
         bool busy = false;
         std::thread worker;
     };
@@ -64,7 +68,8 @@ private:
     void submit (const juce::String& name, Job job);
     void runChannel (Channel& channel, const juce::File& file);
     bool isIdle() const;
-    static juce::MemoryBlock perform (Job job, const juce::File& file);
+    bool waitForWork (std::unique_lock<std::mutex>& guard, Channel& channel);
+    static bool perform (Job& job, const juce::File& file);
 
     const juce::File folder;
     mutable std::mutex lock;

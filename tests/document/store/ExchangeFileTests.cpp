@@ -389,6 +389,27 @@ TEST_F (ExchangeFileWriting, AFailedWriteKeepsTheOldFileAndTheNextOneTriesAgain)
     EXPECT_EQ (static_cast<int> (readExchangeFile (writer.getFile ("views"))["n"]), 1);
 }
 
+TEST_F (ExchangeFileWriting, AFailedWriteLandsByItselfOnceTheFileCanBeWritten)
+{
+    // The last edit before a pause must not wait for a next edit to reach the plugins.
+    ExchangeFileWriter writer (folder());
+    const auto blocked = writer.getFile ("sequences");
+    ASSERT_TRUE (blocked.createDirectory());
+    writer.write ("sequences", numbered (4), true);
+    writer.waitUntilIdle();
+    ASSERT_TRUE (blocked.isDirectory());
+
+    ASSERT_TRUE (blocked.deleteRecursively());
+    const auto landed = [&]
+    {
+        for (int i = 0; i < 100; ++i, juce::Thread::sleep (50))
+            if (blocked.existsAsFile() && static_cast<int> (readExchangeFile (blocked)["n"]) == 4)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE (landed());
+}
+
 TEST_F (ExchangeFileWriting, AWrittenBufferIsHandedBackOnceForReuse)
 {
     ExchangeFileWriter writer (folder());

@@ -4,6 +4,8 @@
 
 #include "lookandfeel/Palette.h"
 
+#include <array>
+
 using namespace vantor;
 
 namespace
@@ -128,5 +130,58 @@ namespace
 
         EXPECT_TRUE (waitUntil ([&] { return readStep (1) == Ids { panelId (3) }; })) << "step 1 holds " << readStep (1).size();
         EXPECT_EQ (readStep (0), Ids { panelId (3) });
+    }
+
+    TEST_F (CanvasTest, ClicksFasterThanAHandAllReachTheFileAsTheScreenShowsThem)
+    {
+        auto program = start();
+        const auto slices = findSlices (*program);
+        ASSERT_GE (slices.size(), 4);
+
+        // Fifty clicks a second on the first four panels: alternating, so that no two clicks
+        // in a row land on one slice, then in pairs, which the program reads as double-clicks.
+        juce::Array<int> alternating, pairs;
+        for (int i = 0; i < 50; ++i)
+        {
+            alternating.add (i % 4);
+            pairs.add ((i / 2) % 4);
+        }
+        pairs.add (2);
+
+        std::array<bool, 4> lit {};
+        for (const auto& [name, order] : { std::pair { "alternating", alternating }, std::pair { "in pairs", pairs } })
+        {
+            juce::Array<juce::Point<int>> positions;
+            for (auto index : order)
+            {
+                positions.add (slices[index].getCentre());
+                lit[(size_t) index] = ! lit[(size_t) index];
+            }
+            ASSERT_TRUE (XdoTool::clickEach (positions, 20)) << name;
+            // Away from the slices, which draw themselves lighter while hovered.
+            ASSERT_TRUE (XdoTool::run ({ "mousemove", "1900", "25" }));
+
+            Ids expected;
+            for (int i = 0; i < 4; ++i)
+                if (lit[(size_t) i])
+                    expected.add (panelId (i));
+
+            const auto sorted = [] (Ids ids) { ids.sort(); return ids; };
+            EXPECT_TRUE (waitUntil ([&] { return sorted (readStep (0)) == expected; }))
+                << name << ": step 0 holds " << readStep (0).size() << " slices, not " << expected.size();
+
+            EXPECT_TRUE (waitUntil ([&]
+            {
+                const auto shot = program->screenshot();
+                for (int i = 0; i < 4; ++i)
+                {
+                    const auto inside = slices[i].getTopLeft() + juce::Point<int> (6, 6);
+                    const auto colour = lit[(size_t) i] ? Palette::flatOrangeColour : Palette::flatAccentDarkColour;
+                    if (shot.getPixelAt (inside.x, inside.y) != colour)
+                        return false;
+                }
+                return true;
+            }, 5000)) << name << ": the screen does not show what the file holds";
+        }
     }
 }

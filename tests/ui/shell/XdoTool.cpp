@@ -41,6 +41,17 @@ bool XdoTool::click (juce::Point<int> position)
     return run (arguments);
 }
 
+bool XdoTool::clickEach (const juce::Array<juce::Point<int>>& positions, int pauseMs)
+{
+    juce::StringArray arguments;
+    for (const auto& position : positions)
+    {
+        arguments.addArray (moveTo (position));
+        arguments.addArray ({ "click", "1", "sleep", juce::String (pauseMs / 1000.0, 3) });
+    }
+    return run (arguments);
+}
+
 bool XdoTool::drag (const juce::Array<juce::Point<int>>& path)
 {
     if (path.isEmpty())

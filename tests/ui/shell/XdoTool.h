@@ -20,6 +20,10 @@ namespace XdoTool
     /** Moves the pointer there (screen coordinates) and clicks the left button. */
     bool click (juce::Point<int> position);
 
+    /** Clicks each position in turn with a pause between the clicks, all in one xdotool call
+        so that no process start stretches the pauses. */
+    bool clickEach (const juce::Array<juce::Point<int>>& positions, int pauseMs);
+
     /** Presses the left button at the first point, moves through the others in small steps and
         releases it at the last. */
     bool drag (const juce::Array<juce::Point<int>>& path);
