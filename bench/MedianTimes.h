@@ -12,7 +12,8 @@ namespace vantor
 {
 /** The console output as usual, and the median time of each benchmark's repetitions kept by
     name ("function" or "function/argument"), for the ratios a benchmark program prints at its
-    end: real time for benchmarks that measure it (UseRealTime), CPU time for the others. */
+    end: real time for benchmarks that measure it (UseRealTime, or UseManualTime, whose times
+    are reported as real time), CPU time for the others. */
 class MedianTimes : public benchmark::ConsoleReporter
 {
 public:
@@ -25,7 +26,8 @@ public:
         for (const auto& run : runs)
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && ! run.error_occurred)
                 medians[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)]
-                    = run.run_name.time_type == "real_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+                    = run.run_name.time_type == "real_time" || run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime()
+                                                                                                   : run.GetAdjustedCPUTime();
     }
 
     /** The median of a benchmark, or nothing when it did not run. */

@@ -6,7 +6,7 @@ namespace vantor
 {
 bool StepsSnapshot::refresh (int sequenceIndex)
 {
-    if (sequenceIndex == index && VantorData::getSequencesStamp() == stamp)
+    if (sequenceIndex == index && VantorData::getKnownStepsStamp() == stamp)
         return false;
 
     stamp = VantorData::copySteps (sequenceIndex, steps);

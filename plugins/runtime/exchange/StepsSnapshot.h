@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "exchange/KnownSteps.h"
+
+#include <memory>
 
 namespace vantor
 {
@@ -9,24 +11,24 @@ namespace vantor
     the watcher may publish a new list at any moment, and a step count read twice could change
     between the two reads.
 
-    refresh copies the steps under the sequences read lock, but only when the list was
-    published again or another sequence is asked for, so an unchanged sequence costs one atomic
-    load per frame. */
+    refresh takes the steps as the watcher derived them (reduced to the slices that exist) through
+    a shared pointer, when they were published again or another sequence is asked for, so an
+    unchanged sequence costs one atomic load per frame and a changed one no more than a pointer. */
 class StepsSnapshot
 {
 public:
-    using Steps = juce::Array<juce::Array<juce::int64>>;
+    using Steps = KnownSteps::Steps;
 
     /** Makes the snapshot hold the steps of the sequence at this index (none when there is no
         such sequence). True when it copied them again (what was derived from the old steps is
         then stale). */
     bool refresh (int sequenceIndex);
 
-    const Steps& getSteps() const { return steps; }
-    int getNumSteps() const { return steps.size(); }
+    const Steps& getSteps() const { return *steps; }
+    int getNumSteps() const { return steps->size(); }
 
 private:
-    Steps steps;
+    std::shared_ptr<const Steps> steps = std::make_shared<const Steps>();
     int index = -1;
     juce::int64 stamp = -1;
 };

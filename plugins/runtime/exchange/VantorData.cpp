@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <unordered_set>
 
 namespace vantor
 {
@@ -149,6 +150,15 @@ juce::int64 stepSlotBudget (const juce::ValueTree& tree)
     return allowance + (tree.isValid() ? countNodes (tree) : 0);
 }
 
+std::unordered_set<juce::int64> uidsOf (const std::map<juce::int64, SliceRecord>& slices)
+{
+    std::unordered_set<juce::int64> uids;
+    uids.reserve (slices.size());
+    for (const auto& entry : slices)
+        uids.insert (entry.first);
+    return uids;
+}
+
 /** Truncation toward zero that never overflows: NaN reads as 0. */
 int truncated (float value)
 {
@@ -203,11 +213,25 @@ VantorData::~VantorData()
         const juce::ScopedWriteLock writeLock (slicesLock);
         std::swap (sharedSlices, noSlices);
     }
+    auto noKnownSteps = std::make_shared<const KnownSteps>();
+    {
+        const std::lock_guard<std::mutex> knownLock (knownMutex);
+        std::swap (sharedKnownSteps, noKnownSteps);
+    }
 }
 
 void VantorData::parseSequences (const juce::ValueTree& tree)
 {
     juce::Array<SequenceRecord> sequences;
+    const auto damaged = []
+    {
+        const std::lock_guard<std::mutex> deriveLock (deriveMutex);
+        publishKnownSteps ({}, {});
+        publish (sharedSequences, {}, sequencesLock, sequencesStamp);
+    };
+    if (tree.getNumChildren() > maxSequences)
+        return damaged();
+
     auto slotsLeft = stepSlotBudget (tree);
     for (const auto& sequenceNode : tree)
     {
@@ -220,12 +244,11 @@ void VantorData::parseSequences (const juce::ValueTree& tree)
         for (const auto& stepsNode : sequenceNode)
         {
             const auto last = static_cast<juce::int64> (intFromValue (stepsNode[DocumentIds::last]));
-            const auto count = static_cast<int> (juce::jlimit<juce::int64> (0, maxStepsPerSequence, last + 1));
+            if (last + 1 > maxStepsPerSequence)
+                return damaged();
+            const auto count = static_cast<int> (juce::jmax<juce::int64> (0, last + 1));
             if (count > slotsLeft)
-            {
-                publish (sharedSequences, {}, sequencesLock, sequencesStamp);
-                return;
-            }
+                return damaged();
             mostSteps = juce::jmax (mostSteps, count);
             if (count != sequence.steps.size())
                 sequence.steps.resize (count);
@@ -246,6 +269,13 @@ void VantorData::parseSequences (const juce::ValueTree& tree)
         slotsLeft -= mostSteps;
         sequences.add (std::move (sequence));
     }
+    const std::lock_guard<std::mutex> deriveLock (deriveMutex);
+    std::unordered_set<juce::int64> knownUids;
+    {
+        const juce::ScopedReadLock readLock (slicesLock);
+        knownUids = uidsOf (sharedSlices);
+    }
+    publishKnownSteps (sequences, knownUids);
     publish (sharedSequences, std::move (sequences), sequencesLock, sequencesStamp);
 }
 
@@ -272,7 +302,29 @@ void VantorData::parseSlices (const juce::ValueTree& tree)
         const auto uid = slice.uid;
         slices.insert_or_assign (uid, std::move (slice));
     }
+    // The derived steps go first: a frame that sees the new slices rebuilds from them.
+    const std::lock_guard<std::mutex> deriveLock (deriveMutex);
+    {
+        const juce::ScopedReadLock readLock (sequencesLock);
+        publishKnownSteps (sharedSequences, uidsOf (slices));
+    }
     publish (sharedSlices, std::move (slices), slicesLock, slicesStamp);
+}
+
+void VantorData::publishKnownSteps (const juce::Array<SequenceRecord>& sequences, const std::unordered_set<juce::int64>& knownUids)
+{
+    std::shared_ptr<const KnownSteps> derived = std::make_shared<const KnownSteps> (sequences, knownUids);
+    {
+        const std::lock_guard<std::mutex> knownLock (knownMutex);
+        std::swap (sharedKnownSteps, derived);
+        knownStepsStamp.store (nextStamp (knownStepsStamp.load()));
+    }
+}
+
+std::shared_ptr<const KnownSteps> VantorData::knownSteps()
+{
+    const std::lock_guard<std::mutex> knownLock (knownMutex);
+    return sharedKnownSteps;
 }
 
 void VantorData::parseViews (const juce::ValueTree& tree)
@@ -383,7 +435,7 @@ bool VantorData::update (float sequenceValue, float scalingValue, float viewValu
         return false;
 
     sequenceIndex = truncated (sequenceValue);
-    sequenceUid = getSequence (sequenceIndex).uid;
+    sequenceUid = getSequenceUid (sequenceIndex);
     scalingClass = newClass;
     viewIndex = truncated (viewValue);
     viewId = getView (viewIndex).id;
@@ -462,6 +514,12 @@ int VantorData::getNumViews()
     return sizeOf (sharedViews, viewsLock);
 }
 
+juce::int64 VantorData::getSequenceUid (int index)
+{
+    const juce::ScopedReadLock readLock (sequencesLock);
+    return juce::isPositiveAndBelow (index, sharedSequences.size()) ? sharedSequences.getReference (index).uid : 0;
+}
+
 ViewRecord VantorData::getView (int index)
 {
     return recordAt (sharedViews, viewsLock, index);
@@ -504,14 +562,11 @@ juce::Array<SliceRecord> VantorData::getAllSlices()
     return slices;
 }
 
-juce::int64 VantorData::copySteps (int sequenceIndex, juce::Array<juce::Array<juce::int64>>& steps)
+juce::int64 VantorData::copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps)
 {
-    const juce::ScopedReadLock readLock (sequencesLock);
-    if (juce::isPositiveAndBelow (sequenceIndex, sharedSequences.size()))
-        steps = sharedSequences.getReference (sequenceIndex).steps;
-    else
-        steps.clearQuick();
-    return sequencesStamp.load();
+    const std::lock_guard<std::mutex> knownLock (knownMutex);
+    steps = sharedKnownSteps->stepsOf (sequenceIndex);
+    return knownStepsStamp.load();
 }
 
 FileWatcher& VantorData::watcherOf (ExchangeFile file)
@@ -529,10 +584,14 @@ int VantorData::getLiveInstances() { return liveInstances.load(); }
 juce::int64 VantorData::getSequencesStamp() { return sequencesStamp.load(); }
 juce::int64 VantorData::getSlicesStamp() { return slicesStamp.load(); }
 juce::int64 VantorData::getViewsStamp() { return viewsStamp.load(); }
+juce::int64 VantorData::getKnownStepsStamp() { return knownStepsStamp.load(); }
 
 juce::Array<SliceRecord> VantorData::getSequenceSlices (int sequenceIndex)
 {
-    return collectSlices (getSequence (sequenceIndex).steps);
+    const auto known = knownSteps();
+    juce::Array<juce::Array<juce::int64>> uids;
+    uids.add (known->sliceUidsOf (sequenceIndex));
+    return collectSlices (uids);
 }
 
 juce::Array<SliceRecord> VantorData::getViewSlices (int viewIndex)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/FileWatcher.h"
+#include "exchange/KnownSteps.h"
 #include "exchange/SequenceRecord.h"
 #include "exchange/SliceRecord.h"
 #include "exchange/ViewRecord.h"
@@ -9,9 +10,11 @@
 #include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace ffglqs
@@ -34,11 +37,16 @@ namespace vantor
     publication within the same millisecond as the previous one, or after the wall clock stepped
     back, still gets a larger stamp, so no change is ever missed.
 
-    Files are bounded: a damaged, truncated or hostile file yields empty lists; a sequence holds at
-    most maxStepsPerSequence steps, and a sequences file whose steps would keep more memory than a
-    small multiple of its size counts as damaged; a slice whose outline lies outside ±maxCoordinate or flattens
+    Files are bounded by what the program writes: a damaged, truncated or hostile file yields
+    empty lists; a sequences file of more than maxSequences sequences, of a sequence of more than
+    maxStepsPerSequence steps, or whose steps would keep more memory than a small multiple of its
+    size counts as damaged; a slice whose outline lies outside ±maxCoordinate or flattens
     to more than maxOutlinePoints points is left out (it could not be drawn, and flattening or
-    triangulating it could stall the host). */
+    triangulating it could stall the host).
+
+    Whatever frames derive from the lists is derived on the watcher thread that published them
+    (KnownSteps: the steps reduced to the slices that exist), so a frame after a change costs what
+    a steady frame costs: it takes the new derived list through one shared pointer. */
 class VantorData
 {
 public:
@@ -54,6 +62,7 @@ public:
         views
     };
 
+    static constexpr int maxSequences = 512;
     static constexpr int maxStepsPerSequence = 1024;
     static constexpr float maxCoordinate = 1.0e6f;
     static constexpr int maxOutlinePoints = 16384;
@@ -105,11 +114,13 @@ public:
     static SequenceRecord getSequence (int index);
     static int getStepCount (int sequenceIndex);
     static juce::Array<juce::int64> getStep (int sequenceIndex, int stepIndex);
+    /** The uid of the sequence at this index; 0 out of range. */
+    static juce::int64 getSequenceUid (int index);
     static int getNumViews();
     static ViewRecord getView (int index);
     static std::optional<SliceRecord> getSlice (juce::int64 uid);
     /** The known slices of a sequence: each step in order, each uid in order, first appearance
-        only, unknown uids skipped. */
+        only, unknown uids skipped (as derived when the lists changed). */
     static juce::Array<SliceRecord> getSequenceSlices (int sequenceIndex);
     /** The known slices of a view in view order, first appearance only, unknown ids skipped. */
     static juce::Array<SliceRecord> getViewSlices (int viewIndex);
@@ -130,10 +141,12 @@ public:
     static juce::int64 getSequencesStamp();
     static juce::int64 getSlicesStamp();
     static juce::int64 getViewsStamp();
+    /** The change stamp of the derived steps (copySteps). */
+    static juce::int64 getKnownStepsStamp();
 
-    /** The steps of a sequence (empty out of range) and the stamp of the list they were copied
-        from, both taken under one read lock so that they always belong together. */
-    static juce::int64 copySteps (int sequenceIndex, juce::Array<juce::Array<juce::int64>>& steps);
+    /** The steps of a sequence reduced to the slices that exist, each once per step (empty out
+        of range), and the stamp of the derived list they belong to, taken together. */
+    static juce::int64 copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps);
     /** Every known slice, in uid order. */
     static juce::Array<SliceRecord> getAllSlices();
 
@@ -151,6 +164,11 @@ private:
 
     static juce::Array<SliceRecord> collectSlices (const juce::Array<juce::Array<juce::int64>>& uidLists);
 
+    /** Derives the known steps from these sequences and slice uids and publishes them; the
+        caller holds deriveMutex. */
+    static void publishKnownSteps (const juce::Array<SequenceRecord>& sequences, const std::unordered_set<juce::int64>& knownUids);
+    static std::shared_ptr<const KnownSteps> knownSteps();
+
     // Library-wide state: each list is read and replaced only under its own lock.
     static inline juce::Array<SequenceRecord> sharedSequences;
     static inline std::map<juce::int64, SliceRecord> sharedSlices;
@@ -160,6 +178,12 @@ private:
     static inline std::atomic<int> liveInstances { 0 };
     static inline FileWatcher sequencesWatcher, viewsWatcher, slicesWatcher;
     static inline std::mutex lifeMutex;
+    // The derived steps: made by one watcher at a time (deriveMutex, held from a list's
+    // publication to its derivation, so the last derivation sees the newest of both lists),
+    // swapped in under knownMutex and stamped.
+    static inline std::shared_ptr<const KnownSteps> sharedKnownSteps = std::make_shared<const KnownSteps>();
+    static inline std::mutex deriveMutex, knownMutex;
+    static inline std::atomic<juce::int64> knownStepsStamp { 0 };
 
     bool hasSelection = false;
     juce::int64 seenSequencesStamp = 0, seenSlicesStamp = 0, seenViewsStamp = 0;

@@ -44,10 +44,11 @@ FFResult SequenceMeshPlugin::Resize (const FFGLViewportStruct* viewport)
     if (viewport == nullptr)
         return FF_FAIL;
 
-    currentViewport = *viewport;
+    // A size the mask cannot follow leaves the instance as it was: old viewport, mesh and mask.
     if (! resizeBuild (form, *viewport))
         return FF_FAIL;
 
+    currentViewport = *viewport;
     const MeshBinding binding (*this);
     rebuild();
     return FF_SUCCESS;

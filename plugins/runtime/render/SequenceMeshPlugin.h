@@ -27,7 +27,8 @@ public:
     FFResult InitGL (const FFGLViewportStruct* viewport) override;
     FFResult DeInitGL() override;
     /** Stores the viewport, makes the mixer's mask follow it and rebuilds with the renderer's
-        buffers bound. */
+        buffers bound. When the mask cannot follow (an empty size, or GL refuses) it fails and
+        the instance keeps drawing as before. */
     FFResult Resize (const FFGLViewportStruct* viewport) override;
 
 protected:

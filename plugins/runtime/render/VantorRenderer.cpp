@@ -271,11 +271,40 @@ FFResult VantorRenderer::followViewport (const FFGLViewportStruct* viewport, FFG
 
 bool VantorRenderer::createMask (const FFGLViewportStruct& viewport)
 {
-    if (maskFramebuffer != 0 || viewport.width == 0 || viewport.height == 0)
+    if (mask.framebuffer != 0)
         return false;
+    auto made = makeMask (viewport);
+    if (! made)
+        return false;
+    mask = *made;
+    return true;
+}
 
-    glGenTextures (1, &maskTexture);
-    glBindTexture (GL_TEXTURE_2D, maskTexture);
+bool VantorRenderer::resizeMask (const FFGLViewportStruct& viewport)
+{
+    if (mask.framebuffer != 0 && viewport.width == mask.width && viewport.height == mask.height)
+        return true;
+    // The old mask stays until a new one exists: with no mask framebuffer the mask pass would
+    // clear and draw into whatever is bound, the host's own frame.
+    auto made = makeMask (viewport);
+    if (! made)
+        return false;
+    releaseMask();
+    mask = *made;
+    return true;
+}
+
+std::optional<VantorRenderer::MaskTarget> VantorRenderer::makeMask (const FFGLViewportStruct& viewport)
+{
+    GLint largest = 0;
+    glGetIntegerv (GL_MAX_TEXTURE_SIZE, &largest);
+    if (viewport.width == 0 || viewport.height == 0 || viewport.width > static_cast<GLuint> (largest)
+        || viewport.height > static_cast<GLuint> (largest))
+        return std::nullopt;
+
+    MaskTarget made { 0, 0, viewport.width, viewport.height };
+    glGenTextures (1, &made.texture);
+    glBindTexture (GL_TEXTURE_2D, made.texture);
     glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei> (viewport.width), static_cast<GLsizei> (viewport.height), 0,
                   GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -284,39 +313,33 @@ bool VantorRenderer::createMask (const FFGLViewportStruct& viewport)
     glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glBindTexture (GL_TEXTURE_2D, 0);
 
-    glGenFramebuffers (1, &maskFramebuffer);
+    glGenFramebuffers (1, &made.framebuffer);
     GLenum status = GL_FRAMEBUFFER_UNSUPPORTED;
     {
-        ffglex::ScopedFBOBinding binding (maskFramebuffer);
-        glFramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, maskTexture, 0);
+        ffglex::ScopedFBOBinding binding (made.framebuffer);
+        glFramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, made.texture, 0);
         status = glCheckFramebufferStatus (GL_FRAMEBUFFER);
     }
     if (status != GL_FRAMEBUFFER_COMPLETE)
     {
-        releaseMask();
-        return false;
+        deleteMask (made);
+        return std::nullopt;
     }
-    maskWidth = viewport.width;
-    maskHeight = viewport.height;
-    return true;
+    return made;
 }
 
-bool VantorRenderer::resizeMask (const FFGLViewportStruct& viewport)
+void VantorRenderer::deleteMask (MaskTarget& target)
 {
-    if (maskFramebuffer != 0 && viewport.width == maskWidth && viewport.height == maskHeight)
-        return true;
-    releaseMask();
-    return createMask (viewport);
+    if (target.framebuffer != 0)
+        glDeleteFramebuffers (1, &target.framebuffer);
+    if (target.texture != 0)
+        glDeleteTextures (1, &target.texture);
+    target = {};
 }
 
 void VantorRenderer::releaseMask()
 {
-    if (maskFramebuffer != 0)
-        glDeleteFramebuffers (1, &maskFramebuffer);
-    if (maskTexture != 0)
-        glDeleteTextures (1, &maskTexture);
-    maskFramebuffer = maskTexture = 0;
-    maskWidth = maskHeight = 0;
+    deleteMask (mask);
 }
 
 void VantorRenderer::release()
@@ -425,6 +448,8 @@ void VantorRenderer::draw (const FFGLTextureStruct& input, const std::function<v
 
 void VantorRenderer::drawMask (const std::vector<float>& opacities, const FFGLTextureStruct& texture)
 {
+    if (mask.framebuffer == 0)
+        return;
     ffglex::ScopedShaderBinding program (sliceProgram.GetGLID());
     ffglex::Scoped2DTextureBinding binding (texture.Handle);
     uploadOpacities (opacities);
@@ -432,8 +457,8 @@ void VantorRenderer::drawMask (const std::vector<float>& opacities, const FFGLTe
     GLint viewport[4] {};
     glGetIntegerv (GL_VIEWPORT, viewport);
     {
-        ffglex::ScopedFBOBinding framebuffer (maskFramebuffer);
-        glViewport (0, 0, static_cast<GLsizei> (maskWidth), static_cast<GLsizei> (maskHeight));
+        ffglex::ScopedFBOBinding framebuffer (mask.framebuffer);
+        glViewport (0, 0, static_cast<GLsizei> (mask.width), static_cast<GLsizei> (mask.height));
         glClearColor (0.0f, 0.0f, 0.0f, 0.0f);
         glClear (GL_COLOR_BUFFER_BIT);
         drawMesh (texture);
@@ -454,7 +479,7 @@ void VantorRenderer::drawBlend (const FFGLTextureStruct& destination, const FFGL
     blendProgram.Set ("textureMask", 2);
     blendProgram.Set ("Opacity", opacity);
 
-    const std::pair<GLenum, GLuint> units[] = { { GL_TEXTURE0, destination.Handle }, { GL_TEXTURE1, source.Handle }, { GL_TEXTURE2, maskTexture } };
+    const std::pair<GLenum, GLuint> units[] = { { GL_TEXTURE0, destination.Handle }, { GL_TEXTURE1, source.Handle }, { GL_TEXTURE2, mask.texture } };
     for (const auto& [unit, texture] : units)
     {
         glActiveTexture (unit);

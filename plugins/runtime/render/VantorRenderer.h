@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -84,10 +85,12 @@ public:
                              const std::function<void()>& rebuild);
 
     /** Mixer builds: creates the mask framebuffer (an RGBA8 texture of the viewport's size,
-        linear, clamped). Fails when it exists already or GL refuses. */
+        linear, clamped). Fails when it exists already, for an empty size or one beyond the
+        largest texture, or when GL refuses. */
     bool createMask (const FFGLViewportStruct& viewport);
     /** Mixer builds, from Resize: makes the mask follow the host's viewport, recreating it when
-        the size changed, so the mask stays aligned with the frame. */
+        the size changed, so the mask stays aligned with the frame. When no mask can be made for
+        the new size it fails and the old mask stays in use. */
     bool resizeMask (const FFGLViewportStruct& viewport);
 
     /** Deletes every GL object and zeroes the names. */
@@ -140,7 +143,8 @@ public:
         framebuffer, the slice program's uniforms "tex" and "MaxUV" set as in the effect form and
         the plugin's own set by `setUniforms` while the program is in use. */
     void draw (const FFGLTextureStruct& input, const std::function<void (ffglex::FFGLShader& program)>& setUniforms);
-    /** Mixer form: draws the mesh as opacity into the mask framebuffer (cleared first). */
+    /** Mixer form: draws the mesh as opacity into the mask framebuffer (cleared first); draws
+        nothing without a mask. */
     void drawMask (const std::vector<float>& opacities, const FFGLTextureStruct& texture);
     /** Mixer form: blends destination and source through the mask over the whole viewport. */
     void drawBlend (const FFGLTextureStruct& destination, const FFGLTextureStruct& source, float opacity);
@@ -153,7 +157,16 @@ private:
     GLuint vertexArray = 0, vertexBuffer = 0, opacityBuffer = 0, indexBuffer = 0;
     ffglex::FFGLShader sliceProgram, blendProgram;
     ffglex::FFGLScreenQuad screenQuad;
-    GLuint maskFramebuffer = 0, maskTexture = 0;
+    /** The mixer's mask: a framebuffer drawing into a texture of this size. */
+    struct MaskTarget
+    {
+        GLuint framebuffer = 0, texture = 0;
+        GLuint width = 0, height = 0;
+    };
+    MaskTarget mask;
+
+    static std::optional<MaskTarget> makeMask (const FFGLViewportStruct& viewport);
+    static void deleteMask (MaskTarget& target);
 
     void uploadOpacities (const std::vector<float>& opacities);
     void drawMesh (const FFGLTextureStruct& texture);
@@ -161,7 +174,6 @@ private:
     void releaseMask();
 
     GLsizei drawCount = 0;
-    GLuint maskWidth = 0, maskHeight = 0;
     /** The runs' counts and byte offsets of the last partial draw, kept so that a frame reuses
         their storage. */
     std::vector<GLsizei> runCounts;

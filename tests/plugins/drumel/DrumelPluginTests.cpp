@@ -406,6 +406,18 @@ TEST_F (DrumelTest, ARebuildDarkensEverySlice)
     EXPECT_EQ (rig.lit (rig.frame ({ nextParam })), std::set<size_t> { 2 });
 }
 
+TEST_F (DrumelTest, MixerKeepsItsMaskWhenAResizeCannotMakeANewOne)
+{
+    DrumelRig rig (Build::mixer);
+    ASSERT_NO_FATAL_FAILURE (rig.settle());
+    rig.setWindow (0.2f, 0.8f, 0.0f); // lit slices stay lit
+    EXPECT_EQ (rig.lit (rig.frame ({ nextParam })), std::set<size_t> { 0 });
+
+    EXPECT_EQ (rig.plugin().resize ({ 0, 0, 0, 0 }), FF_FAIL);
+    EXPECT_EQ (rig.lit (rig.frame ({ nextParam })), (std::set<size_t> { 0, 1 })) << "drawn through the old mask";
+    EXPECT_TRUE (rig.plugin().stateErrors().empty()) << rig.plugin().stateErrors().front();
+}
+
 INSTANTIATE_TEST_SUITE_P (BothBuilds, DrumelBuildTest, testing::Values (Build::effect, Build::mixer),
                           [] (const auto& info) { return nameOf (info.param); });
 } // namespace

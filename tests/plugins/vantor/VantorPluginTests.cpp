@@ -332,6 +332,27 @@ TEST_F (VantorSceneTest, MixerMaskFollowsTheViewportAfterResize)
     EXPECT_TRUE (stage.getPlugin().stateErrors().empty()) << stage.getPlugin().stateErrors().front();
 }
 
+TEST_F (VantorSceneTest, MixerKeepsItsMaskWhenAResizeCannotMakeANewOne)
+{
+    const std::pair<const char*, FFGLViewportStruct> refusedSizes[] { { "empty", { 0, 0, 0, 0 } },
+                                                                      { "beyond the largest texture", { 0, 0, 1u << 20, 16 } } };
+    auto stage = makeStage (Build::mixer);
+    ASSERT_NO_FATAL_FAILURE (settle (*stage));
+    for (const auto& [name, viewport] : refusedSizes)
+    {
+        EXPECT_EQ (stage->getPlugin().resize (viewport), FF_FAIL) << name;
+        const auto pixels = stage->renderPixels();
+        EXPECT_TRUE (allSlicesShow (*stage, pixels, 1.0f)) << name << ": the lit slices still show through the old mask";
+        EXPECT_TRUE (stage->shows (stage->pixelAt (pixels, 12, 40), 0.0f)) << name;
+    }
+
+    ASSERT_EQ (stage->resize (width * 2, height * 2), FF_SUCCESS);
+    const auto pixels = stage->renderPixels();
+    EXPECT_TRUE (stage->shows (stage->pixelAt (pixels, 3, 3), 1.0f)) << "a later resize makes a new mask";
+    EXPECT_TRUE (stage->shows (stage->pixelAt (pixels, 12, 12), 0.0f));
+    EXPECT_TRUE (stage->getPlugin().stateErrors().empty()) << stage->getPlugin().stateErrors().front();
+}
+
 TEST_F (VantorSceneTest, EffectMeshFollowsTheViewportAfterResize)
 {
     auto stage = makeStage (Build::effect);

@@ -3,6 +3,7 @@
 
 #include "ExchangeFiles.h"
 #include "keys/DocumentIds.h"
+#include "exchange/StepsSnapshot.h"
 #include "exchange/VantorData.h"
 #include "ffglqs/Plugin.h"
 
@@ -133,8 +134,9 @@ INSTANTIATE_TEST_SUITE_P (Lasts, StepCountTest,
                                            LastCase { "Negative", -5, 0 },
                                            LastCase { "Text", "11", 12 },
                                            LastCase { "AtTheLimit", 1023, 1024 },
-                                           LastCase { "Huge", std::numeric_limits<int>::max(), 1024 },
-                                           LastCase { "HugeInt64", juce::int64 (1) << 40, 1024 },
+                                           LastCase { "JustBeyond", 1024, 0 },
+                                           LastCase { "Huge", std::numeric_limits<int>::max(), 0 },
+                                           LastCase { "HugeInt64", juce::int64 (1) << 40, 0 },
                                            LastCase { "NotANumber", std::numeric_limits<double>::quiet_NaN(), 1 }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
@@ -318,6 +320,56 @@ TEST_F (VantorDataTest, CollectsTheKnownSlicesOfASequenceOrViewOnce)
     EXPECT_EQ (uids (VantorData::getViewSlices (0)), (Ids { 2, 1 }));
     EXPECT_TRUE (VantorData::getSequenceSlices (4).isEmpty());
 }
+
+// A frame walks the steps it lights: steps are reduced on the watcher's thread to the slices that
+// exist, each once, and follow a later slices file without the sequences being read again.
+TEST_F (VantorDataTest, FramesReadStepsOfTheSlicesThatExistOncePerStep)
+{
+    VantorData::parseSlices (ExchangeFiles::slices ({ rectSlice (1), rectSlice (2) }));
+    VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1, 9, 1, 2, 9 }, { 9 }, { 2, 2 } }) }));
+
+    StepsSnapshot snapshot;
+    ASSERT_TRUE (snapshot.refresh (0));
+    ASSERT_EQ (snapshot.getNumSteps(), 3);
+    EXPECT_EQ (snapshot.getSteps()[0], (Ids { 1, 2 }));
+    EXPECT_TRUE (snapshot.getSteps()[1].isEmpty());
+    EXPECT_EQ (snapshot.getSteps()[2], (Ids { 2 }));
+    EXPECT_FALSE (snapshot.refresh (0)) << "nothing changed";
+    EXPECT_EQ (VantorData::getSequence (0).steps[0], (Ids { 1, 9, 1, 2, 9 })) << "the sequence itself is kept as read";
+
+    VantorData::parseSlices (ExchangeFiles::slices ({ rectSlice (9), rectSlice (2) }));
+    ASSERT_TRUE (snapshot.refresh (0));
+    EXPECT_EQ (snapshot.getSteps()[0], (Ids { 9, 2 }));
+    EXPECT_EQ (snapshot.getSteps()[1], (Ids { 9 }));
+    EXPECT_EQ (VantorData::getSequenceSlices (0).size(), 2);
+}
+
+struct SequenceCountCase
+{
+    const char* name;
+    int sequences;
+    int kept;
+    friend void PrintTo (const SequenceCountCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SequenceCountTest : public VantorDataTest, public testing::WithParamInterface<SequenceCountCase>
+{
+};
+
+// The program keeps at most 512 sequences: a file of more is damaged, not cut.
+TEST_P (SequenceCountTest, KeepsAtMostTheProgramsSequences)
+{
+    std::vector<juce::ValueTree> nodes;
+    for (int i = 0; i < GetParam().sequences; ++i)
+        nodes.push_back (ExchangeFiles::sequence ("S" + juce::String (i), i + 1, { { 1 } }));
+    VantorData::parseSequences (ExchangeFiles::sequences (nodes));
+    EXPECT_EQ (VantorData::getNumSequences(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P (Files, SequenceCountTest,
+                          testing::Values (SequenceCountCase { "AtTheLimit", VantorData::maxSequences, VantorData::maxSequences },
+                                           SequenceCountCase { "JustBeyond", VantorData::maxSequences + 1, 0 }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (VantorDataTest, PublishesEmptyListsForAFileWithoutATree)
 {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "exchange/SequenceRecord.h"
+
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+namespace vantor
+{
+/** What a frame reads of the sequences, worked out once per change of the sequences or the
+    slices on the watcher thread that saw the change: each sequence's steps reduced to the slices
+    that exist, each slice once per step, and each sequence's slices in order of first appearance.
+
+    The program writes steps that name only slices of the setup; a step of ids the slices do not
+    hold (or of one id many times) would otherwise be walked by every frame of the host. Immutable
+    once made, so frames share it and its step lists without copying or locking. */
+class KnownSteps
+{
+public:
+    using Steps = juce::Array<juce::Array<juce::int64>>;
+
+    KnownSteps() = default;
+    KnownSteps (const juce::Array<SequenceRecord>& sequences, const std::unordered_set<juce::int64>& knownUids);
+
+    /** The steps of the sequence at this index; none out of range. Never null. */
+    std::shared_ptr<const Steps> stepsOf (int sequenceIndex) const;
+    /** The slices of the sequence at this index: each step in order, each uid in order, first
+        appearance only; none out of range. */
+    const juce::Array<juce::int64>& sliceUidsOf (int sequenceIndex) const;
+
+private:
+    struct Sequence
+    {
+        std::shared_ptr<const Steps> steps;
+        juce::Array<juce::int64> sliceUids;
+    };
+
+    std::vector<Sequence> sequences;
+};
+} // namespace vantor
