@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <optional>
+
 /** Base of the whole-program tests: the display connection, opened before the first program
     starts (it stands in for the window manager's atoms), and a scratch show of the test's own. */
 class ProgramTest : public testing::Test
 {
 protected:
     static constexpr int exitTimeoutMs = 20000;
+    static constexpr int retryAfterMs = 8000;
 
     void SetUp() override
     {
@@ -35,9 +39,22 @@ protected:
 
     void quit (RunningProgram& program)
     {
-        ASSERT_TRUE (program.key ("ctrl+q"));
-        const auto exitCode = program.getProcess().waitForExit (exitTimeoutMs);
-        ASSERT_TRUE (exitCode.has_value()) << "the program did not quit";
+        // Wine, with no window manager to settle the focus, now and then hands a just focused
+        // window no keys although X gives them to it: a Ctrl+Q that never arrived is sent again
+        // once the window has been given the focus anew. The native build gets one try.
+        const int attempts = program.getBuild() == ProgramBuild::windows ? 3 : 1;
+        std::optional<int> exitCode;
+        for (int attempt = 1; attempt <= attempts && ! exitCode.has_value(); ++attempt)
+        {
+            if (attempt > 1)
+            {
+                std::cerr << "Ctrl+Q did not reach the program: focusing it again" << std::endl;
+                program.refocus();
+            }
+            ASSERT_TRUE (program.key ("ctrl+q"));
+            exitCode = program.getProcess().waitForExit (attempt < attempts ? retryAfterMs : exitTimeoutMs);
+        }
+        ASSERT_TRUE (exitCode.has_value()) << "the program did not quit\n" << program.getProcess().getOutput();
         EXPECT_EQ (*exitCode, 0) << program.getProcess().getOutput();
     }
 

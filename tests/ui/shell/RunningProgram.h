@@ -37,6 +37,12 @@ public:
     /** The main window (0 before waitUntilReady succeeded). */
     unsigned long getWindow() const noexcept { return window; }
 
+    /** Gives the main window the focus again as waitUntilReady does; false when it does not
+        take it in time. */
+    bool refocus (int timeoutMs = 5000) { return focusMainWindow (timeoutMs); }
+
+    ProgramBuild getBuild() const noexcept { return build; }
+
     bool key (const juce::String& combination);
     bool click (juce::Point<int> position);
     bool drag (const juce::Array<juce::Point<int>>& path);

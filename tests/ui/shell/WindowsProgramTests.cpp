@@ -10,6 +10,8 @@
 #include "keys/DocumentIds.h"
 #include "lookandfeel/Palette.h"
 
+#include <utility>
+
 using namespace vantor;
 
 namespace
@@ -60,17 +62,56 @@ namespace
             build = ProgramBuild::windows;
         }
 
-        /** The unlit slices on screen once the canvas shows all 22, in reading order. */
+        /** The unlit slices on screen once the canvas shows all 22, in reading order. Wine
+            places a maximised window without a window manager in more than one move, so the
+            slices count once two looks a moment apart find them in the same places. */
         juce::Array<juce::Rectangle<int>> findSlices (RunningProgram& program)
         {
-            juce::Array<juce::Rectangle<int>> slices;
+            juce::Array<juce::Rectangle<int>> slices, previous;
             waitUntil ([&]
             {
-                slices = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500);
-                return slices.size() == 22;
-            }, 10000);
+                previous = std::exchange (slices, ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500));
+                if (slices.size() != 22 || slices != previous)
+                {
+                    juce::Thread::sleep (300);
+                    return false;
+                }
+                return true;
+            }, 15000);
             EXPECT_EQ (slices.size(), 22);
             return slices;
+        }
+
+        /** Clicks the first slice and waits until a slice of its size is drawn lit. Wine
+            sometimes hands a just focused window no input although X sends it there (see
+            ProgramTest::quit), and may still move the window a little after a click: a click
+            that left no slice lit on screen is sent again, wherever the slice is now, once the
+            window has the focus anew. What the screen then shows must reach the files. */
+        bool clickFirstSliceUntilShownLit (RunningProgram& program)
+        {
+            for (int attempt = 1; attempt <= 3; ++attempt)
+            {
+                if (attempt > 1)
+                {
+                    std::cerr << "the click did not reach the program: focusing it again" << std::endl;
+                    program.refocus();
+                }
+                const auto slices = findSlices (program);
+                if (slices.isEmpty())
+                    return false;
+                // Then away from the slice, which draws itself lighter while hovered.
+                if (! program.click (slices[0].getCentre()) || ! XdoTool::run ({ "mousemove", "1900", "25" }))
+                    return false;
+
+                const auto shownLit = [&]
+                {
+                    const auto lit = ScreenRegions::find (program.screenshot(), Palette::flatOrangeColour, canvasArea, 500);
+                    return lit.size() == 1 && lit[0].getWidth() == slices[0].getWidth() && lit[0].getHeight() == slices[0].getHeight();
+                };
+                if (waitUntil (shownLit, 3000))
+                    return true;
+            }
+            return false;
         }
 
         /** Where the test run wants the show the program leaves behind, for the plugin DLLs it
@@ -122,11 +163,9 @@ namespace
     {
         auto program = start();
         ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
-        const auto slices = findSlices (*program);
-        ASSERT_FALSE (slices.isEmpty());
         ASSERT_TRUE (ShowReading::getStepSliceIds (show.readSequences(), 0, 0).isEmpty());
 
-        ASSERT_TRUE (program->click (slices[0].getCentre()));
+        ASSERT_TRUE (clickFirstSliceUntilShownLit (*program));
         EXPECT_TRUE (waitUntil ([&] { return ShowReading::getStepSliceIds (show.readSequences(), 0, 0) == juce::Array<juce::int64> { firstPanel }; }))
             << "step 0 holds " << ShowReading::getStepSliceIds (show.readSequences(), 0, 0).size() << " slices";
 
