@@ -42,6 +42,22 @@ protected:
 
     juce::UndoManager& undo() { return data.getUndoManager(); }
 
+    /** Lets the model's messages reach `ui`; the fixture outlives the store, so the pointer owns
+        nothing. */
+    void recordMessages()
+    {
+        data.setUiBehaviour (std::shared_ptr<UiBehaviour> (std::shared_ptr<UiBehaviour>(), &ui));
+    }
+
+    /** The texts of the messages shown so far. */
+    juce::StringArray messageTexts() const
+    {
+        juce::StringArray texts;
+        for (const auto& message : ui.messages)
+            texts.add (message.text);
+        return texts;
+    }
+
     /** A rectangular slice; its centre is the rectangle's centre. */
     static Slice makeSlice (juce::int64 id, float x, float y, float w = 10.0f, float h = 10.0f)
     {

@@ -141,4 +141,12 @@ double TextNumbers::doubleOf (const juce::var& value)
     return withBoundedExponents (value.toString()).getDoubleValue();
 }
 
+juce::String TextNumbers::withThousandsSeparators (juce::int64 value)
+{
+    const auto digits = juce::String (value).trimCharactersAtStart ("-");
+    juce::String grouped;
+    for (int end = digits.length(); end > 0; end -= 3)
+        grouped = (end > 3 ? "," : "") + digits.substring (juce::jmax (0, end - 3), end) + grouped;
+    return (value < 0 ? "-" : "") + grouped;
+}
 } // namespace vantor

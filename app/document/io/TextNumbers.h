@@ -4,7 +4,8 @@
 
 namespace vantor
 {
-/** Number reading from the start of a text, independent of the platform's C library. */
+/** Number reading from the start of a text, independent of the platform's C library, and the
+    writing of counts for people. */
 struct TextNumbers
 {
     /** Integer reading with the rules of the C library's atol, independent of the width of
@@ -30,5 +31,9 @@ struct TextNumbers
         numbers, one read back from its XML text), with text read through withBoundedExponents
         so that JUCE's reading cannot overflow on a hostile exponent. */
     static double doubleOf (const juce::var& value);
+
+    /** A whole number with a comma between each group of three digits ("1,530", "-12,000"), the
+        way the program's messages write counts whatever the system's locale. */
+    static juce::String withThousandsSeparators (juce::int64 value);
 };
 } // namespace vantor

@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 
 #include "installer/PluginInstaller.h"
+#include "io/TextNumbers.h"
 #include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
 #include "setup/OutputSetupReader.h"
@@ -20,6 +21,34 @@ bool sharesScreen (const juce::ValueTree& screensNode, const juce::Array<Screen>
         if (documentIds.count (screen.uniqueId) > 0)
             return true;
     return false;
+}
+
+/** What taking a setup without screens would remove, for the question before it is taken:
+    "2 screens with 4 slices and clear the lit slices of 3 steps in 1 sequence". */
+juce::String describeEmptyingLoss (const juce::ValueTree& screensNode, const juce::ValueTree& sequencesNode)
+{
+    int slices = 0;
+    for (const auto& screen : screensNode)
+        slices += screen.getNumChildren();
+
+    int litSteps = 0, sequencesWithLitSteps = 0;
+    for (const auto& sequence : sequencesNode)
+    {
+        const int before = litSteps;
+        for (const auto& step : sequence.getChildWithName (DocumentIds::steps))
+            litSteps += step.getNumChildren() > 0 ? 1 : 0;
+        sequencesWithLitSteps += litSteps > before ? 1 : 0;
+    }
+
+    const auto count = [] (int number, const juce::String& singular)
+    {
+        return TextNumbers::withThousandsSeparators (number) + " " + singular + (number == 1 ? "" : "s");
+    };
+    auto loss = count (screensNode.getNumChildren(), "screen") + " with " + count (slices, "slice");
+    if (litSteps > 0)
+        loss << " and clear the lit slices of " << count (litSteps, "step") << " in "
+             << count (sequencesWithLitSteps, "sequence");
+    return loss;
 }
 
 /** Puts the setup's screens into the document and records where they came from. */
@@ -103,6 +132,11 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
 
 void AppModel::importOutputSetup (bool force)
 {
+    importOutputSetup (force, false);
+}
+
+void AppModel::importOutputSetup (bool force, bool emptyingConfirmed)
+{
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     const auto storedPath = screensNode[DocumentIds::assFile].toString();
     const auto setupFile = findOutputSetupFile (getArenaFolder (storedPath.contains ("Resolume Arena 6") ? 6 : 7));
@@ -124,6 +158,15 @@ void AppModel::importOutputSetup (bool force)
     if (! force && ! setupFile.getFullPathName().equalsIgnoreCase (storedPath) && ! sharesScreen (screensNode, newScreens))
         return;
 
+    // Arena saves an empty setup for a moment while a preset is rebuilt; taking it would strip
+    // every lit slice from every step, past undoing. Only the user may empty the show.
+    if (newScreens.isEmpty() && screensNode.getNumChildren() > 0 && ! emptyingConfirmed)
+    {
+        if (force)
+            askBeforeEmptying (setupFile);
+        return;
+    }
+
     views.updateForNewScreens (screens.getScreens(), newScreens);
     replaceScreens (screensNode, newScreens, setupFile, readCompositionSize (setup.get()));
     initialiseDocument();
@@ -132,6 +175,22 @@ void AppModel::importOutputSetup (bool force)
     // Slices were dropped from steps outside the undo manager, so older transactions could bring
     // back references to slices that no longer exist.
     clearUndoHistory();
+}
+
+void AppModel::askBeforeEmptying (const juce::File& setupFile)
+{
+    const auto loss = describeEmptyingLoss (dataManager.getOrCreateChild (DocumentIds::screens),
+                                            dataManager.getOrCreateChild (DocumentIds::sequences));
+    ui->showMessage ("Empty the show?",
+                     "The output setup in " + setupFile.getFullPathName() + " has no screens. Taking it would remove "
+                         + loss + ". This cannot be undone.",
+                     { "Cancel", "Remove" },
+                     [weakThis = juce::WeakReference<AppModel> (this)] (int button)
+                     {
+                         // The file is read again: what Arena holds now is what Relink takes.
+                         if (auto* model = weakThis.get(); model != nullptr && button == 1)
+                             model->importOutputSetup (true, true);
+                     });
 }
 
 void AppModel::replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
@@ -163,8 +222,8 @@ void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceI
 
 void AppModel::relinkOutputSetup()
 {
+    // An import clears the history itself; a setup that was not taken leaves it usable.
     importOutputSetup (true);
-    clearUndoHistory();
 }
 
 //==============================================================================

@@ -41,11 +41,14 @@ public:
 
     /** Re-reads the output setup Arena uses into the document. Without `force` a setup file other
         than the stored one is taken only when it shares a screen with the document. A setup that
-        cannot be read changes nothing. An import is not undoable, and it clears the undo history:
-        older transactions may refer to slices that no longer exist. */
+        cannot be read changes nothing. A setup without screens does not empty a document that has
+        screens: without `force` nothing changes, with it the user is asked first. An import is
+        not undoable, and it clears the undo history: older transactions may refer to slices that
+        no longer exist. */
     void importOutputSetup (bool force);
 
-    /** Imports the output setup Arena uses whatever file it is. */
+    /** Imports the output setup Arena uses whatever file it is. The undo history is cleared only
+        when the setup was taken. */
     void relinkOutputSetup();
 
     /** Tells every panel that everything changed and rewrites the exchange files. */
@@ -90,6 +93,9 @@ private:
     OneShotTimer automaticUpdateCheck;
 
     juce::File importDefaultSetup (juce::ValueTree screensNode);
+    void importOutputSetup (bool force, bool emptyingConfirmed);
+    // Relink of a setup without screens: empties the show only when the user says so.
+    void askBeforeEmptying (const juce::File& setupFile);
     void replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
                          const juce::File& setupFile, juce::Point<int> compositionSize);
     void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);

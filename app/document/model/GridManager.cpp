@@ -1,5 +1,6 @@
 #include "model/GridManager.h"
 
+#include "io/TextNumbers.h"
 #include "model/DataManager.h"
 #include "keys/DocumentIds.h"
 #include "model/StepManager.h"
@@ -71,6 +72,7 @@ void GridManager::applyPattern (const PatternSettings& settings)
     // beyond the last step number could never be played or edited.
     if (generated.isEmpty())
         generated.add ({});
+    lastGeneratedSteps = generated.size();
     generated.removeRange (DataManager::maxStepNumber + 1, generated.size());
 
     steps->setActiveSequenceSteps (generated);
@@ -91,6 +93,7 @@ void GridManager::applyFactory (const PatternSettings& settings)
     saveGrid();
     setPattern (settings);
     applyPattern (settings);
+    tellWhenPatternWasCut();
 }
 
 void GridManager::beginAdjustBorders()
@@ -112,6 +115,7 @@ void GridManager::reapplyPattern()
     const auto edit = gridEdit ({});
     saveGrid();
     applyPattern (getPattern());
+    tellWhenPatternWasCut();
 }
 
 void GridManager::deleteBorder (const juce::Array<int>& x, const juce::Array<int>& y)
@@ -119,12 +123,14 @@ void GridManager::deleteBorder (const juce::Array<int>& x, const juce::Array<int
     const auto edit = gridEdit ("Delete Border");
     setBorders (x, y);
     saveGrid();
+    tellWhenPatternWasCut();
 }
 
 void GridManager::resetBorders()
 {
     const auto edit = gridEdit ("Reset Grid");
     setBorders ({}, {});
+    tellWhenPatternWasCut();
 }
 
 void GridManager::resetGrid()
@@ -147,6 +153,20 @@ void GridManager::setEditing (bool shouldEdit)
     if (editing)
         getGrid();
     notifyPanels (panels, { &UpdateableComponent::sequencesChanged, &UpdateableComponent::stepsChanged });
+}
+
+void GridManager::tellWhenPatternWasCut()
+{
+    constexpr int stepsPerSequence = DataManager::maxStepNumber + 1;
+    if (lastGeneratedSteps <= stepsPerSequence)
+        return;
+
+    const auto kept = TextNumbers::withThousandsSeparators (stepsPerSequence);
+    dataManager->getUiBehaviour().showMessage (
+        "Pattern cut short",
+        "The pattern has " + TextNumbers::withThousandsSeparators (lastGeneratedSteps) + " steps; a sequence holds "
+            + kept + ", so the first " + kept + " were kept.",
+        { "OK" });
 }
 
 DocumentEdit GridManager::gridEdit (const juce::String& transactionName)

@@ -37,7 +37,8 @@ public:
     void saveGrid();
 
     /** Replaces the active sequence's steps by the pattern generated on the current grid, inside
-        whatever transaction is open. A sequence keeps at least one step and at most 1024. */
+        whatever transaction is open. A sequence keeps at least one step and at most 1024; the
+        user actions below that generate a longer pattern say what was kept. */
     void applyPattern (const PatternSettings& settings);
 
     /** How many steps the settings would generate on the current grid without "Modulo"; draws
@@ -86,9 +87,13 @@ private:
     void saveGrid (juce::UndoManager* undo);
     /** A grid edit: rewrites "sequences.dat"; the panels hear through the pattern's steps. */
     DocumentEdit gridEdit (const juce::String& transactionName);
+    /** Tells the user when the last generation made more steps than a sequence holds. */
+    void tellWhenPatternWasCut();
 
     FactoryGrid grid;
     bool editing = false;
+    // Steps the last generation made; above 1024 only the first 1024 were kept.
+    int lastGeneratedSteps = 0;
     DataManager* dataManager;
     const PanelList* panels;
     ViewManager* views;

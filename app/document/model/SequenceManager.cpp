@@ -1,6 +1,7 @@
 #include "model/SequenceManager.h"
 
 #include "achievements/AchievementManager.h"
+#include "io/TextNumbers.h"
 #include "model/DataManager.h"
 #include "keys/DocumentIds.h"
 #include "store/Uid.h"
@@ -112,8 +113,13 @@ void SequenceManager::setActiveSequenceName (const juce::String& name)
 void SequenceManager::copySequence (juce::int64 uid, int index)
 {
     const int source = findSequence (uid);
-    if (source < 0 || getNumSequences() >= DataManager::maxSequences)
+    if (source < 0)
         return;
+    if (getNumSequences() >= DataManager::maxSequences)
+    {
+        tellListIsFull ("copied");
+        return;
+    }
 
     const auto edit = listEdit ("Copy Sequence");
     auto& undo = dataManager->getUndoManager();
@@ -180,7 +186,10 @@ void SequenceManager::addSequence()
 {
     const int count = getNumSequences();
     if (count >= DataManager::maxSequences)
+    {
+        tellListIsFull ("added");
         return;
+    }
 
     const auto edit = listEdit ("Add Sequence");
     dataManager->getSequence (count);
@@ -218,6 +227,15 @@ void SequenceManager::nextSequence()
 }
 
 //==============================================================================
+void SequenceManager::tellListIsFull (const juce::String& refusedEdit)
+{
+    dataManager->getUiBehaviour().showMessage (
+        "Sequence list full",
+        "The show already has " + TextNumbers::withThousandsSeparators (DataManager::maxSequences)
+            + " sequences, the most it can hold, so no sequence was " + refusedEdit + ".",
+        { "OK" });
+}
+
 DocumentEdit SequenceManager::listEdit (const juce::String& transactionName)
 {
     return { *dataManager, transactionName, DocumentEdit::Touches::sequences, panels,

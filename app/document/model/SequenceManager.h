@@ -46,7 +46,7 @@ public:
     void setActiveSequenceName (const juce::String& name);
 
     /** "Copy Sequence": a deep copy with a new uid at the drop index (counted without the source);
-        the copy becomes active at step 0. Refused when the list is full. */
+        the copy becomes active at step 0. Refused, with a message, when the list is full. */
     void copySequence (juce::int64 uid, int index);
 
     /** "Change Sequence Order": moves the sequence to the index and makes it active. */
@@ -56,7 +56,7 @@ public:
     void removeSequence (juce::int64 uid);
     void removeLastSequence();
 
-    /** "Add Sequence" at the end, made active; refused at 512 sequences. */
+    /** "Add Sequence" at the end, made active; refused, with a message, at 512 sequences. */
     void addSequence();
 
     /** "Skip To Sequence": makes the position active at step 0, creating the sequences up to it.
@@ -71,6 +71,8 @@ private:
     /** A list edit: rewrites "sequences.dat" and tells the panels stepsChanged, then
         sequencesChanged. */
     DocumentEdit listEdit (const juce::String& transactionName);
+    /** Says why an edit that would make one sequence too many did nothing. */
+    void tellListIsFull (const juce::String& refusedEdit);
 
     DataManager* dataManager;
     const PanelList* panels;

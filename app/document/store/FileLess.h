@@ -61,6 +61,9 @@ public:
     /** The user interface used by load and saveAs; nullptr installs the one that does nothing. */
     void setUiBehaviour (std::shared_ptr<UiBehaviour> behaviour);
 
+    /** The user interface installed with setUiBehaviour, or the one that does nothing. */
+    UiBehaviour& getUiBehaviour() const noexcept { return *ui; }
+
     //==============================================================================
     /** Empties the document (its root properties stay) and points it at the scratch document
         "NewVantorDocument.xml" in the app folder, which is created empty when missing. */

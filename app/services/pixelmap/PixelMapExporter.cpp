@@ -166,6 +166,21 @@ juce::Image PixelMapExporter::renderOutputMap (const juce::Array<Screen>& screen
 void PixelMapExporter::exportInputMap (UiBehaviour& ui, const juce::File& setupFile, const juce::Array<Screen>& screens,
                                        juce::Point<int> compositionSize, const View& view)
 {
+    if (screens.isEmpty())
+    {
+        ui.showMessage ("Input Map", "There is nothing to map yet: no output setup with screens has been imported.",
+                        { "OK" });
+        return;
+    }
+
+    if (compositionSize.x < 1 || compositionSize.y < 1)
+    {
+        ui.showMessage ("Input Map", "There is nothing to map yet: the output setup gives the composition no size ("
+                                         + describeSize (compositionSize) + " pixels).",
+                        { "OK" });
+        return;
+    }
+
     if (! isSizeAllowed (compositionSize))
     {
         ui.showMessage ("Input Map", "The input map cannot be made: the composition's size of " + tooLargeMessage (compositionSize),

@@ -41,7 +41,8 @@ public:
     //==============================================================================
     /** "Input Map": asks where to save (proposing the setup file's path with ".png") and writes
         the composition's map there as PNG. A chosen name without the "png" extension gets it;
-        when that names another existing file, the user is asked before it is replaced. */
+        when that names another existing file, the user is asked before it is replaced. Without
+        screens or a composition of some size there is nothing to map, and the user is told so. */
     void exportInputMap (UiBehaviour& ui, const juce::File& setupFile, const juce::Array<Screen>& screens,
                          juce::Point<int> compositionSize, const View& view);
 

@@ -233,7 +233,7 @@ TEST_F (AppModelTest, SetupThatDoesNotParseChangesNothing)
 
     model->importOutputSetup (false);
     EXPECT_TRUE (ui->messages.empty());
-    model->importOutputSetup (true);
+    model->relinkOutputSetup();
     ASSERT_EQ (ui->messages.size(), 1u);
     EXPECT_TRUE (ui->messages[0].text.contains ("Nothing was changed"));
 
@@ -241,6 +241,93 @@ TEST_F (AppModelTest, SetupThatDoesNotParseChangesNothing)
     EXPECT_EQ (documentSliceIds(), "11,12,13,14");
     EXPECT_EQ (steppedSliceIds(), "12");
     EXPECT_TRUE (undoManager().canUndo());
+}
+
+namespace
+{
+/** Saves the setup as Arena does while a preset is rebuilt: well formed, without screens. */
+void removeAllScreens (juce::XmlElement& setup)
+{
+    auto* screens = setup.getChildByName ("ScreenSetup")->getChildByName ("screens");
+    ASSERT_NE (screens, nullptr);
+    screens->deleteAllChildElements();
+}
+
+enum class Answer { none, cancel, remove };
+
+struct EmptySetupCase
+{
+    const char* name;
+    bool relink;
+    Answer answer;
+    bool emptied;
+};
+
+class EmptySetup : public AppModelTest, public testing::WithParamInterface<EmptySetupCase>
+{
+};
+
+const EmptySetupCase emptySetupCases[] {
+    { "WatcherChangesNothing", false, Answer::none,   false },
+    { "RelinkAsksFirst",       true,  Answer::none,   false },
+    { "RelinkCancelled",       true,  Answer::cancel, false },
+    { "RelinkConfirmed",       true,  Answer::remove, true },
+};
+} // namespace
+
+TEST_P (EmptySetup, OnlyEmptiesTheShowWhenTheUserSaysSo)
+{
+    const auto& c = GetParam();
+    start();
+    model->steps.setActiveStepSliceIds ({ 12, 14 });
+    rewritePreset (presetFile ("Small Show"), removeAllScreens);
+    ui->messageAnswer = c.answer == Answer::none ? -1 : (c.answer == Answer::cancel ? 0 : 1);
+    takeLog();
+
+    if (c.relink)
+        model->relinkOutputSetup();
+    else
+        model->importOutputSetup (false);
+
+    if (c.relink)
+    {
+        ASSERT_EQ (ui->messages.size(), 1u);
+        EXPECT_EQ (ui->messages[0].text, "The output setup in " + presetFile ("Small Show").getFullPathName()
+                                             + " has no screens. Taking it would remove 2 screens with 4 slices and clear "
+                                               "the lit slices of 1 step in 1 sequence. This cannot be undone.");
+        EXPECT_EQ (ui->messages[0].buttons, juce::StringArray ({ "Cancel", "Remove" }));
+    }
+    else
+    {
+        EXPECT_TRUE (ui->messages.empty());
+    }
+
+    EXPECT_EQ (documentSliceIds(), c.emptied ? "" : "11,12,13,14");
+    EXPECT_EQ (steppedSliceIds(), c.emptied ? "" : "12,14");
+    EXPECT_EQ (undoManager().canUndo(), ! c.emptied);
+    EXPECT_EQ (takeLog().isEmpty(), ! c.emptied);
+}
+
+INSTANTIATE_TEST_SUITE_P (AppModel, EmptySetup, testing::ValuesIn (emptySetupCases),
+                          [] (const testing::TestParamInfo<EmptySetupCase>& info) { return info.param.name; });
+
+TEST_F (AppModelTest, ConfirmingTheEmptyingTakesTheSetupAsItIsThen)
+{
+    start();
+    model->steps.setActiveStepSliceIds ({ 12 });
+    const auto preset = presetFile ("Small Show");
+    const auto original = preset.loadFileAsString();
+    rewritePreset (preset, removeAllScreens);
+    model->relinkOutputSetup();
+    ASSERT_EQ (ui->messages.size(), 1u);
+
+    // Arena finished the new preset while the question was open.
+    ASSERT_TRUE (preset.replaceWithText (original));
+    rewritePreset (preset, [] (juce::XmlElement& setup) { removeSlice (setup, "13"); });
+    ui->messages[0].onResult (1);
+
+    EXPECT_EQ (documentSliceIds(), "11,12,14");
+    EXPECT_FALSE (undoManager().canUndo());
 }
 
 TEST_F (AppModelTest, PresetSharingNoScreenWaitsForRelink)

@@ -20,6 +20,15 @@ protected:
 
     juce::ValueTree activeSequence() { return data.getSequence (data.getActiveSequence()); }
 
+    /** One screen of `count` slices in a row, ids 1000 onwards: each makes a step of its own. */
+    void setSlicesInARow (int count)
+    {
+        juce::Array<Slice> many;
+        for (int i = 0; i < count; ++i)
+            many.add (makeSlice (1000 + i, 20.0f * (float) i, 0));
+        setScreens ({ makeScreen (100, many) });
+    }
+
     static juce::String borders (const GridBorders& b)
     {
         juce::StringArray x, y;
@@ -153,16 +162,72 @@ TEST_F (GridEditing, StepCountLeavesModuloOut)
 
 TEST_F (GridEditing, APatternNeverMakesMoreThan1024Steps)
 {
-    juce::Array<Slice> many;
-    for (int i = 0; i < 1100; ++i)
-        many.add (makeSlice (1000 + i, 20.0f * (float) i, 0));
-    setScreens ({ makeScreen (100, many) });
+    setSlicesInARow (1100);
 
     grid.applyFactory (PatternSettings());
 
     EXPECT_EQ (steps.getLastStep(), 1023);
     EXPECT_EQ (steps.getStepSliceIds (0, 1023), (IdList { 2023 }));
     EXPECT_EQ (activeSequence().getChildWithName (DocumentIds::steps).getNumChildren(), 1024);
+}
+
+namespace
+{
+struct CutCase
+{
+    const char* name;
+    int slices;
+    void (*action) (GridManager& grid);
+    const char* expectedText; // empty: nothing is said
+};
+
+class PatternCut : public GridEditing, public testing::WithParamInterface<CutCase>
+{
+};
+
+void applyDefaultFactory (GridManager& grid) { grid.applyFactory (PatternSettings()); }
+void resetTheBorders (GridManager& grid) { grid.resetBorders(); }
+
+const CutCase cutCases[] {
+    { "FactoryOfAFullSequence", 1024, applyDefaultFactory, "" },
+    { "FactoryOneStepOver", 1025, applyDefaultFactory,
+      "The pattern has 1,025 steps; a sequence holds 1,024, so the first 1,024 were kept." },
+    { "FactoryFarOver", 1530, applyDefaultFactory,
+      "The pattern has 1,530 steps; a sequence holds 1,024, so the first 1,024 were kept." },
+    { "ResetGrid", 1530, resetTheBorders,
+      "The pattern has 1,530 steps; a sequence holds 1,024, so the first 1,024 were kept." },
+};
+} // namespace
+
+TEST_P (PatternCut, TellsWhatWasKept)
+{
+    const auto& c = GetParam();
+    setSlicesInARow (c.slices);
+    recordMessages();
+
+    c.action (grid);
+
+    EXPECT_EQ (steps.getLastStep(), juce::jmin (c.slices, 1024) - 1);
+    const juce::String expected (c.expectedText);
+    EXPECT_EQ (messageTexts(), expected.isEmpty() ? juce::StringArray() : juce::StringArray (expected));
+}
+
+INSTANTIATE_TEST_SUITE_P (GridManager, PatternCut, testing::ValuesIn (cutCases),
+                          [] (const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
+
+TEST_F (GridEditing, BorderMovementsSayNothingUntilTheDragEnds)
+{
+    setSlicesInARow (1100);
+    recordMessages();
+    const auto borders = grid.getGrid();
+
+    grid.beginAdjustBorders();
+    for (int i = 0; i < 3; ++i)
+        grid.setBorders (borders.x, borders.y);
+    EXPECT_TRUE (ui.messages.empty());
+
+    grid.reapplyPattern();
+    EXPECT_EQ (ui.messages.size(), 1u);
 }
 
 TEST_F (GridEditing, ResetBordersIsOneUndoableEditThatRewritesTheSequencesFile)

@@ -123,6 +123,47 @@ TEST_F (SequenceList, ACopyTakesStepsGridAndPatternAlongAndStopsAt512)
     EXPECT_EQ (panels.take(), "");
 }
 
+namespace
+{
+struct FullListCase
+{
+    const char* name;
+    void (*edit) (SequenceManager& sequences, juce::int64 firstUid);
+    const char* expectedText;
+};
+
+class FullList : public SequenceList, public testing::WithParamInterface<FullListCase>
+{
+};
+
+const FullListCase fullListCases[] {
+    { "Copy", [] (SequenceManager& s, juce::int64 uid) { s.copySequence (uid, 0); },
+      "The show already has 512 sequences, the most it can hold, so no sequence was copied." },
+    { "Add", [] (SequenceManager& s, juce::int64) { s.addSequence(); },
+      "The show already has 512 sequences, the most it can hold, so no sequence was added." },
+};
+} // namespace
+
+TEST_P (FullList, SaysWhyNothingHappened)
+{
+    recordMessages();
+    makeSequences ({ "A" });
+    GetParam().edit (sequences, uidAt (0));
+    EXPECT_TRUE (ui.messages.empty()) << "below the limit the edit is made without a word";
+
+    data.getSequence (511);
+    startChecking();
+    GetParam().edit (sequences, uidAt (0));
+
+    EXPECT_EQ (sequences.getNumSequences(), 512);
+    EXPECT_EQ (messageTexts(), juce::StringArray (GetParam().expectedText));
+    EXPECT_EQ (ui.messages[0].buttons, juce::StringArray ("OK"));
+    EXPECT_EQ (panels.take(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P (SequenceManager, FullList, testing::ValuesIn (fullListCases),
+                          [] (const testing::TestParamInfo<FullListCase>& info) { return info.param.name; });
+
 TEST_F (SequenceList, MovingMakesTheMovedSequenceActive)
 {
     makeSequences ({ "A", "B", "C" });

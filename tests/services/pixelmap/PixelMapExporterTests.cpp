@@ -343,15 +343,45 @@ namespace
     INSTANTIATE_TEST_SUITE_P (PixelMap, ExistingMap, testing::ValuesIn (replaceCases),
                               [] (const auto& info) { return std::string (info.param.name); });
 
-    TEST_F (PixelMapFixture, CompositionWithoutUsableSizeIsReported)
+    struct UnusableCase
     {
+        const char* name;
+        bool withScreens;
+        juce::Point<int> size;
+        const char* expectedText;
+
+        friend void PrintTo (const UnusableCase& c, std::ostream* os) { *os << c.name; }
+    };
+
+    const UnusableCase unusableCases[] {
+        { "NoSetupImported", false, { 0, 0 },        "There is nothing to map yet: no output setup with screens has been imported." },
+        { "SetupWithoutScreens", false, { 800, 400 }, "There is nothing to map yet: no output setup with screens has been imported." },
+        { "NoWidth", true, { 0, 400 },               "There is nothing to map yet: the output setup gives the composition no size (0 x 400 pixels)." },
+        { "NegativeWidth", true, { -5, 10 },         "There is nothing to map yet: the output setup gives the composition no size (-5 x 10 pixels)." },
+        { "TooLarge", true, { 16384, 8192 },
+          "The input map cannot be made: the composition's size of 16384 x 8192 pixels is larger than a pixel map can be "
+          "(at most 16384 pixels a side and 64 megapixels)." },
+    };
+
+    class UnusableComposition : public PixelMapFixture, public testing::WithParamInterface<UnusableCase>
+    {
+    };
+
+    TEST_P (UnusableComposition, IsReportedWithoutAskingForAFile)
+    {
+        const auto& c = GetParam();
         PixelMapExporter exporter;
-        for (auto size : { juce::Point<int> (0, 400), juce::Point<int> (16384, 8192), juce::Point<int> (-5, 10) })
-            exporter.exportInputMap (ui, juce::File ("/setup/AdvancedOutput.xml"), screens, size, view);
+        exporter.exportInputMap (ui, juce::File ("/setup/AdvancedOutput.xml"), c.withScreens ? screens : juce::Array<Screen>(),
+                                 c.size, view);
 
         EXPECT_TRUE (ui.choosers.empty());
-        EXPECT_EQ (ui.messages.size(), 3u);
+        ASSERT_EQ (ui.messages.size(), 1u);
+        EXPECT_EQ (ui.messages[0].title, "Input Map");
+        EXPECT_EQ (ui.messages[0].text, c.expectedText);
     }
+
+    INSTANTIATE_TEST_SUITE_P (PixelMap, UnusableComposition, testing::ValuesIn (unusableCases),
+                              [] (const auto& info) { return std::string (info.param.name); });
 
     struct NameCase
     {

@@ -51,25 +51,32 @@ TEST_F (MenuPanelTest, ButtonsStackFromTheTop)
 
 TEST_F (MenuPanelTest, EveryButtonClosesItsPanelAlsoWhenCancelled)
 {
-    for (auto text : { "Load", "Save As...", "Relink", "New" })
-        click (fileMenu, text);
+    // The exports first: after New there are no screens, and nothing to map.
     for (auto text : { "Input Map", "Output Map(s)" })
         click (exportMaps, text);
+    for (auto text : { "Load", "Save As...", "Relink", "New" })
+        click (fileMenu, text);
 
     EXPECT_EQ (done, 6);
-    ASSERT_EQ (ui->choosers.size(), 4u) << "load, save as and the two exports asked for files";
-    EXPECT_EQ (ui->choosers[2].kind, "replace");
-    EXPECT_EQ (ui->choosers[3].kind, "folder");
+    ASSERT_EQ (ui->choosers.size(), 4u) << "the two exports, load and save as asked for files";
+    EXPECT_EQ (ui->choosers[0].kind, "replace");
+    EXPECT_EQ (ui->choosers[1].kind, "folder");
 }
 
-TEST_F (MenuPanelTest, NewStartsTheScratchDocumentAndRelinkClearsTheHistory)
+TEST_F (MenuPanelTest, RelinkThatCouldNotReadTheSetupKeepsTheHistoryAndNewStartsTheScratchDocument)
 {
     appModel.sequences.addSequence();
+    const auto shownBefore = ui->messages.size();
     click (fileMenu, "Relink");
-    EXPECT_FALSE (undo().canUndo());
+    ASSERT_EQ (ui->messages.size(), shownBefore + 1) << "there is no Arena folder in the scratch home";
+    EXPECT_TRUE (ui->messages.back().text.endsWith ("Nothing was changed."));
+    EXPECT_TRUE (undo().canUndo());
 
     click (fileMenu, "New");
     EXPECT_EQ (appModel.dataManager.getFile().getFileName(), "NewVantorDocument.xml");
+
+    click (exportMaps, "Input Map");
+    EXPECT_EQ (ui->messages.back().text, "There is nothing to map yet: no output setup with screens has been imported.");
 }
 
 TEST_F (MenuPanelTest, InputMapProposesTheSetupFileAndWritesTheActiveViewsMap)
