@@ -140,4 +140,72 @@ namespace
                                                Composition { "Wide", { 6000, 1200 }, { 2400, 2400 } },
                                                Composition { "Square", { 2400, 2400 }, { 1800, 4000 } }),
                               [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    // The notice of a missing output setup stands in the canvas's upper part, white on the
+    // window background.
+    const juce::Rectangle<int> noticeArea { 570, 170, 900, 160 };
+
+    int countWhitishPixels (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const auto c = image.getPixelAt (x, y);
+                count += (c.getRed() > 220 && c.getGreen() > 220 && c.getBlue() > 220) ? 1 : 0;
+            }
+        return count;
+    }
+
+    struct MissingSetup
+    {
+        const char* name;
+        const char* removed; // under Documents
+    };
+
+    void PrintTo (const MissingSetup& m, std::ostream* out) { *out << m.name; }
+
+    class MissingSetupTest : public ProgramTest,
+                             public testing::WithParamInterface<MissingSetup>
+    {
+    };
+
+    TEST_P (MissingSetupTest, SaysSoInTheCanvasAndLeavesTheProgramWorking)
+    {
+        ASSERT_TRUE (show.getDocuments().getChildFile (GetParam().removed).deleteRecursively());
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u);
+        ASSERT_TRUE (XdoTool::run ({ "mousemove", "1900", "25" }));
+
+        int text = 0;
+        EXPECT_TRUE (waitUntil ([&] { return (text = countWhitishPixels (program->screenshot(), noticeArea)) > 500; }, 5000))
+            << "no notice in the canvas (" << text << " light pixels)";
+        EXPECT_EQ (countWhitishPixels (program->screenshot(), visibleCanvas.withTrimmedTop (300)), 0)
+            << "something light below the notice";
+
+        // Nothing holds the keys: they reach the document and its file.
+        ASSERT_TRUE (program->key ("alt+Right"));
+        EXPECT_TRUE (waitUntil ([&] { return ShowReading::getLastStep (show.readSequences(), 0) == 16; }))
+            << "the key did not reach the document";
+        EXPECT_GT (countWhitishPixels (program->screenshot(), noticeArea), 500) << "the notice went away by itself";
+
+        quit (*program);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Program, MissingSetupTest,
+                              testing::Values (MissingSetup { "NoArenaFolder", "Resolume Arena" },
+                                               MissingSetup { "NoSetupInTheArenaFolder", "Resolume Arena/Preferences" }),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    TEST_F (ProgramTest, WithTheSetupInPlaceTheCanvasCarriesNoNotice)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u);
+        ASSERT_TRUE (XdoTool::run ({ "mousemove", "1900", "25" }));
+        ASSERT_TRUE (waitUntil ([&] { return ! ScreenRegions::find (program->screenshot(), Palette::flatAccentDarkColour, visibleCanvas, 500).isEmpty(); }, 5000));
+
+        EXPECT_EQ (countWhitishPixels (program->screenshot(), noticeArea), 0);
+        quit (*program);
+    }
 }
