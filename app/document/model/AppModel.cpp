@@ -118,8 +118,10 @@ void AppModel::initialiseDocument()
 
     notifyPanels (&updateableComponents, { &UpdateableComponent::screensChanged,
                                            &UpdateableComponent::stepsChanged,
-                                           &UpdateableComponent::viewsChanged,
-                                           &UpdateableComponent::zoomToFitRequested });
+                                           &UpdateableComponent::viewsChanged });
+    // Only once every panel has taken the new screens does the canvas have the composition's
+    // size to fit: the panel that fits it is registered before the one that sizes it.
+    zoom.zoomToFit();
 }
 
 juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)

@@ -36,7 +36,8 @@ public:
 
     /** Brings the current document into use: imports the default output setup when the document
         has no screens, watches the setup, rebuilds the active sequence's grid, writes the three
-        exchange files, marks the document changed and tells every panel. */
+        exchange files, marks the document changed and tells every panel; once all of them have
+        taken the new screens, asks them to fit the canvas. */
     void initialiseDocument();
 
     /** Re-reads the output setup Arena uses into the document. Without `force` a setup file other

@@ -61,7 +61,10 @@ void ZoomportComponent::zoomToFit (float factor)
     if (content == nullptr || content->getWidth() < 1 || content->getHeight() < 1)
         return;
 
-    const auto scale = (float) getWidth() / (float) content->getWidth() * factor * 0.75f;
+    // The smaller ratio, so that a composition taller than the view's shape fits too.
+    const auto widthRatio = (float) getWidth() / (float) content->getWidth();
+    const auto heightRatio = (float) getHeight() / (float) content->getHeight();
+    const auto scale = juce::jmin (widthRatio, heightRatio) * factor * 0.75f;
     if (scale == 0.0f)
         return;
 

@@ -52,7 +52,8 @@ public:
     /** Not owned; followers are never removed. */
     void addMouseActionFollower (MouseActionFollower* follower);
 
-    /** Centres the content at 0.75 x factor of the width that fits the zoomport. No limits apply. */
+    /** Centres the content at 0.75 x factor of the scale at which it just fits the zoomport in
+        both directions. No limits apply. */
     void zoomToFit (float factor);
 
     /** Scales about a point of the content's parent space (content coordinates plus the content's

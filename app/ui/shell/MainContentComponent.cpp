@@ -2,6 +2,10 @@
 
 #include "EmbeddedPluginArchive.h"
 #include "dialogs/DialogComponent.h"
+#include "keys/DocumentIds.h"
+#include "lookandfeel/Palette.h"
+#include "setup/MissingOutputSetup.h"
+#include "setup/OutputSetupReader.h"
 #include "shell/AppUiBehaviour.h"
 
 namespace vantor
@@ -21,6 +25,12 @@ namespace
     // Where the sequencer starts when it slides beside an open side panel: the panel's width
     // plus this much from the left edge.
     constexpr int sequencerSlideOffset = 170;
+
+    // The notice of a missing output setup: at most this wide, in the canvas's upper part.
+    constexpr int noticeWidth = 900;
+    constexpr int noticeHeight = 160;
+    constexpr int noticeTop = 120;
+    constexpr float noticeFontHeight = 18.0f;
 
     juce::Rectangle<int> getPrimaryUserArea()
     {
@@ -70,8 +80,16 @@ MainContentComponent::MainContentComponent()
         appModel->zoom.setZoom (scale);
     };
     addAndMakeVisible (*zoomport);
+    // Over the canvas but under an open side panel, which lies above the zoomport. It only
+    // tells: the canvas under it keeps every click.
+    setupNotice.setInterceptsMouseClicks (false, false);
+    setupNotice.setLookAndFeel (&noticeLookAndFeel);
+    setupNotice.setJustificationType (juce::Justification::centred);
+    setupNotice.setFont (juce::Font (noticeFontHeight));
+    setupNotice.setColour (juce::Label::textColourId, Palette::whiteColour);
     canvas = newCanvas.get();
     zoomport->setContent (newCanvas.release());
+    zoomport->addChildComponent (setupNotice);
     zoomport->addMouseActionFollower (preview);
     addKeyListener (zoomport.get());
 
@@ -98,6 +116,7 @@ MainContentComponent::MainContentComponent()
 MainContentComponent::~MainContentComponent()
 {
     setLookAndFeel (nullptr);
+    setupNotice.setLookAndFeel (nullptr);
 
     // The default must not outlive the look and feel it names.
     if (&juce::Desktop::getInstance().getDefaultLookAndFeel() == &lookAndFeel)
@@ -118,8 +137,17 @@ void MainContentComponent::resized()
     const auto sequencerH = juce::jmin (available, sequencerHeight);
     sequencer->setBounds (side + sequencerInset, top + sequencerInset + available - sequencerH,
                           juce::jmax (width - side - 2 * sequencerInset, 0), sequencerH);
+    layOutSetupNotice();
 
     takeFocusWhenShowing();
+}
+
+void MainContentComponent::layOutSetupNotice()
+{
+    const auto area = zoomport->getLocalBounds();
+    const auto noticeW = juce::jmin (noticeWidth, area.getWidth());
+    setupNotice.setBounds (area.getCentreX() - noticeW / 2, area.getY() + noticeTop, noticeW,
+                           juce::jmin (noticeHeight, juce::jmax (area.getHeight() - noticeTop, 0)));
 }
 
 bool MainContentComponent::keyPressed (const juce::KeyPress& key)
@@ -176,6 +204,16 @@ void MainContentComponent::zoomChanged()
 void MainContentComponent::zoomToFitRequested()
 {
     zoomport->zoomToFit (1.0f);
+}
+
+void MainContentComponent::screensChanged()
+{
+    // Read from the tree: the screen list's reader counts achievements at every call. The folder
+    // is the one a document without screens imports from.
+    const auto hasScreens = appModel->dataManager.getDocument().getChildWithName (DocumentIds::screens).getNumChildren() > 0;
+    const auto notice = hasScreens ? juce::String() : describeMissingOutputSetup (getArenaFolder (7));
+    setupNotice.setText (notice, juce::dontSendNotification);
+    setupNotice.setVisible (notice.isNotEmpty());
 }
 
 void MainContentComponent::moveSequencerBesidePanel (juce::Component& panel)

@@ -42,6 +42,10 @@ public:
     void zoomChanged() override;
     void zoomToFitRequested() override;
 
+    /** Without screens, shows over the canvas where the output setup was looked for and what is
+        expected there; with screens, nothing. */
+    void screensChanged() override;
+
     /** Ctrl+C: the active step's slices become the clipboard. */
     void copyActiveStep();
 
@@ -58,6 +62,7 @@ public:
 private:
     void timerCallback() override;
     void takeFocusWhenShowing();
+    void layOutSetupNotice();
 
     void previousStep();
     void nextStep();
@@ -82,6 +87,10 @@ private:
     OrlaneLookAndFeel lookAndFeel;
     SideBarComponent sideBar;
     ToolbarComponent toolbar;
+    // The program's look and feel sizes a label's font to its height and keeps it to a line or
+    // two; the notice wants a plain reading size that wraps.
+    juce::LookAndFeel_V4 noticeLookAndFeel;
+    juce::Label setupNotice;
     juce::Array<juce::int64> stepClipboard;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)

@@ -161,7 +161,9 @@ protected:
     std::unique_ptr<AppModel> model;
 };
 
-const juce::String initialised = "a.screens a.steps a.views a.zoomToFit b.screens b.steps b.views b.zoomToFit";
+// The fit is asked for only once every panel has taken the new screens: the canvas gets the
+// composition's size from a panel registered after the one that fits it.
+const juce::String initialised = "a.screens a.steps a.views b.screens b.steps b.views a.zoomToFit b.zoomToFit";
 const juce::String refreshed = "a.screens a.sequences a.steps a.zoom a.views b.screens b.sequences b.steps b.zoom b.views";
 
 TEST_F (AppModelTest, StartUpImportsTheSetupAndWritesEveryFile)

@@ -151,9 +151,48 @@ namespace
         ASSERT_EQ (reported.size(), 1);
     }
 
+    struct FitCase
+    {
+        const char* name;
+        int width, height;
+        float zoom;
+    };
+
+    // The zoomport is 800 x 600: a content of its shape or wider fits by width, a taller one by
+    // height, always at three quarters of the scale at which it touches the view's edges.
+    const FitCase fitCases[] {
+        { "WideFitsByWidth",            400,  200, 800.0f / 400.0f * 0.75f },
+        { "TheViewsShapeFitsByBoth",   1600, 1200, 800.0f / 1600.0f * 0.75f },
+        { "SquareFitsByHeight",        1000, 1000, 600.0f / 1000.0f * 0.75f },
+        { "TallFitsByHeight",          4200, 9000, 600.0f / 9000.0f * 0.75f },
+        { "ThinAndTallFitsByHeight",     20, 2000, 600.0f / 2000.0f * 0.75f },
+        { "SmallIsEnlarged",             80,   40, 800.0f / 80.0f * 0.75f },
+    };
+
+    void PrintTo (const FitCase& fit, std::ostream* out) { *out << fit.name; }
+
+    class ZoomportFit : public Zoomport, public testing::WithParamInterface<FitCase> {};
+
+    TEST_P (ZoomportFit, ShowsTheWholeContentCentredAtThreeQuartersOfTheSmallerRatio)
+    {
+        content->setSize (GetParam().width, GetParam().height);
+        zoomport.zoomToFit (1.0f);
+
+        EXPECT_NEAR (zoomport.getZoom(), GetParam().zoom, 1.0e-5f);
+        const auto shown = zoomport.getLocalArea (content, content->getLocalBounds().toFloat());
+        EXPECT_NEAR (shown.getCentreX(), 400.0f, 0.5f);
+        EXPECT_NEAR (shown.getCentreY(), 300.0f, 0.5f);
+        EXPECT_TRUE (zoomport.getLocalBounds().toFloat().reduced (0.1f * 800.0f, 0.1f * 600.0f).expanded (0.5f).contains (shown))
+            << "shown at " << shown.toString() << ", beyond the margin the fit keeps";
+        EXPECT_EQ (reported.getLast(), zoomport.getZoom());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Zoomport, ZoomportFit, testing::ValuesIn (fitCases),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
     TEST_F (Zoomport, AFitMayLeaveTheLimitsAndTheNextStepIsRefused)
     {
-        content->setSize (20, 200);
+        content->setSize (20, 2);
         zoomport.zoomToFit (1.0f);
         EXPECT_FLOAT_EQ (zoomport.getZoom(), 30.0f);
 

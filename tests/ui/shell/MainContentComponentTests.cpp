@@ -236,4 +236,45 @@ TEST (SideBarLayout, ShortBarsShrinkTheLowerTabsAndTheHeart)
     sideBar.setSize (120, 400);
     EXPECT_EQ (heart->getBounds(), juce::Rectangle<int> (16, 371, 78, 8));
 }
+
+/** The label over the canvas that tells of a missing output setup, or nullptr. */
+juce::Label* findSetupNotice (juce::Component& content)
+{
+    for (auto* label : findAll<juce::Label> (content))
+        if (label->getText().startsWith ("No output setup"))
+            return label;
+    return nullptr;
+}
+
+TEST (MainContentWithoutSetup, TheCanvasSaysWhereItLookedUntilARelinkBringsASetupIn)
+{
+    TemporaryHome home;
+    RecordingPresenter presenter;
+    DialogManager::getInstance().setPresenter (&presenter);
+    TestWindow window { 1000, 400 };
+    auto content = std::make_unique<MainContentComponent>();
+    window.add (*content, { 0, 0, 1000, 400 });
+    pumpPostedMessages();
+
+    const auto arena = home.getDocuments().getChildFile ("Resolume Arena");
+    auto* notice = findSetupNotice (*content);
+    ASSERT_NE (notice, nullptr);
+    EXPECT_TRUE (notice->isShowing());
+    EXPECT_TRUE (notice->getText().contains (arena.getFullPathName().quoted())) << notice->getText();
+    bool takesClicks = true, childrenTakeClicks = true;
+    notice->getInterceptsMouseClicks (takesClicks, childrenTakeClicks);
+    EXPECT_FALSE (takesClicks || childrenTakeClicks) << "the notice must leave the canvas its clicks";
+    EXPECT_TRUE (content->getScreenBounds().contains (notice->getScreenBounds()));
+
+    juce::File (VANTOR_TEST_FIXTURES).getChildFile ("stage-show").copyDirectoryTo (arena);
+    content->model->relinkOutputSetup();
+    pumpPostedMessages();
+
+    EXPECT_FALSE (notice->isVisible());
+    EXPECT_EQ (findAll<Preview> (*content).at (0)->getSliceButtons().size(), 22);
+    EXPECT_TRUE (presenter.requests.empty()) << "said in a dialog: " << presenter.requests.front().message;
+
+    content.reset();
+    DialogManager::getInstance().setPresenter (nullptr);
+}
 }
