@@ -192,7 +192,9 @@ TEST (AtomicFileWriter, RemovesOnlyItsOwnTemporaryFilesFromBeforeTheStart)
         const auto file = folder.getChildFile (p.name);
         EXPECT_EQ (file.existsAsFile(), ! p.removed) << p.name;
         if (! p.removed)
+        {
             EXPECT_EQ (file.loadFileAsString(), p.name);
+        }
     }
     EXPECT_TRUE (nested.existsAsFile()) << "folders and what is in them are not this writer's";
     EXPECT_EQ (AtomicFileWriter::removeStaleTemporaryFiles (folder.getChildFile ("missing"), startedAt), 0);
