@@ -3,7 +3,9 @@
 #if JUCE_WINDOWS
  #include <windows.h>
 #else
+ #include <cerrno>
  #include <cstdio>
+ #include <cstring>
 #endif
 
 namespace vantor
@@ -25,49 +27,62 @@ bool moveOnce (const juce::File& source, const juce::File& target)
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool moveIntoPlace (const juce::File& source, const juce::File& target)
+juce::Result moveIntoPlace (const juce::File& source, const juce::File& target)
 {
     for (int attempt = 1;; ++attempt)
     {
         if (moveOnce (source, target))
-            return true;
+            return juce::Result::ok();
         if (attempt == replaceAttempts)
-            return false;
+            return juce::Result::fail ("the file could not be replaced (Windows error "
+                                       + juce::String ((juce::int64) GetLastError()) + ")");
         juce::Thread::sleep (replaceRetryIntervalMs);
     }
 }
 #else
-bool moveIntoPlace (const juce::File& source, const juce::File& target)
+juce::Result moveIntoPlace (const juce::File& source, const juce::File& target)
 {
     // POSIX rename replaces the target atomically: readers see the old or the new file, and
     // there is no moment without one (JUCE's own replacement deletes the target first).
-    return std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0;
+    if (std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+        return juce::Result::ok();
+    return juce::Result::fail (juce::String::fromUTF8 (std::strerror (errno)));
 }
 #endif
+
+/** The stream's own failure when it has one (the system's reason), otherwise `fallback`. */
+juce::Result streamFailure (const juce::FileOutputStream& out, const juce::String& fallback)
+{
+    return out.getStatus().failed() ? out.getStatus() : juce::Result::fail (fallback);
+}
 } // namespace
 
-bool AtomicFileWriter::replace (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContent)
+juce::Result AtomicFileWriter::replace (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContent)
 {
-    if (target == juce::File() || target.isDirectory())
-        return false;
+    if (target == juce::File())
+        return juce::Result::fail ("no file was named");
+    if (target.isDirectory())
+        return juce::Result::fail ("a folder has that name");
 
     // The temporary file lives in the target's folder so that the rename never crosses file
     // systems; its destructor removes it whenever the rename did not happen.
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     {
         juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk() || ! writeContent (out))
-            return false;
+        if (! out.openedOk())
+            return streamFailure (out, "the file could not be created");
+        if (! writeContent (out))
+            return streamFailure (out, "the content could not be written");
         out.flush(); // also syncs the file to disk before it can replace the old one
         if (out.getStatus().failed())
-            return false;
+            return out.getStatus();
     }
 
     // A replacement that finally fails leaves the old target whole; the temporary file goes.
     return moveIntoPlace (temporary.getFile(), target);
 }
 
-bool AtomicFileWriter::replaceWithData (const juce::File& target, const void* data, size_t numBytes)
+juce::Result AtomicFileWriter::replaceWithData (const juce::File& target, const void* data, size_t numBytes)
 {
     return replace (target, [data, numBytes] (juce::OutputStream& out)
     {
@@ -75,12 +90,43 @@ bool AtomicFileWriter::replaceWithData (const juce::File& target, const void* da
     });
 }
 
-bool AtomicFileWriter::replaceWithXml (const juce::File& target, const juce::XmlElement& xml)
+juce::Result AtomicFileWriter::replaceWithXml (const juce::File& target, const juce::XmlElement& xml)
 {
     return replace (target, [&xml] (juce::OutputStream& out)
     {
         xml.writeTo (out, juce::XmlElement::TextFormat());
         return true;
     });
+}
+
+bool AtomicFileWriter::isTemporaryFileName (const juce::String& fileName)
+{
+    // juce::TemporaryFile names it after the target: "." + stem + "_temp" + hex + extension,
+    // with "_" and a number after the hex digits when that name was taken.
+    if (! fileName.startsWithChar ('.'))
+        return false;
+    const auto rest = fileName.substring (1);
+    const auto dot = rest.lastIndexOfChar ('.');
+    const auto stem = dot < 0 ? rest : rest.substring (0, dot);
+    const auto marker = stem.lastIndexOf ("_temp");
+    if (marker <= 0)
+        return false;
+
+    const auto tail = stem.substring (marker + 5);
+    const auto underscore = tail.indexOfChar ('_');
+    const auto hex = underscore < 0 ? tail : tail.substring (0, underscore);
+    const auto number = underscore < 0 ? juce::String ("0") : tail.substring (underscore + 1);
+    return hex.isNotEmpty() && hex.containsOnly ("0123456789abcdef")
+        && number.isNotEmpty() && number.containsOnly ("0123456789");
+}
+
+int AtomicFileWriter::removeStaleTemporaryFiles (const juce::File& folder, juce::Time startedAt)
+{
+    int removed = 0;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFiles))
+        if (isTemporaryFileName (entry.getFile().getFileName()) && entry.getModificationTime() < startedAt
+            && entry.getFile().deleteFile())
+            ++removed;
+    return removed;
 }
 } // namespace vantor

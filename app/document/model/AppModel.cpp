@@ -1,6 +1,7 @@
 #include "model/AppModel.h"
 
 #include "installer/PluginInstaller.h"
+#include "io/AtomicFileWriter.h"
 #include "io/TextNumbers.h"
 #include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
@@ -65,7 +66,8 @@ void appendSetup (juce::ValueTree screensNode, const juce::Array<Screen>& setupS
 } // namespace
 
 AppModel::AppModel (AppEnvironment environment)
-    : ui (environment.ui != nullptr ? std::move (environment.ui) : std::make_shared<UiBehaviour>()),
+    : startedAt (juce::Time::getCurrentTime()),
+      ui (environment.ui != nullptr ? std::move (environment.ui) : std::make_shared<UiBehaviour>()),
       dataManager (&achievements),
       steps (&dataManager, &updateableComponents, &achievements),
       sequences (&dataManager, &updateableComponents, &achievements),
@@ -77,6 +79,7 @@ AppModel::AppModel (AppEnvironment environment)
       updater (ui, environment.updateServer, environment.installerLauncher)
 {
     dataManager.setUiBehaviour (ui);
+    removeStaleTemporaryFiles();
     installPlugins (environment);
 
     // Set last, so that the store's start-up notifies nobody and no import starts before the
@@ -92,6 +95,17 @@ AppModel::~AppModel()
     // The panels and parts go before the store; nothing may call back into them meanwhile.
     outputSetupWatcher.onChange = nullptr;
     dataManager.onSavedStateChanged = nullptr;
+}
+
+void AppModel::removeStaleTemporaryFiles()
+{
+    // A write cut short by a crash or a kill leaves its temporary file beside its target; every
+    // write of this run makes its own after the start, and removes it when it ends.
+    juce::Array<juce::File> folders { FileLess::getAppFolder(), FileLess::getPreferencesFile().getParentDirectory(),
+                                      getAchievementsFile().getParentDirectory() };
+    folders.addIfNotAlreadyThere (dataManager.getFile().getParentDirectory());
+    for (const auto& folder : folders)
+        AtomicFileWriter::removeStaleTemporaryFiles (folder, startedAt);
 }
 
 void AppModel::installPlugins (const AppEnvironment& environment)
@@ -262,18 +276,25 @@ void AppModel::redo()
 //==============================================================================
 void AppModel::newDocument()
 {
-    dataManager.newDocument();
-    startDocument();
-    countAchievementEvent (&achievements, Achievement::doubleDigits);
-    countAchievementEvent (&achievements, Achievement::tripleDigits);
+    // The store runs this only while it lives, and it lives as long as this model.
+    dataManager.whenEditsAreSafe ([this]
+    {
+        dataManager.newDocument();
+        startDocument();
+        countAchievementEvent (&achievements, Achievement::doubleDigits);
+        countAchievementEvent (&achievements, Achievement::tripleDigits);
+    });
 }
 
 void AppModel::load()
 {
-    dataManager.load ([weakThis = juce::WeakReference<AppModel> (this)]
+    dataManager.whenEditsAreSafe ([this]
     {
-        if (auto* model = weakThis.get())
-            model->startDocument();
+        dataManager.load ([weakThis = juce::WeakReference<AppModel> (this)]
+        {
+            if (auto* model = weakThis.get())
+                model->startDocument();
+        });
     });
 }
 

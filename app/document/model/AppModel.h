@@ -24,7 +24,8 @@ namespace vantor
     bringing a document into use, importing the output setup, refreshing after undo or redo, and
     New, Load and Save As.
 
-    Construction is the program's model start-up: it opens the last used document, installs the
+    Construction is the program's model start-up: it opens the last used document, removes the
+    temporary files that writes of earlier runs left when they were cut short, installs the
     plugins into the media server, wires the callbacks and schedules the automatic update check
     for when the message loop runs; the owner then registers its panels and calls initialiseDocument. The parts are
     public members: panels call them directly. Message thread only. */
@@ -59,7 +60,8 @@ public:
     void undo();
     void redo();
 
-    /** The File panel's New, Load and Save As. */
+    /** The File panel's New, Load and Save As. New and Load leave the document only once its
+        edits are safe (see FileLess::whenEditsAreSafe). */
     void newDocument();
     void load();
     void saveAs();
@@ -74,7 +76,9 @@ public:
     UiBehaviour& getUiBehaviour() const noexcept { return *ui; }
 
 private:
-    // Built first: the parts below are given it.
+    // Taken first: the files this run writes are all newer.
+    juce::Time startedAt;
+    // Built first after it: the parts below are given it.
     std::shared_ptr<UiBehaviour> ui;
 
 public:
@@ -100,6 +104,7 @@ private:
     void replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
                          const juce::File& setupFile, juce::Point<int> compositionSize);
     void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
+    void removeStaleTemporaryFiles();
     void installPlugins (const AppEnvironment& environment);
     // Takes the store's document into use from its first sequence and step, with no history.
     void startDocument();

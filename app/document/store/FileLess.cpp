@@ -17,6 +17,14 @@ namespace
 const juce::String rootType { "Vantor" };
 constexpr int saveDelayMs = 1000;
 
+/** The buttons of the question after a failed save, in the order they are given. */
+enum FailedSaveChoice
+{
+    tryAgain,
+    saveToAnotherFile,
+    discardEdits
+};
+
 juce::File getScratchFile()
 {
     return FileLess::getAppFolder().getChildFile ("New" + rootType + "Document.xml");
@@ -226,6 +234,7 @@ void FileLess::resetToScratchDocument()
     if (undoManager != nullptr)
         undoManager->clearUndoHistory();
 
+    saveFailure.reset(); // the edits whose save failed were given up with the document
     currentFile = getScratchFile();
     if (! currentFile.exists())
         currentFile.create();
@@ -277,6 +286,7 @@ void FileLess::loadChosenFile (const juce::File& file, const std::function<void(
     }
 
     saveIfPending();
+    saveFailure.reset(); // the edits whose save failed were given up with the document
     document = juce::ValueTree::fromXml (*xml);
     currentFile = file;
     storePreferences();
@@ -317,6 +327,7 @@ void FileLess::markUnsaved()
 void FileLess::timerCallback()
 {
     saveDocument();
+    reportFailureOnce();
 }
 
 void FileLess::saveIfPending()
@@ -329,21 +340,104 @@ void FileLess::saveDocument()
 {
     stopTimer();
 
+    auto vertsResult = juce::Result::ok();
     if (const auto data = document.getChildWithName (DocumentIds::data); data.isValid())
     {
         juce::MemoryOutputStream bytes;
         data.writeToStream (bytes);
-        AtomicFileWriter::replaceWithData (getVertsFile(), bytes.getData(), bytes.getDataSize());
+        vertsResult = AtomicFileWriter::replaceWithData (getVertsFile(), bytes.getData(), bytes.getDataSize());
     }
 
     auto xml = document.createXml();
     if (auto* data = findElement (*xml, DocumentIds::data.toString()))
         xml->removeChildElement (data, true);
 
-    const bool ok = AtomicFileWriter::replaceWithXml (currentFile, *xml);
-    saved = ok;
+    const auto projectResult = AtomicFileWriter::replaceWithXml (currentFile, *xml);
+    if (projectResult.failed())
+        saveFailure = SaveFailure { currentFile, projectResult.getErrorMessage(), true };
+    else if (vertsResult.failed())
+        saveFailure = SaveFailure { getVertsFile(), vertsResult.getErrorMessage(), false };
+    else
+        saveFailure.reset();
+
+    saved = ! saveFailure.has_value();
     if (onSavedStateChanged)
-        onSavedStateChanged (ok);
+        onSavedStateChanged (saved);
     storePreferences();
+}
+
+//==============================================================================
+juce::String FileLess::describeFailure() const
+{
+    auto text = "I couldn't save " + saveFailure->file.getFullPathName() + ": " + saveFailure->reason + ".";
+    // The exchange files are written apart from the project, so the plugins can be ahead of it.
+    if (saveFailure->projectUnwritten)
+        text << " The plugins may already show your latest edits, but the project file doesn't hold them.";
+    return text;
+}
+
+bool FileLess::rememberFailureCause()
+{
+    return reportedFailures.addIfNotAlreadyThere (saveFailure->file.getFullPathName() + "\n" + saveFailure->reason);
+}
+
+void FileLess::reportFailureOnce()
+{
+    // A cause told before is left to the unsaved icon.
+    if (saveFailure.has_value() && rememberFailureCause())
+        ui->showMessage ("Oh no! Save error...",
+                         describeFailure() + " I'll keep your edits and try again after the next one.",
+                         { "OK" });
+}
+
+void FileLess::whenEditsAreSafe (std::function<void()> proceed)
+{
+    saveIfPending();
+    if (! saveFailure.has_value())
+    {
+        proceed();
+        return;
+    }
+
+    // This question says all the notice would, so the cause counts as told.
+    rememberFailureCause();
+    ui->showMessage ("Your edits aren't saved",
+                     describeFailure() + " Try again, save them elsewhere, or discard them?",
+                     { "Try again", "Save elsewhere...", "Discard edits" },
+                     [weakThis = juce::WeakReference<FileLess> (this), proceed] (int choice)
+                     {
+                         if (auto* store = weakThis.get())
+                             store->resolveFailedSave (choice, proceed);
+                     });
+}
+
+void FileLess::resolveFailedSave (int choice, const std::function<void()>& proceed)
+{
+    switch (choice)
+    {
+        case tryAgain:
+            saveDocument();
+            whenEditsAreSafe (proceed);
+            break;
+        case saveToAnotherFile:
+            ui->chooseFileToReplace ("Save file as...", currentFile, "*.xml",
+                                     whileAlive (&FileLess::saveElsewhere, proceed));
+            break;
+        case discardEdits:
+            proceed();
+            break;
+        default:
+            break; // closed: the edits stay, and so does the document
+    }
+}
+
+void FileLess::saveElsewhere (const juce::File& file, const std::function<void()>& proceed)
+{
+    if (file == juce::File())
+        return;
+
+    currentFile = file;
+    saveDocument();
+    whenEditsAreSafe (proceed);
 }
 } // namespace vantor

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vantor
 {
@@ -17,6 +18,11 @@ namespace vantor
     one-second timer; when it fires the whole document is written (there is no Save command).
     A save still pending when the store is destroyed, or when New, Load or Save As moves to
     another document, is written first, so no edit is ever dropped.
+
+    A save that fails is never passed over in silence: the document stays unsaved, the first
+    failure of each cause in a run tells the user what could not be written and why, and
+    whenEditsAreSafe lets whoever is about to leave the document (quitting, New, Load) ask
+    whether to try again, save elsewhere or discard the edits.
 
     The store also knows the program's folder under the user's Documents folder and reads and
     writes "preferences.xml" there. It asks the user for files and shows its errors through a
@@ -57,6 +63,13 @@ public:
 
     /** Whether the file on disk holds the current document. */
     bool isSaved() const noexcept { return saved; }
+
+    /** Runs `proceed` once the document's edits may be left behind: at once when they are on
+        disk (a pending save is written first). After a failed save it asks first: try again,
+        save elsewhere (the document moves to the chosen file) or discard the edits, and asks
+        again while saving keeps failing. Nothing runs when the question is closed, the chooser
+        is cancelled or the store is gone by then. */
+    void whenEditsAreSafe (std::function<void()> proceed);
 
     /** The user interface used by load and saveAs; nullptr installs the one that does nothing. */
     void setUiBehaviour (std::shared_ptr<UiBehaviour> behaviour);
@@ -134,8 +147,23 @@ private:
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
     void moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen);
     void saveIfPending();
+    bool rememberFailureCause();
+    void reportFailureOnce();
+    void resolveFailedSave (int choice, const std::function<void()>& proceed);
+    void saveElsewhere (const juce::File& file, const std::function<void()>& proceed);
+    juce::String describeFailure() const;
+
+    /** What the last failed save could not write, and the system's reason. */
+    struct SaveFailure
+    {
+        juce::File file;
+        juce::String reason;
+        bool projectUnwritten = false;
+    };
 
     std::shared_ptr<UiBehaviour> ui;
+    std::optional<SaveFailure> saveFailure;
+    juce::StringArray reportedFailures; // file and reason of each failure told in this run
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileLess)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)

@@ -285,5 +285,10 @@ void MainContentComponent::removeLastSequence()
 void MainContentComponent::addSequence()    { appModel->sequences.addSequence(); }
 void MainContentComponent::undo()           { appModel->undo(); }
 void MainContentComponent::redo()           { appModel->redo(); }
-void MainContentComponent::quit()           { juce::JUCEApplicationBase::quit(); }
+
+void MainContentComponent::quit()
+{
+    // Edits whose save failed are the user's to keep or drop before the program goes.
+    appModel->dataManager.whenEditsAreSafe ([] { juce::JUCEApplicationBase::quit(); });
+}
 } // namespace vantor

@@ -56,6 +56,10 @@ public:
         it, keeping its right edge; back to the left when the panel is gone. */
     void moveSequencerBesidePanel (juce::Component& panel);
 
+    /** Ctrl+Q, the close button and the system's request: quits once the document's edits are
+        on disk, or the user chose what happens to those whose save failed. */
+    void quit();
+
     /** Shows or hides the grid editor and switches the grid part's editing flag. */
     void setGridEditMode (bool on);
 
@@ -74,7 +78,6 @@ private:
     void addSequence();
     void undo();
     void redo();
-    void quit();
 
     // Built first and destroyed last: every panel below reads it until it dies, and it sends
     // nothing while it is destroyed.

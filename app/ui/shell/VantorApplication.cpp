@@ -16,6 +16,14 @@ void VantorApplication::MainWindow::closeButtonPressed()
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
+void VantorApplication::systemRequestedQuit()
+{
+    if (auto* content = mainWindow != nullptr ? dynamic_cast<MainContentComponent*> (mainWindow->getContentComponent()) : nullptr)
+        content->quit();
+    else
+        quit();
+}
+
 void VantorApplication::initialise (const juce::String&)
 {
    #if JUCE_WINDOWS

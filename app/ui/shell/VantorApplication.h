@@ -21,7 +21,7 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String&) override {}
-    void systemRequestedQuit() override { quit(); }
+    void systemRequestedQuit() override;
 
     class MainWindow : public juce::DocumentWindow
     {

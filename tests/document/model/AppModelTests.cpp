@@ -425,6 +425,41 @@ TEST_F (AppModelTest, LoadTakesTheChosenDocumentIntoUse)
     EXPECT_EQ (model->dataManager.getFile(), file);
 }
 
+TEST_F (AppModelTest, NewAndLoadAfterAFailedSaveAskFirst)
+{
+    start();
+    const auto folder = home.getHome().getChildFile ("shows");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto file = folder.getChildFile ("Gig.xml");
+    ui->answer = file;
+    model->saveAs();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+
+    // The folder goes away: the next save fails and says so.
+    ASSERT_TRUE (folder.deleteRecursively());
+    model->steps.setActiveStepSliceIds ({ 11 });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! ui->messages.empty(); }, 3000));
+    EXPECT_FALSE (model->dataManager.isSaved());
+    takeLog();
+
+    const auto loaded = home.getHome().getChildFile ("Other.xml");
+    ASSERT_TRUE (loaded.replaceWithText (R"(<Vantor version="4.0.3"/>)"));
+    ui->answer = loaded;
+    ui->messages.clear();
+    model->newDocument(); // the question stays unanswered: nothing happens yet
+    model->load();
+    EXPECT_EQ (ui->messages.size(), 2u);
+    EXPECT_TRUE (ui->choosers.size() == 1) << "no file is asked for before the question is answered";
+    EXPECT_EQ (model->dataManager.getFile(), file);
+    EXPECT_EQ (steppedSliceIds(), "11");
+    EXPECT_EQ (takeLog(), "");
+
+    ui->messageAnswer = 2; // discard the edits
+    model->load();
+    EXPECT_EQ (model->dataManager.getFile(), loaded);
+    EXPECT_EQ (steppedSliceIds(), "");
+}
+
 struct SaveAsCase
 {
     const char* name;

@@ -105,6 +105,101 @@ TEST (AtomicFileWriter, ReplacesWholeOrNotAtAllAndLeavesNoTemporaryFiles)
     EXPECT_EQ (filesIn (folder), juce::StringArray ("target.dat"));
 }
 
+TEST (AtomicFileWriter, AFailureSaysWhy)
+{
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+
+    const auto inMissingFolder = AtomicFileWriter::replaceWithData (folder.getChildFile ("gone").getChildFile ("x.dat"), "x", 1);
+    EXPECT_TRUE (inMissingFolder.failed());
+    EXPECT_TRUE (inMissingFolder.getErrorMessage().isNotEmpty()) << "the system's reason";
+    EXPECT_EQ (AtomicFileWriter::replaceWithData (folder, "x", 1).getErrorMessage(), "a folder has that name");
+    EXPECT_EQ (AtomicFileWriter::replace (folder.getChildFile ("x.dat"), [] (juce::OutputStream&) { return false; }).getErrorMessage(),
+               "the content could not be written");
+}
+
+TEST (AtomicFileWriter, KnowsTheNamesOfItsTemporaryFilesAndNoOthers)
+{
+    struct Case { const char* name; bool temporary; };
+    const Case cases[] = {
+        { ".NewVantorDocument_temp1a2b3c4d.xml", true },
+        { ".slices_tempffffffff.dat", true },
+        { ".preferences_temp7_2.xml", true },
+        { ".my show_temp0.xml", true },
+        { ".notes_temp12", true },
+        { "NewVantorDocument_temp1a2b3c4d.xml", false },
+        { ".show_temp1A2B.xml", false },
+        { ".show_tempxyz.xml", false },
+        { ".show_temp.xml", false },
+        { "._temp12.xml", false },
+        { ".show_temp12_.xml", false },
+        { ".show_temp12_x.xml", false },
+        { ".show.xml", false },
+        { ".hidden", false },
+        { "show.xml", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (AtomicFileWriter::isTemporaryFileName (c.name), c.temporary) << c.name;
+
+    // The name a write really uses, whatever the library makes of it.
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+    juce::StringArray during;
+    ASSERT_TRUE (AtomicFileWriter::replaceWithXml (folder.getChildFile ("show.xml"), juce::XmlElement ("Vantor")));
+    ASSERT_TRUE (AtomicFileWriter::replace (folder.getChildFile ("show.xml"), [&] (juce::OutputStream& out)
+    {
+        during = filesIn (folder);
+        return out.writeString ("new");
+    }));
+    ASSERT_EQ (during.size(), 2) << during.joinIntoString (", ");
+    EXPECT_TRUE (AtomicFileWriter::isTemporaryFileName (during[0])) << during[0];
+}
+
+TEST (AtomicFileWriter, RemovesOnlyItsOwnTemporaryFilesFromBeforeTheStart)
+{
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    const auto startedAt = juce::Time::getCurrentTime();
+    const auto before = startedAt - juce::RelativeTime::hours (1);
+    const auto after = startedAt + juce::RelativeTime::minutes (1);
+
+    struct Planted { const char* name; bool before; bool removed; };
+    const Planted planted[] = {
+        { ".show_temp1a2b3c4d.xml", true, true },
+        { ".slices_temp9_2.dat", true, true },
+        { ".show_temp5e6f.xml", false, false }, // a write of this run
+        { ".show.xml", true, false },
+        { "show_temp1a2b.xml", true, false },
+        { "show.xml", true, false },
+    };
+    for (const auto& p : planted)
+    {
+        const auto file = folder.getChildFile (p.name);
+        ASSERT_TRUE (file.create());
+        ASSERT_TRUE (file.replaceWithText (p.name));
+        ASSERT_TRUE (file.setLastModificationTime (p.before ? before : after));
+    }
+    const auto nested = folder.getChildFile (".sub_temp12.d").getChildFile (".show_temp1a.xml");
+    ASSERT_TRUE (nested.create());
+    ASSERT_TRUE (nested.setLastModificationTime (before));
+
+    EXPECT_EQ (AtomicFileWriter::removeStaleTemporaryFiles (folder, startedAt), 2);
+
+    for (const auto& p : planted)
+    {
+        const auto file = folder.getChildFile (p.name);
+        EXPECT_EQ (file.existsAsFile(), ! p.removed) << p.name;
+        if (! p.removed)
+        {
+            EXPECT_EQ (file.loadFileAsString(), p.name);
+        }
+    }
+    EXPECT_TRUE (nested.existsAsFile()) << "folders and what is in them are not this writer's";
+    EXPECT_EQ (AtomicFileWriter::removeStaleTemporaryFiles (folder.getChildFile ("missing"), startedAt), 0);
+}
+
 TEST (XmlFileReader, RefusesDocumentTypesAndReadsEverythingElse)
 {
     struct Case { const char* name; const char* text; bool accepted; };

@@ -1,0 +1,204 @@
+#include "StoreTestSupport.h"
+
+#include <deque>
+
+using namespace vantor;
+
+namespace
+{
+/** Records like RecordingUi and answers each message with the next queued answer; a message
+    without one stays unanswered, as a dialog still on screen. */
+class QueuedAnswersUi : public RecordingUi
+{
+public:
+    void showMessage (const juce::String& title, const juce::String& text,
+                      const juce::StringArray& buttons, std::function<void (int)> onResult) override
+    {
+        RecordingUi::showMessage (title, text, buttons, onResult);
+        if (answers.empty() || ! onResult)
+            return;
+        const auto next = answers.front();
+        answers.pop_front();
+        onResult (next);
+    }
+
+    std::deque<int> answers;
+};
+
+enum Answer
+{
+    closed = -1,
+    tryAgain = 0,
+    saveElsewhere = 1,
+    discard = 2
+};
+
+const juce::String noticeTitle { "Oh no! Save error..." };
+const juce::String questionTitle { "Your edits aren't saved" };
+} // namespace
+
+/** A store whose project lives in a folder that can be taken away, so that its saves fail the
+    way they do on a vanished or unwritable drive. */
+class FailedSave : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        rememberLastFile (writeFile (project(), projectText ("4.0.3", "before")));
+        store = std::make_unique<TestStore>();
+        store->setUiBehaviour (ui);
+        store->onSavedStateChanged = [this] (bool saved) { savedStates.add (saved ? "saved" : "unsaved"); };
+    }
+
+    juce::File projectFolder() const { return home.getHome().getChildFile ("shows"); }
+    juce::File project() const { return projectFolder().getChildFile ("show.xml"); }
+
+    /** Edits the marker and waits until the deferred save has been tried. */
+    void editAndAwaitSave (const juce::String& marker)
+    {
+        store->getOrCreateChild ("marker").setProperty (DocumentIds::name, marker, nullptr);
+        const auto before = savedStates.size();
+        store->markUnsaved(); // tells "unsaved" at once, and the save's outcome a second later
+        ASSERT_TRUE (pumpMessagesUntil ([this, before] { return savedStates.size() >= before + 2; }, 3000));
+    }
+
+    /** Loses the project's folder, edits and waits until the save has failed. */
+    void failASave()
+    {
+        ASSERT_TRUE (projectFolder().deleteRecursively());
+        editAndAwaitSave ("after");
+        ASSERT_FALSE (store->isSaved());
+    }
+
+    int countMessages (const juce::String& title) const
+    {
+        return (int) std::count_if (ui->messages.begin(), ui->messages.end(),
+                                    [&title] (const auto& message) { return message.title == title; });
+    }
+
+    std::shared_ptr<QueuedAnswersUi> ui = std::make_shared<QueuedAnswersUi>();
+    std::unique_ptr<TestStore> store;
+    juce::StringArray savedStates;
+};
+
+TEST_F (FailedSave, TheFirstFailureOfEachCauseIsToldOnceAndSaysWhatAndWhy)
+{
+    failASave();
+    ASSERT_EQ (ui->messages.size(), 1u);
+    const auto notice = ui->messages.front();
+    EXPECT_EQ (notice.title, noticeTitle);
+    EXPECT_EQ (notice.buttons, juce::StringArray ("OK"));
+    EXPECT_TRUE (notice.text.startsWith ("I couldn't save " + project().getFullPathName() + ": ")) << notice.text;
+    EXPECT_GT (notice.text.fromFirstOccurrenceOf (": ", false, false).length(), 10) << "the system's reason is given";
+    EXPECT_TRUE (notice.text.contains ("plugins may already show your latest edits")) << notice.text;
+
+    // The same cause again: only the unsaved state says it.
+    editAndAwaitSave ("again");
+    EXPECT_FALSE (store->isSaved());
+    EXPECT_EQ (ui->messages.size(), 1u);
+
+    // Another cause is told in its turn.
+    ASSERT_TRUE (project().createDirectory());
+    editAndAwaitSave ("again");
+    ASSERT_EQ (ui->messages.size(), 2u);
+    EXPECT_NE (ui->messages.back().text, notice.text);
+
+    // Once the file can be written, the edits land and the state says so.
+    ASSERT_TRUE (project().deleteRecursively());
+    ASSERT_TRUE (projectFolder().createDirectory());
+    editAndAwaitSave ("again");
+    EXPECT_TRUE (store->isSaved());
+    EXPECT_EQ (markerInFile (project()), "again");
+    EXPECT_EQ (savedStates[savedStates.size() - 1], "saved");
+}
+
+TEST_F (FailedSave, AnUnwritableVertsFileIsToldWithoutThePluginsNote)
+{
+    // The project is written; only the separate "verts.dat" is refused.
+    ASSERT_TRUE (preferencesFolder().getChildFile ("verts.dat").createDirectory());
+    store->getOrCreateChild (DocumentIds::data).setProperty ("a", 1, nullptr);
+    editAndAwaitSave ("after");
+
+    EXPECT_FALSE (store->isSaved());
+    ASSERT_EQ (ui->messages.size(), 1u);
+    EXPECT_TRUE (ui->messages.front().text.startsWith ("I couldn't save " + preferencesFolder().getChildFile ("verts.dat").getFullPathName()));
+    EXPECT_FALSE (ui->messages.front().text.contains ("plugins"));
+}
+
+TEST_F (FailedSave, LeavingAskedAfterAFailedSaveDoesWhatTheUserChose)
+{
+    struct Case
+    {
+        const char* name;
+        std::deque<int> answers;
+        bool restoreFolderFirst;
+        bool proceeds;
+        const char* savedMarker; // in the file the store ends on; nullptr: no file there
+        int questions;
+    };
+    const Case cases[] = {
+        { "try again once the folder is back", { tryAgain }, true, true, "after", 1 },
+        { "try again while it still fails, then discard", { tryAgain, discard }, false, true, nullptr, 2 },
+        { "save elsewhere", { saveElsewhere }, false, true, "after", 1 },
+        { "discard", { discard }, false, true, nullptr, 1 },
+        { "the question closed", { closed }, false, false, nullptr, 1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        store.reset();
+        SetUp();
+        failASave();
+        ui->messages.clear();
+        if (c.restoreFolderFirst)
+        {
+            ASSERT_TRUE (projectFolder().createDirectory());
+        }
+        const auto elsewhere = home.getHome().getChildFile (juce::String ("elsewhere ") + c.name + ".xml");
+        ui->answer = elsewhere;
+        ui->answers = c.answers;
+
+        bool proceeded = false;
+        store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
+
+        EXPECT_EQ (proceeded, c.proceeds);
+        EXPECT_EQ (countMessages (questionTitle), c.questions);
+        EXPECT_EQ (countMessages (noticeTitle), 0) << "the question says it all";
+        if (c.savedMarker != nullptr)
+        {
+            EXPECT_EQ (markerInFile (store->getFile()), c.savedMarker);
+        }
+        else
+        {
+            EXPECT_FALSE (store->getFile().existsAsFile());
+        }
+    }
+}
+
+TEST_F (FailedSave, ThePendingSaveIsWrittenBeforeLeavingWithoutAQuestion)
+{
+    store->getOrCreateChild ("marker").setProperty (DocumentIds::name, "pending", nullptr);
+    store->markUnsaved();
+
+    bool proceeded = false;
+    store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
+
+    EXPECT_TRUE (proceeded);
+    EXPECT_TRUE (ui->messages.empty());
+    EXPECT_EQ (markerInFile (project()), "pending");
+}
+
+TEST_F (FailedSave, AnswersArrivingAfterTheStoreIsGoneDoNothing)
+{
+    failASave();
+    ui->messages.clear();
+    bool proceeded = false;
+    store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
+    ASSERT_EQ (countMessages (questionTitle), 1);
+
+    const auto answer = ui->messages.back().onResult;
+    store.reset();
+    answer (discard);
+    EXPECT_FALSE (proceeded);
+}
