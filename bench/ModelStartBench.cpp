@@ -2,6 +2,9 @@
 // installed (construction, plugin check, initialiseDocument with the import of the setup, the
 // three exchange files on disk), against the bare import of the same setup (parse, screens,
 // composition size), in one run. Target: the start-up within 1.5 times the bare import.
+// Also the start-up up to where the window can draw its first picture: the same without waiting
+// for the exchange files to reach the disk (they are written and synced on their own thread
+// while the first frame is drawn).
 // Also prints the time of a full reinstall of every plugin library this build packs.
 
 #include "BareSetupImport.h"
@@ -96,12 +99,19 @@ struct Stage
     /** The start-up as the program makes it, with the exchange files written. */
     std::unique_ptr<AppModel> startModel()
     {
+        auto model = startModelUntilFirstFrame();
+        model->dataManager.waitForExchangeFiles();
+        return model;
+    }
+
+    /** The start-up up to the point where the window may draw. */
+    std::unique_ptr<AppModel> startModelUntilFirstFrame()
+    {
         AppEnvironment environment;
         environment.plugins = getEmbeddedPluginArchive();
         environment.updateServer = { "http://127.0.0.1:9/", true, 1000 }; // never contacted here
         auto model = std::make_unique<AppModel> (std::move (environment));
         model->initialiseDocument();
-        model->dataManager.waitForExchangeFiles();
         return model;
     }
 
@@ -130,7 +140,9 @@ void bareImport (benchmark::State& state)
             state.SkipWithError ("the generated setup did not read back");
 }
 
-void modelStartUp (benchmark::State& state)
+/** Times starts of the model from a forgotten document, up to the first frame or until the
+    exchange files are on disk as well. */
+void timeStarts (benchmark::State& state, bool untilFirstFrame)
 {
     auto& scene = stage();
     for (auto _ : state)
@@ -139,14 +151,25 @@ void modelStartUp (benchmark::State& state)
         scene.forgetDocument();
         state.ResumeTiming();
 
-        auto model = scene.startModel();
+        auto model = untilFirstFrame ? scene.startModelUntilFirstFrame() : scene.startModel();
 
         state.PauseTiming();
+        model->dataManager.waitForExchangeFiles();
         if (model->screens.getSliceCount() != numScreens * slicesPerScreen)
             state.SkipWithError ("the setup was not imported");
         model.reset();
         state.ResumeTiming();
     }
+}
+
+void modelStartUp (benchmark::State& state)
+{
+    timeStarts (state, false);
+}
+
+void modelUntilFirstFrame (benchmark::State& state)
+{
+    timeStarts (state, true);
 }
 
 void fullReinstall (benchmark::State& state)
@@ -161,6 +184,7 @@ void fullReinstall (benchmark::State& state)
 
 BENCHMARK (bareImport)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (7)->ReportAggregatesOnly (true);
 BENCHMARK (modelStartUp)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (7)->ReportAggregatesOnly (true);
+BENCHMARK (modelUntilFirstFrame)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (7)->ReportAggregatesOnly (true);
 BENCHMARK (fullReinstall)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
 } // namespace
 
@@ -178,6 +202,9 @@ int main (int argc, char** argv)
 
     if (const auto reinstall = reporter.medianOf ("fullReinstall"))
         std::cout << "full reinstall of " << zip.getNumEntries() << " plugin libraries: " << juce::String (*reinstall, 1) << " ms" << std::endl;
+
+    printRatio ("model_start_to_first_frame", reporter.medianOf ("modelUntilFirstFrame"), reporter.medianOf ("bareImport"),
+                targetRatio);
 
     const auto import = reporter.medianOf ("bareImport");
     const auto startUp = reporter.medianOf ("modelStartUp");

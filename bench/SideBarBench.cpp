@@ -1,7 +1,8 @@
 // The side bar's view list and the pixel-map export on large setups:
-//   - building the view list for 10 views of 500 and 2,000 slices each (20 screens): every view
-//     entry with its screen entries and one row per slice, against building as many plain
-//     components as there are rows;
+//   - building the view list for 10 views of 500 and 2,000 slices each (20 screens), as the side
+//     bar shows it (at most a full-HD screen high, the entries at their final heights): every
+//     view entry with its screen entries and the slice rows that can be seen, against building
+//     as many plain components as the setup has rows;
 //   - one eye toggle end to end: the "Set Screen/Slice Visibility" edit of one slice and the
 //     list's answer to viewsChanged, which renames and re-marks the rows it keeps; it must cost a
 //     small part of a build (a toggle that rebuilt the rows would cost as much);
@@ -28,6 +29,22 @@ namespace
 constexpr int numViews = 10;
 constexpr int numScreens = 20;
 constexpr int sliceCounts[] = { 500, 2000 };
+constexpr int sideBarHeight = 1080;
+
+/** A view list as the side bar holds it, showing the model's views with their final heights
+    (the entries' height animations are run to their end at once). */
+std::unique_ptr<ViewListComponent> makeList (AppModel& model, bool registered)
+{
+    auto list = std::make_unique<ViewListComponent>();
+    list->setMaxHeight (sideBarHeight);
+    if (registered)
+        model.addUpdateableComponent (list.get());
+    else
+        list->model = &model; // not registered: it is gone before the next edit
+    list->viewsChanged();
+    juce::Desktop::getInstance().getAnimator().cancelAllAnimations (true);
+    return list;
+}
 
 /** A setup of N slices, 60 x 40 px on a 96 x 43 px raster of a 3840 x 2160 composition, split
     over the screens in order. */
@@ -97,9 +114,7 @@ void BM_ViewListBuild (benchmark::State& state)
     auto& show = showFor ((int) state.range (0));
     for (auto _ : state)
     {
-        auto list = std::make_unique<ViewListComponent>();
-        list->model = &show.model; // not registered: it is gone before the next edit
-        list->viewsChanged();
+        auto list = makeList (show.model, false);
 
         state.PauseTiming();
         list.reset();
@@ -138,11 +153,7 @@ ViewListComponent& registeredListFor (int numSlices)
 {
     auto& list = registeredLists()[numSlices];
     if (list == nullptr)
-    {
-        list = std::make_unique<ViewListComponent>();
-        showFor (numSlices).model.addUpdateableComponent (list.get());
-        list->viewsChanged();
-    }
+        list = makeList (showFor (numSlices).model, true);
     return *list;
 }
 

@@ -45,6 +45,11 @@ juce::Array<ScreenIds> readScreenIds (const juce::ValueTree& screens)
     return result;
 }
 
+juce::ValueTree makeItem (juce::int64 id)
+{
+    return juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (id) } });
+}
+
 void copyPropertyIfPresent (const juce::ValueTree& from, juce::ValueTree& to, const juce::Identifier& key)
 {
     if (from.hasProperty (key))
@@ -141,12 +146,33 @@ int ViewManager::findView (juce::int64 id)
 //==============================================================================
 void ViewManager::writeIds (juce::ValueTree list, const IdList& ids, juce::UndoManager* undo)
 {
-    list.removeAllChildren (undo);
-    for (auto id : ids)
+    // Only the items that differ are touched, each as its own action of the open transaction:
+    // an eye click on one slice of thousands records (and undoes) that one item.
+    const auto before = readIds (list);
+    std::unordered_map<juce::int64, int> ahead; // how often each id occurs in before[from..]
+    for (auto id : before)
+        ++ahead[id];
+
+    int from = 0, to = 0, position = 0;
+    while (from < before.size() || to < ids.size())
     {
-        juce::ValueTree item (DocumentIds::item);
-        item.setProperty (DocumentIds::id, juce::String (id), nullptr);
-        list.appendChild (item, undo);
+        const bool wanted = to < ids.size();
+        if (from < before.size() && wanted && before.getUnchecked (from) == ids.getUnchecked (to))
+        {
+            --ahead[before.getUnchecked (from++)];
+            ++to;
+            ++position;
+        }
+        else if (wanted && ahead[ids.getUnchecked (to)] == 0)
+        {
+            list.addChild (makeItem (ids.getUnchecked (to++)), position++, undo);
+        }
+        else
+        {
+            // In the way of the wanted order, or not wanted at all.
+            --ahead[before.getUnchecked (from++)];
+            list.removeChild (position, undo);
+        }
     }
 }
 
@@ -424,7 +450,7 @@ juce::ValueTree ViewManager::createExchangeTree (const juce::ValueTree& views, c
                 continue;
             for (const auto slice : screen.slices)
                 if (shownSlices.count (slice) != 0)
-                    exchanged.appendChild (juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (slice) } }), nullptr);
+                    exchanged.appendChild (makeItem (slice), nullptr);
         }
         result.appendChild (exchanged, nullptr);
     }

@@ -86,7 +86,29 @@ bool PluginInstaller::installMissingPlugins (const juce::StringArray& pluginName
     for (const auto& name : pluginNames)
         allPresent = allPresent && present.contains (name);
 
-    return allPresent || unzipPlugins (effects, false);
+    return allPresent || ! lacksArchiveEntries (effects) || unzipPlugins (effects, false);
+}
+
+bool PluginInstaller::lacksArchiveEntries (const juce::File& effectsFolder) const
+{
+    if (archive.data == nullptr || archive.size == 0)
+        return false;
+
+    // Reading the archive's directory is enough to see that every library is in place; only a
+    // missing one is worth unpacking for, at every start of the program.
+    const auto target = effectsFolder.getChildFile (installFolderName);
+    juce::MemoryInputStream stream (archive.data, archive.size, false);
+    const juce::ZipFile zip (stream);
+
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto path = zip.getEntry (i)->filename.replaceCharacter ('\\', '/');
+        const auto file = target.getChildFile (path);
+        const bool folder = path.endsWithChar ('/');
+        if (! file.isAChildOf (target) || ! (folder ? file.isDirectory() : file.existsAsFile()))
+            return true;
+    }
+    return false;
 }
 
 //==============================================================================

@@ -49,6 +49,8 @@ public:
     bool unzipPlugins (const juce::File& effectsFolder, bool overwrite);
 
 private:
+    /** Whether some entry of the archive is not in the "Vantor" folder of `effectsFolder`. */
+    bool lacksArchiveEntries (const juce::File& effectsFolder) const;
     static bool removeOnce (const juce::File& effectsFolder, const juce::StringArray& fileNames);
 
     UiBehaviour& ui;

@@ -45,9 +45,8 @@ void DrawerComponent::setItems (const juce::Array<juce::Component*>& items)
         if (getChildComponent (i) == item)
             continue;
 
-        const int index = getIndexOfChildComponent (item);
-
-        if (index >= 0)
+        // Asking the parent, not searching the children, keeps a first build linear.
+        if (item->getParentComponent() == this)
         {
             // Items before i are in place already, so the child at i is not one of them.
             item->toBehind (getChildComponent (i));

@@ -6,13 +6,34 @@ namespace vantor
 {
 namespace
 {
+    constexpr int sliceRowHeight = 30;
+
     juce::Colour shade (int index)
     {
         return index < Palette::backgroundShades.size() ? Palette::backgroundShades[index] : juce::Colours::transparentBlack;
     }
+
+    /** The part of a component that its ancestors do not clip away, in its own coordinates;
+        empty when it is hidden or has no parent. */
+    juce::Rectangle<int> unclippedArea (const juce::Component& component)
+    {
+        if (! component.isVisible() || component.getParentComponent() == nullptr)
+            return {};
+
+        auto area = component.getLocalBounds();
+        juce::Point<int> offset;
+        for (auto* child = &component; auto* parent = child->getParentComponent(); child = parent)
+        {
+            if (! parent->isVisible())
+                return {};
+            offset += child->getPosition();
+            area = (area + child->getPosition()).getIntersection (parent->getLocalBounds());
+        }
+        return area - offset;
+    }
 }
 
-ScreenListComponent::ScreenListComponent()
+ScreenListComponent::ScreenListComponent() : juce::ComponentMovementWatcher (this)
 {
     sliceList.setSize (200, 0);
     sliceList.getDrawer().setSpacing (0);
@@ -45,7 +66,7 @@ ScreenListComponent::~ScreenListComponent() = default;
 std::unique_ptr<SliceButtonComponent> ScreenListComponent::createSliceRow()
 {
     auto row = std::make_unique<SliceButtonComponent> ("Slice Button");
-    row->setSize (200, 30);
+    row->setSize (200, sliceRowHeight);
     row->setColour (SliceButtonComponent::backgroundColourId, shade (0));
     row->setNameEnabled (false);
     row->showVisibilityButton (true);
@@ -87,17 +108,102 @@ void ScreenListComponent::update (bool visible, bool folded, const juce::Array<S
     for (const auto& slice : slices)
         ids.add (slice.uniqueId);
 
-    const auto rows = sliceItems.sync (ids);
-    for (int i = 0; i < rows.size(); ++i)
+    sliceStates.clear();
+    sliceStates.reserve ((size_t) slices.size());
+    for (const auto& slice : slices)
+        sliceStates.push_back ({ slice.uniqueId, slice.name, visible && visibleSliceIds.count (slice.uniqueId) != 0 });
+
+    // Rows already made keep showing until the layout says which are seen now.
+    showRows (shownRows.getIntersectionWith ({ 0, (int) sliceStates.size() }));
+    fitHeight();
+    updateVisibleRows();
+}
+
+SliceButtonComponent* ScreenListComponent::findSliceRow (juce::int64 sliceId)
+{
+    if (auto* row = sliceItems.find (sliceId))
+        return row;
+
+    for (int i = 0; i < (int) sliceStates.size(); ++i)
+        if (sliceStates[(size_t) i].id == sliceId)
+        {
+            showRows (shownRows.isEmpty() ? juce::Range<int> (i, i + 1) : shownRows.getUnionWith ({ i, i + 1 }));
+            return sliceItems.find (sliceId);
+        }
+    return nullptr;
+}
+
+juce::Range<int> ScreenListComponent::findVisibleRows()
+{
+    if (header.isFolded())
+        return {};
+
+    auto& rowsParent = sliceList.getDrawer();
+    const auto seen = unclippedArea (rowsParent);
+    if (seen.isEmpty())
+        return {};
+
+    const int count = (int) sliceStates.size();
+    const int first = juce::jlimit (0, count, seen.getY() / sliceRowHeight);
+    const int end = juce::jlimit (0, count, (seen.getBottom() + sliceRowHeight - 1) / sliceRowHeight);
+    return { first, end };
+}
+
+void ScreenListComponent::updateVisibleRows()
+{
+    // Placing the rows moves and resizes what encloses them, which comes back here; the
+    // outer call looks again once they are placed.
+    if (showingRows)
+        return;
+
+    for (int attempt = 0; attempt < 2; ++attempt)
     {
-        auto* row = rows.getUnchecked (i);
-        const auto& slice = slices.getReference (i);
-        row->setEyeOpen (visible && visibleSliceIds.count (slice.uniqueId) != 0);
-        row->setItemName (slice.name);
+        const auto rows = findVisibleRows();
+        if (rows == shownRows)
+            return;
+        showRows (rows);
+    }
+}
+
+void ScreenListComponent::showRows (juce::Range<int> rows)
+{
+    const juce::ScopedValueSetter<bool> busy (showingRows, true);
+    shownRows = rows;
+
+    juce::Array<juce::int64> ids;
+    ids.ensureStorageAllocated (rows.getLength());
+    for (int i = rows.getStart(); i < rows.getEnd(); ++i)
+        ids.add (sliceStates[(size_t) i].id);
+
+    const auto made = sliceItems.sync (ids);
+    for (int i = 0; i < made.size(); ++i)
+    {
+        const auto& state = sliceStates[(size_t) (rows.getStart() + i)];
+        auto* row = made.getUnchecked (i);
+        row->setEyeOpen (state.eyeOpen);
+        row->setItemName (state.name);
     }
 
-    sliceList.setRows (rows);
-    fitHeight();
+    const int width = sliceList.getDrawer().getFixedWidth();
+    rowsAbove.setSize (width, rows.getStart() * sliceRowHeight);
+    rowsBelow.setSize (width, ((int) sliceStates.size() - rows.getEnd()) * sliceRowHeight);
+
+    juce::Array<juce::Component*> children;
+    children.ensureStorageAllocated (made.size() + 2);
+    children.add (&rowsAbove);
+    children.addArray (made);
+    children.add (&rowsBelow);
+    sliceList.setItems (children);
+}
+
+void ScreenListComponent::componentMovedOrResized (bool, bool)
+{
+    updateVisibleRows();
+}
+
+void ScreenListComponent::componentVisibilityChanged()
+{
+    updateVisibleRows();
 }
 
 void ScreenListComponent::fitHeight()

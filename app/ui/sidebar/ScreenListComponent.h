@@ -6,13 +6,18 @@
 #include "sidebar/SliceButtonComponent.h"
 
 #include <unordered_set>
+#include <vector>
 
 namespace vantor
 {
 /** One screen in the views panel: a header row with the screen's eye and fold chevron and,
     indented below it, one row per slice with its eye. It reports eye clicks and folding through
-    its callbacks and knows nothing of the model. */
-class ScreenListComponent : public juce::Component
+    its callbacks and knows nothing of the model.
+
+    The list is as tall as all its rows, but only the rows that can be seen through the enclosing
+    components (and those asked for by findSliceRow) exist as components: a wall of thousands of
+    slices would otherwise build thousands of widgets nobody sees. */
+class ScreenListComponent : public juce::Component, private juce::ComponentMovementWatcher
 {
 public:
     using IdList = juce::Array<juce::int64>;
@@ -40,9 +45,29 @@ public:
 
     SliceButtonComponent& getHeader() noexcept { return header; }
     ListComponent& getSliceList() noexcept { return sliceList; }
-    SliceButtonComponent* findSliceRow (juce::int64 sliceId) const { return sliceItems.find (sliceId); }
+    /** The row of a slice of this screen, made (with the rows between it and those shown) when
+        it did not exist; nullptr for a slice the screen does not hold. */
+    SliceButtonComponent* findSliceRow (juce::int64 sliceId);
+
+    /** Makes the rows that can now be seen and lets the others go. Called when the list moves
+        or resizes within its window; an enclosing component that grows calls it. */
+    void updateVisibleRows();
 
 private:
+    struct SliceState
+    {
+        juce::int64 id;
+        juce::String name;
+        bool eyeOpen;
+    };
+
+    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    void componentMovedOrResized (bool wasMoved, bool wasResized) override;
+    void componentPeerChanged() override {}
+    void componentVisibilityChanged() override;
+
+    juce::Range<int> findVisibleRows();
+    void showRows (juce::Range<int> rows);
     std::unique_ptr<SliceButtonComponent> createSliceRow();
     void fitHeight();
     juce::int64 getScreenId() const;
@@ -50,6 +75,10 @@ private:
     ListComponent sliceList;
     SliceButtonComponent header { "Header" };
     ListItems<SliceButtonComponent> sliceItems;
+    std::vector<SliceState> sliceStates;
+    juce::Range<int> shownRows;
+    bool showingRows = false;
+    juce::Component rowsAbove, rowsBelow; // stand in for the rows that are not made
     int headerHeight = 50;
 
     JUCE_DECLARE_NON_COPYABLE (ScreenListComponent)

@@ -16,6 +16,8 @@ public:
     ViewListComponent();
     ~ViewListComponent() override;
 
+    void resized() override;
+
     void viewsChanged() override;
     void viewContentsChanged() override;
 

@@ -6,7 +6,7 @@
 namespace vantor
 {
 SvgButton::SvgButton (const char* svgText, size_t numBytes)
-    : juce::Button ({}), icon (outlineOf (svgText, numBytes))
+    : juce::Button ({}), icon (outlineOf (svgText, numBytes)), iconOn (icon)
 {
 }
 
@@ -15,12 +15,12 @@ SvgButton::SvgButton (const char* svgText, size_t numBytes, const char* svgTextO
 {
 }
 
-juce::Path SvgButton::outlineOf (const char* svgText, size_t numBytes)
+SvgButton::Outline SvgButton::outlineOf (const char* svgText, size_t numBytes)
 {
     // A list of thousands of rows builds thousands of buttons from a handful of icons: each icon
     // is parsed once. Buttons are built on the message thread only.
     JUCE_ASSERT_MESSAGE_MANAGER_IS_LOCKED
-    static std::unordered_map<std::string, juce::Path> outlines;
+    static std::unordered_map<std::string, Outline> outlines;
 
     std::string text (svgText, numBytes);
     const auto found = outlines.find (text);
@@ -31,12 +31,12 @@ juce::Path SvgButton::outlineOf (const char* svgText, size_t numBytes)
     if (auto drawable = juce::Drawable::createFromImageData (svgText, numBytes))
         outline = drawable->getOutlineAsPath();
 
-    return outlines.emplace (std::move (text), outline).first->second;
+    return outlines.emplace (std::move (text), std::make_shared<const juce::Path> (std::move (outline))).first->second;
 }
 
 void SvgButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
-    const auto& path = getToggleState() && ! iconOn.isEmpty() ? iconOn : icon;
+    const auto& path = getToggleState() && ! iconOn->isEmpty() ? *iconOn : *icon;
     auto colour = findColour (iconColourId);
     const auto* parent = getParentComponent();
 

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 namespace vantor
 {
@@ -31,10 +32,13 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
 
 private:
-    static juce::Path outlineOf (const char* svgText, size_t numBytes);
+    using Outline = std::shared_ptr<const juce::Path>;
+    static Outline outlineOf (const char* svgText, size_t numBytes);
 
-    juce::Path icon;
-    juce::Path iconOn;
+    // Shared with every button of the same icon: a list of thousands of rows would otherwise
+    // copy each outline's points into thousands of heap blocks.
+    Outline icon;
+    Outline iconOn;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SvgButton)
 };

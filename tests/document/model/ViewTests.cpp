@@ -293,3 +293,47 @@ TEST_F (Views, ReimportingTheSameSetupChangesNoList)
 
     EXPECT_TRUE (data.getOrCreateChild (DocumentIds::views).isEquivalentTo (before));
 }
+
+namespace
+{
+struct ListEditCase
+{
+    const char* name;
+    juce::Array<juce::int64> before, after;
+    int actions; // the undoable actions the edit records
+};
+
+const ListEditCase listEditCases[] = {
+    { "HideOneOfMany", { 11, 12, 13, 14, 15 }, { 11, 12, 14, 15 }, 1 },
+    { "ShowOne", { 11, 12, 14 }, { 11, 12, 14, 13 }, 1 },
+    { "ShowARange", { 11 }, { 11, 12, 13, 14 }, 3 },
+    { "HideTheFirstAndTheLast", { 11, 12, 13, 14 }, { 12, 13 }, 2 },
+    { "InsertInTheMiddle", { 11, 13 }, { 11, 12, 13 }, 1 },
+    { "SwapTwo", { 11, 12, 13 }, { 12, 11, 13 }, 2 },
+    { "DropEveryCopyOfAnId", { 11, 12, 11, 13 }, { 12, 13 }, 2 },
+    { "ReplaceEverything", { 11, 12 }, { 21, 22, 23 }, 5 },
+    { "Unchanged", { 11, 12, 13 }, { 11, 12, 13 }, 0 },
+};
+
+class VisibleItemsEdit : public Views, public testing::WithParamInterface<ListEditCase>
+{
+};
+} // namespace
+
+TEST_P (VisibleItemsEdit, TouchesOnlyTheItemsThatDifferAndUndoRestoresThem)
+{
+    const auto view = idAt (0);
+    views.setVisibleItems (view, { 1, 2 }, GetParam().before);
+    undo().clearUndoHistory();
+
+    views.setVisibleItems (view, { 1, 2 }, GetParam().after);
+    EXPECT_EQ (ids (views.getView (view).slices), ids (GetParam().after));
+    EXPECT_EQ (undo().getNumActionsInCurrentTransaction(), GetParam().actions);
+
+    undo().undo();
+    EXPECT_EQ (ids (views.getView (view).slices), ids (GetParam().before));
+    EXPECT_EQ (ids (views.getView (view).screens), "1,2");
+}
+
+INSTANTIATE_TEST_SUITE_P (Views, VisibleItemsEdit, testing::ValuesIn (listEditCases),
+                          [] (const auto& info) { return std::string (info.param.name); });

@@ -51,6 +51,21 @@ protected:
         settle();
     }
 
+    /** The row of a slice if the screen has made it, without asking for it. */
+    static SliceButtonComponent* madeRow (ScreenListComponent& screenEntry, juce::int64 sliceId)
+    {
+        auto& rows = screenEntry.getSliceList().getDrawer();
+        return dynamic_cast<SliceButtonComponent*> (rows.findChildWithID (juce::String (sliceId)));
+    }
+
+    static int countMadeRows (ScreenListComponent& screenEntry)
+    {
+        int count = 0;
+        for (auto* child : screenEntry.getSliceList().getDrawer().getChildren())
+            count += dynamic_cast<SliceButtonComponent*> (child) != nullptr ? 1 : 0;
+        return count;
+    }
+
     static juce::String ids (const juce::Array<juce::int64>& list)
     {
         juce::StringArray texts;
@@ -216,5 +231,35 @@ TEST_F (ViewListTest, DroppingAViewBetweenOthersReordersThem)
 
     EXPECT_EQ (undo().getUndoDescription(), "Change View Order");
     EXPECT_EQ (viewId (1), third);
+}
+TEST_F (ViewListTest, AScreenOfManySlicesMakesOnlyTheRowsInSightAndFollowsTheScroll)
+{
+    setScreens ({ makeScreen (1, 5), makeScreen (2, 2), makeScreen (100, 300) });
+    appModel.views.setVisibleItems (viewId (1), { 1, 2, 100 }, { 1001, 1150 });
+    list.setMaxHeight (900);
+    settle();
+
+    auto& wall = screen (1, 100);
+    EXPECT_EQ (wall.getHeight(), 40 + 300 * 30) << "the screen is as tall as all its rows";
+    EXPECT_LT (countMadeRows (wall), 40);
+    ASSERT_NE (madeRow (wall, 1001), nullptr);
+    EXPECT_TRUE (madeRow (wall, 1001)->isEyeOpen());
+    EXPECT_EQ (madeRow (wall, 1150), nullptr);
+
+    const int wallTop = list.getDrawer().getLocalPoint (&wall, juce::Point<int>()).y;
+    list.getViewport().setViewPosition (0, wallTop + 40 + 149 * 30 - 100);
+
+    auto* row = madeRow (wall, 1150);
+    ASSERT_NE (row, nullptr) << "scrolling makes the rows that come into sight";
+    EXPECT_EQ (row->getItemName(), "Slice 1150");
+    EXPECT_TRUE (row->isEyeOpen());
+    ASSERT_NE (madeRow (wall, 1151), nullptr);
+    EXPECT_FALSE (madeRow (wall, 1151)->isEyeOpen());
+    EXPECT_EQ (wall.getSliceList().getDrawer().getLocalPoint (row, juce::Point<int>()).y, 149 * 30);
+    EXPECT_EQ (madeRow (wall, 1001), nullptr) << "rows out of sight are let go";
+    EXPECT_LT (countMadeRows (wall), 40);
+
+    clickEye (*row);
+    EXPECT_EQ (slicesOf (1), "1001") << "an eye of a row made by scrolling edits the view";
 }
 } // namespace
