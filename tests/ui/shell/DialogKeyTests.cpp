@@ -20,9 +20,13 @@ namespace
             return waitUntil ([&] { return isCreditsShowing (program) == showing; }, 5000);
         }
 
+        /** Clicks the heart until the credits show: a click while the program is still busy
+            starting up can go unanswered, and one more on an open dialog's blocked window
+            does nothing. */
         bool openCredits (RunningProgram& program)
         {
-            return program.click (heartButton) && waitForCredits (program, true);
+            return waitUntil ([&] { return program.click (heartButton) && waitUntil ([&] { return isCreditsShowing (program); }, 1000); },
+                              8000);
         }
 
         static inline const juce::String creditsTitle { "<3" };
