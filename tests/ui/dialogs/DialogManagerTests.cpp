@@ -324,4 +324,26 @@ namespace
         pumpMessagesFor (50);
         EXPECT_TRUE (record.results.empty()) << "quitting answers no dialog";
     }
+
+    // X gives the focus of a closed window to the root window: the program would hear no key
+    // until the next click.
+    TEST_F (DialogManagerWindows, AnEndedDialogHandsTheFocusBack)
+    {
+        test::TestWindow window;
+        ASSERT_TRUE (window.focus());
+        window.content.grabKeyboardFocus();
+        ASSERT_TRUE (window.content.hasKeyboardFocus (false));
+
+        juce::Component::SafePointer<DialogComponent> dialog (show ("Title", "Focus", record));
+        ASSERT_NE (dialog, nullptr);
+        dialog->getPeer()->grabFocus();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog->getPeer()->isFocused(); }, 3000));
+        EXPECT_FALSE (window.content.hasKeyboardFocus (false));
+
+        findButton (*dialog, "OK").triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog == nullptr; }, 3000));
+
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return window.peer().isFocused(); }, 3000));
+        EXPECT_TRUE (window.content.hasKeyboardFocus (false));
+    }
 }

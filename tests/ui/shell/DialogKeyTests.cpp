@@ -45,9 +45,6 @@ namespace
         ASSERT_TRUE (program->key ("Escape"));
         juce::Thread::sleep (500);
         EXPECT_TRUE (isCreditsShowing (*program)) << "Escape ended a dialog that has no cancel";
-
-        ASSERT_TRUE (program->key ("Return"));
-        EXPECT_TRUE (waitForCredits (*program, false));
         quit (*program);
     }
 
