@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <gtest/gtest.h>
+
 #include "MessageLoop.h"
 
 namespace vantor::test
@@ -160,6 +162,50 @@ juce::Image drawn (int width, int height, Draw&& draw)
         draw (g);
     }
     return image;
+}
+
+/** A software renderer that notes every glyph drawn through it, in order. */
+class GlyphRecorder : public juce::LowLevelGraphicsSoftwareRenderer
+{
+public:
+    explicit GlyphRecorder (const juce::Image& image) : juce::LowLevelGraphicsSoftwareRenderer (image) {}
+
+    void drawGlyph (int glyphNumber, const juce::AffineTransform& transform) override
+    {
+        glyphs.add (glyphNumber);
+        fonts.add (getFont());
+        juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, transform);
+    }
+
+    juce::Array<int> glyphs;
+    juce::Array<juce::Font> fonts;
+};
+
+/** Whether painting the component (with its children) draws exactly the glyphs of `text` in
+    the face it draws in: a text cut short shows fewer glyphs and an ellipsis's dots. */
+inline testing::AssertionResult drawsWholeText (juce::Component& component, const juce::String& text)
+{
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, component.getWidth()), juce::jmax (1, component.getHeight()), true);
+    GlyphRecorder recorder (image);
+    {
+        juce::Graphics g (recorder);
+        component.paintEntireComponent (g, true);
+    }
+
+    if (recorder.glyphs.isEmpty())
+        return testing::AssertionFailure() << "no text drawn";
+
+    juce::Array<int> allGlyphs, expectedGlyphs;
+    juce::Array<float> offsets;
+    recorder.fonts.getFirst().getGlyphPositions (text, allGlyphs, offsets);
+    for (int i = 0; i < allGlyphs.size(); ++i)
+        if (! juce::CharacterFunctions::isWhitespace (text[i]))
+            expectedGlyphs.add (allGlyphs[i]);
+
+    if (recorder.glyphs != expectedGlyphs)
+        return testing::AssertionFailure() << recorder.glyphs.size() << " glyphs drawn for the "
+                                           << expectedGlyphs.size() << " of \"" << text << "\"";
+    return testing::AssertionSuccess();
 }
 } // namespace vantor::test
 

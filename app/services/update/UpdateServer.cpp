@@ -64,6 +64,13 @@ std::optional<Authority> readAuthority (const juce::String& address)
     return authority;
 }
 
+/** The host, and the port when it is not the scheme's own. */
+juce::String describe (const Authority& authority)
+{
+    const auto defaultPort = authority.scheme == "https" ? 443 : 80;
+    return authority.port == defaultPort ? authority.host : authority.host + ":" + juce::String (authority.port);
+}
+
 bool isLoopback (const juce::String& host)
 {
     return host == "localhost" || host == "[::1]" || (host.startsWith ("127.") && host.containsOnly ("0123456789."));
@@ -93,8 +100,25 @@ bool UpdateServer::permits (const juce::String& address) const
 
 bool UpdateServer::isOnUpdateHost (const juce::String& address) const
 {
+    return whyRefused (address).isEmpty();
+}
+
+juce::String UpdateServer::whyRefused (const juce::String& address) const
+{
+    if (address.isEmpty())
+        return "the update feed gives none";
+
     const auto authority = readAuthority (address);
+    if (! authority)
+        return "it is not a plain web address (user names, blanks, backslashes and odd ports are not accepted)";
+    if (! permits (address))
+        return "it is not an HTTPS address, whose server is checked";
+
     const auto base = readAuthority (baseAddress);
-    return permits (address) && authority && base && authority->host == base->host && authority->port == base->port;
+    if (! base)
+        return "no update server is configured";
+    if (authority->host != base->host || authority->port != base->port)
+        return "it points to " + describe (*authority) + ", another host than the update server " + describe (*base);
+    return {};
 }
 } // namespace vantor

@@ -31,5 +31,9 @@ struct UpdateServer
 
     /** Whether the address is permitted and names the base address's host and port. */
     bool isOnUpdateHost (const juce::String& address) const;
+
+    /** Why a download from this address is refused, as a clause for the user ("it is not an
+        HTTPS address"); empty when the address is on the update host. */
+    juce::String whyRefused (const juce::String& address) const;
 };
 } // namespace vantor

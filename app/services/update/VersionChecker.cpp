@@ -43,6 +43,13 @@ const juce::String VersionChecker::noInfoMessage { "I couldn't get the latest up
 const juce::String VersionChecker::noLatestMessage { "There doesn't seem to be any latest version available. Like, at all..." };
 const juce::String VersionChecker::upToDateMessage { "You're running the latest version... Also, your hair looks beautiful today!" };
 
+juce::String VersionChecker::refusedDownloadMessage (const juce::String& version, const juce::String& reason)
+{
+    return "Version " + version + " is out, but its download address was refused: " + reason + ".\r\n\r\n"
+           "Updates are only downloaded over HTTPS from the update server itself, so that nothing from "
+           "anywhere else gets installed. Nothing was downloaded.";
+}
+
 VersionChecker::VersionChecker (UpdateServer server)
     : juce::Thread ("VersionChecker"),
       connection (std::move (server))
@@ -103,9 +110,10 @@ VersionChecker::VersionCheckResult VersionChecker::readFeed (const juce::String&
     // The archive is code the program will run: an address anywhere but on the update server
     // (or without one) makes the feed unusable rather than an update to offer.
     const auto download = findWindowsDownload (*latest);
-    if (! server.isOnUpdateHost (download))
+    const auto refusal = server.whyRefused (download);
+    if (refusal.isNotEmpty())
     {
-        outcome.message = noInfoMessage;
+        outcome.message = refusedDownloadMessage (outcome.version, refusal);
         return outcome;
     }
 

@@ -51,6 +51,10 @@ public:
     static const juce::String noLatestMessage;
     static const juce::String upToDateMessage;
 
+    /** What a failed check says when the feed offers a newer version whose download address
+        the update server refuses (`reason` is UpdateServer::whyRefused's clause). */
+    static juce::String refusedDownloadMessage (const juce::String& version, const juce::String& reason);
+
 private:
     void run() override;
     juce::String fetchFeed();

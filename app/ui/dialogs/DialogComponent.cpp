@@ -1,6 +1,8 @@
 #include "dialogs/DialogComponent.h"
 
 #include "lookandfeel/Fonts.h"
+#include "lookandfeel/Palette.h"
+#include "shell/QuitCommand.h"
 
 namespace vantor
 {
@@ -24,6 +26,8 @@ DialogComponent::DialogComponent (const juce::String& title, const juce::String&
                                   const juce::StringArray& buttonTexts)
 {
     setLookAndFeel (&buttonLookAndFeel);
+    // The window's title: what a desktop lists the dialog as.
+    setName (title);
 
     titleLabel.setText (title, juce::dontSendNotification);
     titleLabel.setFont (Fonts::defaultSansSerif (36.0f, juce::Font::bold | juce::Font::italic));
@@ -38,10 +42,13 @@ DialogComponent::DialogComponent (const juce::String& title, const juce::String&
 
     addButtons (buttonTexts);
 
-    titleLabel.setColour (juce::Label::textColourId, buttonLookAndFeel.findColour (juce::TextEditor::outlineColourId));
+    // White reads on the dialog's blue as the program's other texts on their fills do.
+    titleLabel.setColour (juce::Label::textColourId, Palette::whiteColour);
     messageLabel.setColour (juce::Label::textColourId, buttonLookAndFeel.findColour (juce::TextEditor::textColourId));
     messageViewport.getVerticalScrollBar().setColour (juce::ScrollBar::thumbColourId,
                                                       buttonLookAndFeel.findColour (juce::ResizableWindow::backgroundColourId));
+
+    onQuitKey = [] { QuitCommand::perform(); };
 
     setSize (dialogWidth, dialogHeight);
     showOnDesktop();
@@ -51,6 +58,12 @@ DialogComponent::~DialogComponent()
 {
     // The look and feel is a member: let go of it before it goes.
     setLookAndFeel (nullptr);
+
+    // A focused window that closes leaves the keyboard focus nowhere (X gives it to the root
+    // window), and the program would hear no key until the next click.
+    removeFromDesktop();
+    if (focusBefore != nullptr && focusBefore->isShowing())
+        focusBefore->grabKeyboardFocus();
 }
 
 void DialogComponent::addButtons (const juce::StringArray& buttonTexts)
@@ -64,15 +77,21 @@ void DialogComponent::addButtons (const juce::StringArray& buttonTexts)
             button->setConnectedEdges (juce::Button::ConnectedOnRight);
 
         button->addListener (this);
+        // The first text is the one to confirm with: it takes the focus before the others.
+        button->setExplicitFocusOrder (buttons.size());
         addAndMakeVisible (button);
     }
 }
 
 void DialogComponent::showOnDesktop()
 {
+    focusBefore = juce::Component::getCurrentlyFocusedComponent();
     addToDesktop (windowFlags);
     setCentreRelative (0.5f, 0.5f);
     toFront (true);
+
+    if (! buttons.isEmpty())
+        buttons.getFirst()->grabKeyboardFocus();
 }
 
 void DialogComponent::paint (juce::Graphics& g)
@@ -131,6 +150,55 @@ void DialogComponent::sizeMessageToItsLines()
     layout.createLayout (text, (float) width, 10000000.0f);
 
     messageLabel.setBounds (0, 0, width, messageLineHeight * layout.getNumLines());
+}
+
+bool DialogComponent::keyPressed (const juce::KeyPress& key)
+{
+    if (key == QuitCommand::key)
+    {
+        if (onQuitKey)
+            onQuitKey();
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::returnKey))
+    {
+        pressButton (getFocusedButtonIndex());
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::escapeKey))
+    {
+        pressButton (getCancelButtonIndex());
+        return true;
+    }
+
+    return false;
+}
+
+void DialogComponent::pressButton (int index)
+{
+    if (auto* button = buttons[index])
+        button->triggerClick();
+}
+
+int DialogComponent::getFocusedButtonIndex() const
+{
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->hasKeyboardFocus (false))
+            return i;
+
+    // The focus may still be on its way (or in the blocked main window): the first text answers.
+    return 0;
+}
+
+int DialogComponent::getCancelButtonIndex() const
+{
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons[i]->getButtonText().trim().equalsIgnoreCase ("Cancel"))
+            return i;
+
+    return -1;
 }
 
 void DialogComponent::buttonClicked (juce::Button* button)

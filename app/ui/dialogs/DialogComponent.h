@@ -5,13 +5,19 @@
 #include "lookandfeel/FlatButtonLookAndFeel.h"
 #include "lookandfeel/VantorColourIds.h"
 
+#include <functional>
+
 namespace vantor
 {
 /** A message to the user in its own fixed-size desktop window: a big title, a message that
     scrolls when it is long, and a row of buttons along the bottom, the first text at the right.
 
     The constructor puts the dialog on the desktop, centred and in front; DialogManager::show
-    then makes it modal. Pressing a button ends the modal state with the button's index. */
+    then makes it modal. Pressing a button ends the modal state with the button's index.
+
+    The keyboard: the first button takes the focus; Return presses the focused button, Escape
+    presses a "Cancel" button when there is one, and Ctrl+Q quits the program as it does in the
+    main window (keys sent to the blocked main window come here too). */
 class DialogComponent : public juce::Component,
                         private juce::Button::Listener
 {
@@ -28,6 +34,10 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    /** Called for Ctrl+Q; asks the application to quit unless replaced. */
+    std::function<void()> onQuitKey;
 
     /** Called with the index of the pressed button in the caller's list. Ends the modal state
         with that index. */
@@ -40,9 +50,15 @@ protected:
     juce::OwnedArray<juce::TextButton> buttons;
     FlatButtonLookAndFeel buttonLookAndFeel;
 
+    /** Where the keyboard focus was before the dialog opened: it goes back there at the end. */
+    juce::Component::SafePointer<juce::Component> focusBefore;
+
 private:
     void buttonClicked (juce::Button* button) override;
     void addButtons (const juce::StringArray& buttonTexts);
+    void pressButton (int index);
+    int getFocusedButtonIndex() const;
+    int getCancelButtonIndex() const;
     void layOutButtons (juce::Rectangle<int> band);
     void sizeMessageToItsLines();
     void showOnDesktop();

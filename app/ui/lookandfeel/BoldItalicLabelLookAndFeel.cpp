@@ -1,6 +1,7 @@
 #include "lookandfeel/BoldItalicLabelLookAndFeel.h"
 
 #include "lookandfeel/Fonts.h"
+#include "lookandfeel/LookAndFeelDrawing.h"
 
 namespace vantor
 {
@@ -15,10 +16,11 @@ void BoldItalicLabelLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextBu
     if (! button.isEnabled())
         colour = colour.darker (0.75f);
 
-    g.setFont (getTextButtonFont (button, button.getHeight()));
+    const auto width = juce::jmax (0, button.getWidth() - 20);
+    g.setFont (LookAndFeelDrawing::fitToWidth (getTextButtonFont (button, button.getHeight()), button.getButtonText(),
+                                               (float) width, 1.0f));
     g.setColour (colour);
-    g.drawFittedText (button.getButtonText(), 10, 0, juce::jmax (0, button.getWidth() - 20), button.getHeight(),
-                      juce::Justification::centredLeft, 1, 1.0f);
+    g.drawFittedText (button.getButtonText(), 10, 0, width, button.getHeight(), juce::Justification::centredLeft, 1, 1.0f);
 }
 
 juce::Font BoldItalicLabelLookAndFeel::getLabelFont (juce::Label& label)

@@ -173,6 +173,23 @@ juce::Path LookAndFeelDrawing::createDotShape (float height)
     return dot;
 }
 
+juce::Font LookAndFeelDrawing::fitToWidth (juce::Font font, const juce::String& text, float width, float minimumHorizontalScale)
+{
+    // JUCE fits a text whose squeezed width stays strictly below the width: a little room keeps
+    // a text shrunk to the edge from rounding into the ellipsis.
+    constexpr float room = 0.98f;
+
+    const auto squeeze = minimumHorizontalScale > 0.0f ? minimumHorizontalScale
+                                                       : juce::Font::getDefaultMinimumHorizontalScaleFactor();
+    const auto needed = font.getStringWidthFloat (text.trim()) * squeeze;
+    const auto available = width * room;
+
+    if (needed > available && available > 0.0f && ! text.containsAnyOf ("\r\n"))
+        font.setHeight (font.getHeight() * available / needed);
+
+    return font;
+}
+
 int LookAndFeelDrawing::linesThatFit (int height, const juce::Font& font)
 {
     return juce::jmax (1, (int) ((float) height / font.getHeight()));

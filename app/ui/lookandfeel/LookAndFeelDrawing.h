@@ -47,6 +47,12 @@ public:
     /** A dot of the given height: the tick of every menu and tick box. */
     static juce::Path createDotShape (float height);
 
+    /** The font, made smaller where one line of the text would not fit the width even squeezed
+        to the minimum horizontal scale (0: JUCE's default squeeze), so that drawFittedText draws
+        the whole text rather than cutting it short with an ellipsis. The layout's widths were
+        made for the Windows faces; the wider faces that stand in for them elsewhere need this. */
+    static juce::Font fitToWidth (juce::Font font, const juce::String& text, float width, float minimumHorizontalScale);
+
     /** The number of whole lines of a font that fit into a height, at least one. */
     static int linesThatFit (int height, const juce::Font& font);
 

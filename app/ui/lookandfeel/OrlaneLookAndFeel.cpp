@@ -147,16 +147,18 @@ void OrlaneLookAndFeel::drawLabel (juce::Graphics& g, juce::Label& label)
     if (label.isBeingEdited())
         return;
 
-    const auto font = getLabelFont (label);
+    auto font = getLabelFont (label);
     const auto alpha = label.isEnabled() ? 1.0f : 0.5f;
     const auto border = getLabelBorderSize (label);
     const auto textArea = border.subtractedFrom (label.getLocalBounds()).reduced (2);
+    const auto lines = LookAndFeelDrawing::linesThatFit (label.getHeight() - border.getTopAndBottom(), font);
+
+    if (lines == 1)
+        font = LookAndFeelDrawing::fitToWidth (font, label.getText(), (float) textArea.getWidth(), label.getMinimumHorizontalScale());
 
     g.setColour (label.findColour (juce::Label::textColourId).withMultipliedAlpha (alpha));
     g.setFont (font);
-    g.drawFittedText (label.getText(), textArea, label.getJustificationType(),
-                      LookAndFeelDrawing::linesThatFit (label.getHeight() - border.getTopAndBottom(), font),
-                      label.getMinimumHorizontalScale());
+    g.drawFittedText (label.getText(), textArea, label.getJustificationType(), lines, label.getMinimumHorizontalScale());
 }
 
 juce::Font OrlaneLookAndFeel::getLabelFont (juce::Label& label)

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogManager.h"
 #include "dialogs/ProgressDialogComponent.h"
+#include "shell/QuitCommand.h"
 #include "widgets/AchievementComponent.h"
 
 #include <algorithm>
@@ -53,8 +54,7 @@ void AppUiBehaviour::hideProgress()
 
 void AppUiBehaviour::requestQuit()
 {
-    if (auto* application = juce::JUCEApplicationBase::getInstance())
-        application->systemRequestedQuit();
+    QuitCommand::perform();
 }
 
 void AppUiBehaviour::dismissMessage (const juce::String& message)

@@ -7,6 +7,7 @@
 #include "setup/MissingOutputSetup.h"
 #include "setup/OutputSetupReader.h"
 #include "shell/AppUiBehaviour.h"
+#include "shell/QuitCommand.h"
 
 namespace vantor
 {
@@ -171,7 +172,7 @@ bool MainContentComponent::keyPressed (const juce::KeyPress& key)
         { Key ('z', ctrl, 0),              &MainContentComponent::undo },
         { Key ('z', ctrlShift, 0),         &MainContentComponent::redo },
         { Key ('y', ctrl, 0),              &MainContentComponent::redo },
-        { Key ('q', ctrl, 0),              &MainContentComponent::quit },
+        { QuitCommand::key,                &MainContentComponent::quit },
     };
 
     for (const auto& mapped : map)

@@ -31,7 +31,6 @@ FactoryComponent::FactoryComponent()
     addSwitch (flipYButton);
     addStepper (blockSlider, blockLabel, blockValueLabel);
     addStepper (moduloSlider, moduloLabel, moduloValueLabel);
-    moduloSlider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     addSwitch (mirrorXButton);
     addSwitch (mirrorYButton);
     addSwitch (shuffleButton);
@@ -72,6 +71,9 @@ void FactoryComponent::addStepper (juce::Slider& slider, juce::Label& label, juc
     slider.onValueChange = [this] { applyFactory(); };
     slider.setLookAndFeel (&sliderLookAndFeel);
     slider.setTextBoxIsEditable (false);
+    // The value label beside the stepper shows the value; a text box of the slider's own would
+    // show it again and squeeze the buttons.
+    slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     content.addAndMakeVisible (slider);
 
     valueLabel.setJustificationType (juce::Justification::centredRight);

@@ -46,6 +46,35 @@ INSTANTIATE_TEST_SUITE_P (
                      AddressCase { "BadPort", "https://updates.example.test:99999/a.zip", false, false, false }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+struct RefusalCase
+{
+    const char* name;
+    const char* address;
+    const char* reason; // empty: not refused
+};
+
+class UpdateServerRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P (UpdateServerRefusalTest, SaysWhyADownloadAddressIsRefused)
+{
+    const UpdateServer server { "https://updates.example.test/vantor/", true, 5000 };
+    EXPECT_EQ (server.whyRefused (GetParam().address), juce::String (GetParam().reason));
+    EXPECT_EQ (server.isOnUpdateHost (GetParam().address), juce::String (GetParam().reason).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Addresses, UpdateServerRefusalTest,
+    testing::Values (RefusalCase { "OnTheHost", "https://updates.example.test/vantor/a.zip", "" },
+                     RefusalCase { "None", "", "the update feed gives none" },
+                     RefusalCase { "OtherHost", "https://cdn.example.test/a.zip",
+                                   "it points to cdn.example.test, another host than the update server updates.example.test" },
+                     RefusalCase { "OtherPort", "https://updates.example.test:8443/a.zip",
+                                   "it points to updates.example.test:8443, another host than the update server updates.example.test" },
+                     RefusalCase { "PlainHttp", "http://updates.example.test/a.zip", "it is not an HTTPS address, whose server is checked" },
+                     RefusalCase { "UserInformation", "https://updates.example.test@evil.test/a.zip",
+                                   "it is not a plain web address (user names, blanks, backslashes and odd ports are not accepted)" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST (UpdateServer, FeedLiesUnderTheBaseAddress)
 {
     const UpdateServer server { "https://updates.example.test/vantor/", false, 5000 };

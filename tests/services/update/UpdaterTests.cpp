@@ -293,16 +293,27 @@ INSTANTIATE_TEST_SUITE_P (
                           VersionChecker::noLatestMessage },
         FailedCheckCase { "NotFound", [] (auto&) {}, VersionChecker::noInfoMessage },
         FailedCheckCase { "RedirectLoop", [] (auto& s) { s.serveRedirect (feedPath, feedPath); }, VersionChecker::noInfoMessage },
-        FailedCheckCase { "DownloadOnAnotherHost",
-                          [] (auto& s)
-                          {
-                              s.serveText (feedPath, feedText ("4.0.4", addressOn (s, archivePath).replace ("127.0.0.1", "localhost")));
-                          },
-                          VersionChecker::noInfoMessage },
         FailedCheckCase { "OversizedFeed",
                           [] (auto& s) { s.serveText (feedPath, "<data>" + juce::String::repeatedString ("<x/>", 300000) + "</data>"); },
                           VersionChecker::noInfoMessage }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// The refusal keeps downloaded code on the update server; the user hears that it happened and
+// why, not that the feed could not be read.
+TEST_F (UpdaterTest, ADownloadOnAnotherHostIsRefusedWithTheReason)
+{
+    const auto elsewhere = addressOn (server, archivePath).replace ("127.0.0.1", "localhost");
+    server.serveText (feedPath, feedText ("4.0.4", elsewhere));
+
+    check (false);
+
+    const auto hostAndPort = elsewhere.fromFirstOccurrenceOf ("://", false, false).upToFirstOccurrenceOf ("/", false, false);
+    EXPECT_TRUE (lastMessage().startsWith ("Something went wrong / Version 4.0.4 is out, but its download address was refused: "))
+        << lastMessage();
+    EXPECT_TRUE (lastMessage().contains ("it points to " + hostAndPort + ", another host than the update server")) << lastMessage();
+    EXPECT_FALSE (lastMessage().contains (VersionChecker::noInfoMessage));
+    EXPECT_EQ (server.getRequests(), juce::StringArray (feedPath + "|*/*")) << "nothing downloaded";
+}
 
 TEST_F (UpdaterTest, RedirectsAreFollowedUpToFive)
 {

@@ -4,6 +4,8 @@
 #include "lookandfeel/Fonts.h"
 #include "UiTestHelpers.h"
 
+#include <cmath>
+
 using namespace vantor;
 
 namespace
@@ -215,5 +217,41 @@ namespace
         EXPECT_EQ (pixel (dialog, 5, 360), own);
         EXPECT_EQ (pixel (dialog, 795, 360), own);
         EXPECT_EQ (pixel (dialog, 5, 361), programFill);
+    }
+
+    /** The contrast ratio of two opaque colours, from their relative luminances. */
+    double contrastRatio (juce::Colour a, juce::Colour b)
+    {
+        const auto luminance = [] (juce::Colour c)
+        {
+            const auto linear = [] (juce::uint8 channel)
+            {
+                const auto v = channel / 255.0;
+                return v <= 0.03928 ? v / 12.92 : std::pow ((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+        };
+        const auto la = luminance (a), lb = luminance (b);
+        return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+    }
+
+    // The title is read against the program's dialog blue: its strongest pixels must stand out
+    // from the fill as plainly as readable text does.
+    TEST_F (DialogPaint, TheTitleStandsOutFromTheDialogColour)
+    {
+        const juce::Colour programFill (0xFF035180);
+        defaultLookAndFeel.setColour (DialogComponent::backgroundColourId, programFill);
+        juce::LookAndFeel::setDefaultLookAndFeel (&defaultLookAndFeel);
+
+        DialogComponent dialog ("Oh no! Load error...", "Message", { "OK" });
+        const auto title = DialogParts (dialog).title().getBounds();
+        const auto snapshot = dialog.createComponentSnapshot (dialog.getLocalBounds(), false);
+
+        double strongest = 1.0;
+        for (int y = title.getY(); y < title.getBottom(); ++y)
+            for (int x = title.getX(); x < title.getRight(); ++x)
+                strongest = juce::jmax (strongest, contrastRatio (snapshot.getPixelAt (x, y), programFill));
+
+        EXPECT_GE (strongest, 4.5);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "dialogs/DialogManager.h"
 #include "UiTestHelpers.h"
+#include "WindowTestSupport.h"
 
 using namespace vantor;
 
@@ -233,5 +234,116 @@ namespace
         dialog->exitModalState (7);
         ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog == nullptr; }, 3000));
         EXPECT_EQ (record.results, std::vector<int> { 7 });
+    }
+
+    //==============================================================================
+    // The keyboard in a dialog. The program's main window stays focused behind a dialog as
+    // often as not, so keys come either to the dialog or to the window it blocks.
+
+    enum class KeyTarget { dialog, blockedWindow };
+
+    struct DialogKeyCase
+    {
+        const char* name;
+        juce::StringArray buttons;
+        const char* focusedText; // the button given the focus first; nullptr: as the dialog opened
+        juce::KeyPress key;
+        KeyTarget target;
+        std::vector<int> results;
+    };
+
+    void PrintTo (const DialogKeyCase& keyCase, std::ostream* out) { *out << keyCase.name; }
+
+    class DialogKeys : public DialogManagerWindows,
+                       public testing::WithParamInterface<DialogKeyCase>
+    {
+    protected:
+        test::TestWindow window;
+    };
+
+    const juce::KeyPress returnKey (juce::KeyPress::returnKey);
+    const juce::KeyPress escapeKey (juce::KeyPress::escapeKey);
+    const juce::StringArray okCancelSkip { "OK", "Cancel", "Skip" };
+
+    TEST_P (DialogKeys, AnswerAsTheButtonTheyPress)
+    {
+        juce::Component::SafePointer<DialogComponent> dialog (show ("Title", "Keys", record, {}, GetParam().buttons));
+        ASSERT_NE (dialog, nullptr);
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog->isShowing(); }, 3000));
+
+        if (GetParam().focusedText != nullptr)
+        {
+            dialog->getPeer()->grabFocus();
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog->getPeer()->isFocused(); }, 3000));
+            auto& button = findButton (*dialog, GetParam().focusedText);
+            button.grabKeyboardFocus();
+            ASSERT_TRUE (button.hasKeyboardFocus (false));
+        }
+
+        test::InputDriver (GetParam().target == KeyTarget::dialog ? static_cast<juce::Component&> (*dialog) : window.top)
+            .key (GetParam().key);
+
+        if (GetParam().results.empty())
+        {
+            pumpMessagesFor (100);
+            EXPECT_TRUE (record.results.empty());
+            EXPECT_TRUE (dialog != nullptr && dialog->isCurrentlyModal());
+        }
+        else
+        {
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return ! record.results.empty(); }, 3000));
+            EXPECT_EQ (record.results, GetParam().results);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Dialogs, DialogKeys, testing::Values (
+        DialogKeyCase { "ReturnAnswersWithTheFirstButton",     okCancelSkip, nullptr, returnKey, KeyTarget::dialog, { 0 } },
+        DialogKeyCase { "ReturnPressesTheFocusedButton",       okCancelSkip, "Skip",  returnKey, KeyTarget::dialog, { 2 } },
+        DialogKeyCase { "ReturnInTheBlockedWindow",            okCancelSkip, nullptr, returnKey, KeyTarget::blockedWindow, { 0 } },
+        DialogKeyCase { "ReturnInTheBlockedWindowPressesTheFocusedButton", okCancelSkip, "Skip", returnKey, KeyTarget::blockedWindow, { 2 } },
+        DialogKeyCase { "EscapePressesCancel",                 okCancelSkip, nullptr, escapeKey, KeyTarget::dialog, { 1 } },
+        DialogKeyCase { "EscapeInTheBlockedWindow",            okCancelSkip, "OK",    escapeKey, KeyTarget::blockedWindow, { 1 } },
+        DialogKeyCase { "EscapePressesAPaddedCancel",          { " Cancel" }, nullptr, escapeKey, KeyTarget::dialog, { 0 } },
+        DialogKeyCase { "EscapeWithoutACancelDoesNothing",     { "OK" },      nullptr, escapeKey, KeyTarget::dialog, {} },
+        DialogKeyCase { "OtherKeysDoNothing",                  okCancelSkip, nullptr, juce::KeyPress ('x'), KeyTarget::dialog, {} }),
+        [] (const auto& info) { return std::string (info.param.name); });
+
+    TEST_F (DialogManagerWindows, CtrlQQuitsFromADialog)
+    {
+        test::TestWindow window;
+        auto* dialog = show ("Title", "Quit from here", record);
+        ASSERT_NE (dialog, nullptr);
+        int quits = 0;
+        dialog->onQuitKey = [&] { ++quits; };
+
+        test::InputDriver (*dialog).key (juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0));
+        EXPECT_EQ (quits, 1);
+        test::InputDriver (window.top).key (juce::KeyPress ('Q', juce::ModifierKeys::ctrlModifier, 0));
+        EXPECT_EQ (quits, 2);
+
+        pumpMessagesFor (50);
+        EXPECT_TRUE (record.results.empty()) << "quitting answers no dialog";
+    }
+
+    // X gives the focus of a closed window to the root window: the program would hear no key
+    // until the next click.
+    TEST_F (DialogManagerWindows, AnEndedDialogHandsTheFocusBack)
+    {
+        test::TestWindow window;
+        ASSERT_TRUE (window.focus());
+        window.content.grabKeyboardFocus();
+        ASSERT_TRUE (window.content.hasKeyboardFocus (false));
+
+        juce::Component::SafePointer<DialogComponent> dialog (show ("Title", "Focus", record));
+        ASSERT_NE (dialog, nullptr);
+        dialog->getPeer()->grabFocus();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog->getPeer()->isFocused(); }, 3000));
+        EXPECT_FALSE (window.content.hasKeyboardFocus (false));
+
+        findButton (*dialog, "OK").triggerClick();
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return dialog == nullptr; }, 3000));
+
+        EXPECT_TRUE (pumpMessagesUntil ([&] { return window.peer().isFocused(); }, 3000));
+        EXPECT_TRUE (window.content.hasKeyboardFocus (false));
     }
 }

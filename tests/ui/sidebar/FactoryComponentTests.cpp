@@ -143,4 +143,42 @@ TEST_F (FactoryTest, AHiddenPanelOnlyRefreshesItsLabels)
     EXPECT_EQ (undo().getUndoDescription(), "");
     EXPECT_EQ (appModel.grid.getPattern().block, 1);
 }
+
+// The labels' widths were made for the Windows face; the stand-in face elsewhere is wider.
+TEST_F (FactoryTest, LabelsShowTheirWholeText)
+{
+    // The widest value a sequence's steps allow.
+    factory.getModuloValueLabel().setText ("1023", juce::dontSendNotification);
+    EXPECT_TRUE (drawsWholeText (factory.getModuloValueLabel(), "1023"));
+    EXPECT_TRUE (drawsWholeText (factory.getBlockValueLabel(), "1"));
+
+    for (auto* text : { "Block", "Modulo" })
+    {
+        auto labels = findAll<juce::Label> (factory);
+        const auto found = std::find_if (labels.begin(), labels.end(), [text] (auto* label) { return label->getText() == text; });
+        ASSERT_NE (found, labels.end()) << text;
+        EXPECT_TRUE (drawsWholeText (**found, text));
+    }
+}
+
+TEST_F (FactoryTest, TheBlockAndModuloSteppersLookAlike)
+{
+    for (auto* slider : { &factory.getBlockSlider(), &factory.getModuloSlider() })
+    {
+        slider->setRange (1.0, 8.0, 1.0);
+        slider->setValue (3.0, juce::dontSendNotification);
+    }
+
+    const auto block = factory.getBlockSlider().createComponentSnapshot (factory.getBlockSlider().getLocalBounds());
+    const auto modulo = factory.getModuloSlider().createComponentSnapshot (factory.getModuloSlider().getLocalBounds());
+
+    ASSERT_EQ (block.getBounds(), modulo.getBounds());
+    int differing = 0;
+    for (int y = 0; y < block.getHeight(); ++y)
+        for (int x = 0; x < block.getWidth(); ++x)
+            differing += block.getPixelAt (x, y) != modulo.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
+    EXPECT_EQ (findAll<juce::Label> (factory.getBlockSlider()).size(), findAll<juce::Label> (factory.getModuloSlider()).size())
+        << "a text box of its own beside the value label";
+}
 } // namespace

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace vantor
+{
+/** The keyboard's way out of the program: Ctrl+Q, in the main window and in any dialog in front
+    of it, leaves through the same door as the title bar's close button. */
+class QuitCommand
+{
+public:
+    /** Ctrl+Q (KeyPress equality wants exactly these modifiers and ignores the letter's case). */
+    static inline const juce::KeyPress key { 'q', juce::ModifierKeys::ctrlModifier, 0 };
+
+    /** Asks the running application to quit, as a quit request from the system does. */
+    static void perform();
+
+private:
+    QuitCommand() = delete;
+};
+} // namespace vantor
