@@ -1,6 +1,6 @@
 #include "dialogs/DialogComponent.h"
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 namespace vantor
 {

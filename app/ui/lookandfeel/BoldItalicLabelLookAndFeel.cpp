@@ -1,6 +1,6 @@
 #include "lookandfeel/BoldItalicLabelLookAndFeel.h"
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 namespace vantor
 {
