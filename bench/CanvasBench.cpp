@@ -11,7 +11,7 @@
 #include "canvas/Preview.h"
 #include "keys/DocumentIds.h"
 #include "lookandfeel/Palette.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include "MedianTimes.h"
 #include "MessageLoop.h"

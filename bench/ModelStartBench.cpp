@@ -12,7 +12,7 @@
 #include "MedianTimes.h"
 #include "TemporaryHome.h"
 #include "installer/PluginInstaller.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 
 #include "keys/DocumentIds.h"
 #include "MedianTimes.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "sequencer/Sequencer.h"
 #include "setup/Screen.h"
 #include "TemporaryHome.h"

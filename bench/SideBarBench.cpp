@@ -12,7 +12,7 @@
 #include "MedianTimes.h"
 #include "TemporaryHome.h"
 #include "keys/DocumentIds.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "pixelmap/PixelMapExporter.h"
 #include "sidebar/ViewListComponent.h"
 

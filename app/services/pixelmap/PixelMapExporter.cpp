@@ -2,7 +2,7 @@
 
 #include "io/AtomicFileWriter.h"
 #include "pixelmap/LogoImageReader.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "model/UiBehaviour.h"
 
 #include <unordered_set>

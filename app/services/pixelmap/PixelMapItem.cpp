@@ -1,6 +1,6 @@
 #include "pixelmap/PixelMapItem.h"
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 #include <cmath>
 #include <vector>

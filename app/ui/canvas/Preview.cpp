@@ -1,6 +1,6 @@
 #include "canvas/Preview.h"
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 namespace vantor
 {

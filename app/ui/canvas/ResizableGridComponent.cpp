@@ -1,7 +1,7 @@
 #include "canvas/ResizableGridComponent.h"
 
 #include "canvas/ZoomportComponent.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 namespace vantor
 {

@@ -1,9 +1,9 @@
 #include "canvas/SliceButton.h"
 
 #include "canvas/ZoomportComponent.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "lookandfeel/Palette.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 namespace vantor
 {

@@ -1,8 +1,8 @@
 #include "dialogs/DialogComponent.h"
 
-#include "lookandfeel/Fonts.h"
 #include "lookandfeel/Palette.h"
 #include "shell/QuitCommand.h"
+#include "text/Fonts.h"
 
 namespace vantor
 {

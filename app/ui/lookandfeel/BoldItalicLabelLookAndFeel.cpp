@@ -1,7 +1,7 @@
 #include "lookandfeel/BoldItalicLabelLookAndFeel.h"
 
-#include "lookandfeel/Fonts.h"
 #include "lookandfeel/LookAndFeelDrawing.h"
+#include "text/Fonts.h"
 
 namespace vantor
 {

@@ -1,6 +1,6 @@
 #include "lookandfeel/BoldLabelLookAndFeel.h"
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 namespace vantor
 {

@@ -1,6 +1,6 @@
 #include "lookandfeel/FlatButtonLookAndFeel.h"
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "lookandfeel/Palette.h"
 
 namespace vantor

@@ -1,6 +1,6 @@
 #include "lookandfeel/OrlaneLookAndFeel.h"
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "lookandfeel/LookAndFeelDrawing.h"
 #include "lookandfeel/Palette.h"
 #include "lookandfeel/VantorColourIds.h"

@@ -3,7 +3,7 @@
 #include "icons/Icons.h"
 #include "io/TextNumbers.h"
 #include "lookandfeel/Palette.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include <limits>
 

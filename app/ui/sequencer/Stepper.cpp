@@ -1,6 +1,6 @@
 #include "sequencer/Stepper.h"
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 namespace vantor
 {

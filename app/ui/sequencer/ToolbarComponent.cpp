@@ -2,7 +2,7 @@
 
 #include "icons/Icons.h"
 #include "lookandfeel/Palette.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include <cmath>
 

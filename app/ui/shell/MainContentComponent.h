@@ -5,7 +5,7 @@
 #include "canvas/ResizableGridComponent.h"
 #include "canvas/ZoomportComponent.h"
 #include "lookandfeel/OrlaneLookAndFeel.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/ToolbarComponent.h"
 #include "sidebar/SideBarComponent.h"

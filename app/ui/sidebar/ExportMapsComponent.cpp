@@ -1,6 +1,6 @@
 #include "sidebar/ExportMapsComponent.h"
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 namespace vantor
 {

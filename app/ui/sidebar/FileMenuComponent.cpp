@@ -1,6 +1,6 @@
 #include "sidebar/FileMenuComponent.h"
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 namespace vantor
 {

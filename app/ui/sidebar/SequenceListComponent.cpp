@@ -1,6 +1,6 @@
 #include "sidebar/SequenceListComponent.h"
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "widgets/Divider.h"
 
 namespace vantor

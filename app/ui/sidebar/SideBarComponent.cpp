@@ -3,7 +3,7 @@
 #include "dialogs/DialogManager.h"
 #include "icons/Icons.h"
 #include "lookandfeel/Palette.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "shell/AppUiBehaviour.h"
 #include "shell/MainContentComponent.h"
 #include "store/ProgramVersion.h"

@@ -1,6 +1,6 @@
 #include "sidebar/SingleViewListComponent.h"
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include <unordered_set>
 

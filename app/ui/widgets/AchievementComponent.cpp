@@ -1,7 +1,7 @@
 #include "widgets/AchievementComponent.h"
 
 #include "icons/Icons.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "lookandfeel/Palette.h"
 
 namespace vantor

@@ -1,6 +1,6 @@
 #include "widgets/FlatTextEditor.h"
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 namespace vantor
 {

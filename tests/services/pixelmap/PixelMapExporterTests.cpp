@@ -2,7 +2,7 @@
 
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "pixelmap/PixelMapExporter.h"
 
 using namespace vantor;

@@ -1,7 +1,7 @@
 // The update check and the download against an HTTP server on 127.0.0.1 started by each test,
 // with a private HOME (preferences, Downloads) and a launcher that records what would start.
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "update/Updater.h"
 #include "store/FileLess.h"
 

@@ -9,7 +9,7 @@
 #include "canvas/ResizableGridComponent.h"
 #include "canvas/ZoomportComponent.h"
 #include "keys/DocumentIds.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/DialogComponent.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "UiTestHelpers.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "lookandfeel/FlatButtonLookAndFeel.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 using namespace vantor;
 

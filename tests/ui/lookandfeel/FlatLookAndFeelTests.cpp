@@ -2,7 +2,7 @@
 
 #include "WindowTestSupport.h"
 #include "lookandfeel/FlatLookAndFeel.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "lookandfeel/IncDecLookAndFeel.h"
 
 using namespace vantor;

@@ -3,7 +3,7 @@
 #include "WindowTestSupport.h"
 #include "lookandfeel/BoldItalicLabelLookAndFeel.h"
 #include "lookandfeel/BoldLabelLookAndFeel.h"
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 #include "lookandfeel/OrlaneLookAndFeel.h"
 #include "lookandfeel/Palette.h"
 #include "widgets/SvgButton.h"

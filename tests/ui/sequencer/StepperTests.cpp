@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "sequencer/CopyGuideComponent.h"
 #include "sequencer/Stepper.h"
 #include "TemporaryHome.h"

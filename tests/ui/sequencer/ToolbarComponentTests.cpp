@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/ZoomControlComponent.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "sequencer/Seperator.h"
 #include "sequencer/ToolbarComponent.h"
 #include "TemporaryHome.h"

@@ -4,7 +4,7 @@
 #include "canvas/ResizableGridComponent.h"
 #include "canvas/ZoomportComponent.h"
 #include "dialogs/DialogManager.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "sequencer/Sequencer.h"
 #include "sequencer/ToolbarComponent.h"
 #include "shell/MainContentComponent.h"

@@ -3,7 +3,7 @@
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
 #include "keys/DocumentIds.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "model/AppModel.h"
+#include "AppModel.h"
 
 #include "installer/PluginInstaller.h"
 #include "io/AtomicFileWriter.h"

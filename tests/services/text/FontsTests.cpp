@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 using namespace vantor;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "achievements/AchievementManager.h"
-#include "model/AppEnvironment.h"
+#include "AppEnvironment.h"
 #include "model/DataManager.h"
 #include "model/GridManager.h"
 #include "model/OneShotTimer.h"

@@ -2,7 +2,7 @@
 // Arena 7 folder with a two-screen show.
 
 #include "keys/DocumentIds.h"
-#include "model/AppModel.h"
+#include "AppModel.h"
 #include "io/BoundedValueTreeReader.h"
 #include "store/FileLess.h"
 

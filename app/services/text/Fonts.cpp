@@ -1,4 +1,4 @@
-#include "lookandfeel/Fonts.h"
+#include "text/Fonts.h"
 
 namespace vantor
 {
