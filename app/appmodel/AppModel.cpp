@@ -5,6 +5,7 @@
 #include "io/TextNumbers.h"
 #include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
+#include "setup/MissingOutputSetup.h"
 #include "setup/OutputSetupReader.h"
 
 namespace vantor
@@ -62,6 +63,14 @@ void appendSetup (juce::ValueTree screensNode, const juce::Array<Screen>& setupS
     screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
     screensNode.setProperty (DocumentIds::x, compositionSize.x, nullptr);
     screensNode.setProperty (DocumentIds::y, compositionSize.y, nullptr);
+}
+
+/** Why a forced import took nothing: where the setup is missing when it is, else the file that
+    would not parse. */
+juce::String describeUnreadableSetup (const juce::File& arenaFolder, const juce::File& setupFile)
+{
+    const auto missing = describeMissingOutputSetup (arenaFolder);
+    return missing.isNotEmpty() ? missing : "I couldn't read the output setup in " + setupFile.getFullPathName() + ".";
 }
 } // namespace
 
@@ -155,7 +164,8 @@ void AppModel::importOutputSetup (bool force, bool emptyingConfirmed)
 {
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     const auto storedPath = screensNode[DocumentIds::assFile].toString();
-    const auto setupFile = findOutputSetupFile (getArenaFolder (storedPath.contains ("Resolume Arena 6") ? 6 : 7));
+    const auto arenaFolder = getArenaFolder (storedPath.contains ("Resolume Arena 6") ? 6 : 7);
+    const auto setupFile = findOutputSetupFile (arenaFolder);
 
     // Arena rewrites its setup in place, so the watcher may see it half-written: a setup that
     // does not parse is left alone, and the next change of the file tries again.
@@ -163,10 +173,7 @@ void AppModel::importOutputSetup (bool force, bool emptyingConfirmed)
     if (setup == nullptr)
     {
         if (force)
-            ui->showMessage ("Something went wrong",
-                             "I couldn't read the output setup in " + setupFile.getFullPathName()
-                                 + ". Nothing was changed.",
-                             { "OK" });
+            ui->showMessage ("Something went wrong", describeUnreadableSetup (arenaFolder, setupFile) + " Nothing was changed.", { "OK" });
         return;
     }
 

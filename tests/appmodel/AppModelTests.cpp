@@ -245,6 +245,20 @@ TEST_F (AppModelTest, SetupThatDoesNotParseChangesNothing)
     EXPECT_TRUE (undoManager().canUndo());
 }
 
+TEST_F (AppModelTest, RelinkWithoutArenasFolderSaysWhereItLooked)
+{
+    start();
+    model->steps.setActiveStepSliceIds ({ 12 });
+    ASSERT_TRUE (arenaFolder (7).deleteRecursively());
+
+    model->relinkOutputSetup();
+    ASSERT_EQ (ui->messages.size(), 1u);
+    EXPECT_TRUE (ui->messages[0].text.contains (arenaFolder (7).getFullPathName())) << ui->messages[0].text;
+    EXPECT_TRUE (ui->messages[0].text.endsWith ("Nothing was changed.")) << ui->messages[0].text;
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14");
+    EXPECT_EQ (steppedSliceIds(), "12");
+}
+
 namespace
 {
 /** Saves the setup as Arena does while a preset is rebuilt: well formed, without screens. */
