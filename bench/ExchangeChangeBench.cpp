@@ -171,6 +171,9 @@ void BM_FrameWhileAFileChanges (benchmark::State& state)
             after = std::max (after, s.timedFrame());
         state.SetIterationTime (std::max (median (during), after));
         state.counters["frames_during"] = static_cast<double> (during.size());
+        // Which of the two decides the time.
+        state.counters["during_ms"] = median (during) * 1000.0;
+        state.counters["after_ms"] = after * 1000.0;
     }
 }
 

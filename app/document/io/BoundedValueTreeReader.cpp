@@ -1,210 +1,52 @@
 #include "io/BoundedValueTreeReader.h"
 
-#include "io/Utf8Text.h"
-#include "io/ValueTreeStreamForm.h"
+#include "io/ValueTreeStreamWalker.h"
 
-#include <cstring>
-#include <optional>
+#include <vector>
 
 namespace vantor
 {
 namespace
 {
-using namespace ValueTreeStreamForm;
-
-/** A cursor over the input that fails instead of reading past its end. Once failed, every
-    further read fails too, so callers can check once at the end of a unit. */
-class Cursor
+/** Builds the tree the walk describes. */
+class TreeBuilder : public ValueTreeStreamWalker::Visitor
 {
 public:
-    Cursor (const juce::uint8* start, size_t size) : data (start), remaining (size) {}
-
-    bool failed() const noexcept { return hasFailed; }
-    size_t bytesLeft() const noexcept { return remaining; }
-    void fail() noexcept { hasFailed = true; remaining = 0; }
-
-    std::optional<juce::uint8> byte()
+    bool beginNode (std::string_view type, int) override
     {
-        if (remaining < 1) return fail(), std::nullopt;
-        --remaining;
-        return *data++;
+        open.emplace_back (juce::Identifier (textOf (type)));
+        return true;
     }
 
-    /** A NUL-terminated UTF-8 string; fails when no terminator remains. */
-    std::optional<juce::String> string()
+    bool property (std::string_view name, juce::var value) override
     {
-        const auto* end = static_cast<const juce::uint8*> (std::memchr (data, 0, remaining));
-        if (end == nullptr) return fail(), std::nullopt;
-        const auto length = static_cast<size_t> (end - data);
-        // Names reach JUCE's string pool, whose lookups decode (and compare) beyond the end of a
-        // broken sequence: one damaged name could corrupt every later Identifier.
-        if (! Utf8Text::isWellFormed (data, length)) return fail(), std::nullopt;
-        auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (data), static_cast<int> (length));
-        skip (length + 1);
-        return text;
+        open.back().setProperty (juce::Identifier (textOf (name)), std::move (value), nullptr);
+        return true;
     }
 
-    /** OutputStream::writeCompressedInt's form: a size byte (high bit = negative) and up to
-        four little-endian bytes. */
-    std::optional<int> compressedInt()
+    bool beginChildren (int) override { return true; }
+
+    bool endNode() override
     {
-        const auto sizeByte = byte();
-        if (! sizeByte) return std::nullopt;
-        if (*sizeByte == 0) return 0;
-
-        const int numBytes = *sizeByte & 0x7f;
-        if (numBytes > 4 || remaining < static_cast<size_t> (numBytes)) return fail(), std::nullopt;
-
-        juce::uint32 value = 0;
-        for (int i = 0; i < numBytes; ++i)
-            value |= static_cast<juce::uint32> (data[i]) << (8 * i);
-        skip (static_cast<size_t> (numBytes));
-
-        // Negated as unsigned, so that a magnitude of 2^31 gives INT_MIN (the bits JUCE's reader
-        // gives) instead of overflowing.
-        return static_cast<int> ((*sizeByte & 0x80) != 0 ? 0u - value : value);
+        auto done = std::move (open.back());
+        open.pop_back();
+        if (open.empty())
+            tree = std::move (done);
+        else
+            open.back().appendChild (done, nullptr);
+        return true;
     }
 
-    std::optional<juce::int32> int32()
-    {
-        const auto* bytes = take (4);
-        if (bytes == nullptr) return std::nullopt;
-        return static_cast<juce::int32> (juce::ByteOrder::littleEndianInt (bytes));
-    }
-
-    std::optional<juce::int64> int64()
-    {
-        const auto* bytes = take (8);
-        if (bytes == nullptr) return std::nullopt;
-        return static_cast<juce::int64> (juce::ByteOrder::littleEndianInt64 (bytes));
-    }
-
-    const juce::uint8* take (size_t numBytes)
-    {
-        if (remaining < numBytes) return fail(), nullptr;
-        const auto* start = data;
-        skip (numBytes);
-        return start;
-    }
+    juce::ValueTree tree;
 
 private:
-    void skip (size_t numBytes) noexcept { data += numBytes; remaining -= numBytes; }
+    static juce::String textOf (std::string_view bytes)
+    {
+        return juce::String::fromUTF8 (bytes.data(), static_cast<int> (bytes.size()));
+    }
 
-    const juce::uint8* data;
-    size_t remaining;
-    bool hasFailed = false;
+    std::vector<juce::ValueTree> open;
 };
-
-juce::var readVar (Cursor& in, int depth);
-
-juce::var readArray (Cursor& in, int depth)
-{
-    const auto count = in.compressedInt();
-    // Each element needs at least one byte, so a count above what remains is damage.
-    if (! count || *count < 0 || static_cast<size_t> (*count) > in.bytesLeft() || depth >= BoundedValueTreeReader::maxDepth)
-        return in.fail(), juce::var();
-
-    juce::Array<juce::var> elements;
-    elements.ensureStorageAllocated (*count);
-    for (int i = 0; i < *count && ! in.failed(); ++i)
-        elements.add (readVar (in, depth + 1));
-    return elements;
-}
-
-juce::var readVar (Cursor& in, int depth)
-{
-    const auto numBytes = in.compressedInt();
-    if (! numBytes) return {};
-    if (*numBytes <= 0) return {}; // JUCE reads a non-positive size as an empty var
-    if (static_cast<size_t> (*numBytes) > in.bytesLeft()) return in.fail(), juce::var();
-
-    const auto marker = *in.byte();
-    const auto payload = static_cast<size_t> (*numBytes - 1);
-
-    switch (marker)
-    {
-        case markerInt:       if (const auto v = in.int32()) return *v; return {};
-        case markerInt64:     if (const auto v = in.int64()) return *v; return {};
-        case markerBoolTrue:  return true;
-        case markerBoolFalse: return false;
-        case markerDouble:
-        {
-            // JUCE writes a double as the little-endian bytes of its 64-bit pattern.
-            const auto bits = in.int64();
-            if (! bits) return {};
-            double value;
-            std::memcpy (&value, &*bits, sizeof (value));
-            return value;
-        }
-        case markerString:
-        {
-            const auto* text = in.take (payload);
-            if (text == nullptr) return {};
-            // JUCE keeps the bytes up to the first NUL (the writer stores one at the end).
-            const auto* end = static_cast<const juce::uint8*> (std::memchr (text, 0, payload));
-            const auto length = end != nullptr ? static_cast<size_t> (end - text) : payload;
-            if (! Utf8Text::isWellFormed (text, length)) return in.fail(), juce::var();
-            return juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length));
-        }
-        case markerBinary:
-        {
-            const auto* bytes = in.take (payload);
-            if (bytes == nullptr) return {};
-            return juce::MemoryBlock (bytes, payload);
-        }
-        case markerArray:     return readArray (in, depth);
-        default:
-            in.take (payload); // unknown markers are skipped, as JUCE does
-            return {};
-    }
-}
-
-juce::ValueTree readTree (Cursor& in, int depth)
-{
-    if (depth > BoundedValueTreeReader::maxDepth)
-        return in.fail(), juce::ValueTree();
-
-    const auto type = in.string();
-    if (! type || type->isEmpty())
-        return {};
-
-    juce::ValueTree tree { juce::Identifier (*type) };
-
-    const auto numProperties = in.compressedInt();
-    // A property needs at least two bytes (a name terminator and a value size).
-    if (! numProperties || *numProperties < 0 || static_cast<size_t> (*numProperties) > in.bytesLeft() / 2)
-        return in.fail(), juce::ValueTree();
-
-    for (int i = 0; i < *numProperties && ! in.failed(); ++i)
-    {
-        const auto name = in.string();
-        if (! name || name->isEmpty())
-            return in.fail(), juce::ValueTree();
-        auto value = readVar (in, depth + 1);
-        // JUCE never writes a name twice; setting it again would make JUCE compare the two
-        // values, and it compares empty binary values through a null pointer.
-        const juce::Identifier id (*name);
-        if (tree.hasProperty (id))
-            return in.fail(), juce::ValueTree();
-        if (! in.failed())
-            tree.setProperty (id, std::move (value), nullptr);
-    }
-
-    const auto numChildren = in.compressedInt();
-    // A child needs at least three bytes (a type character, its terminator and two counts).
-    if (! numChildren || *numChildren < 0 || static_cast<size_t> (*numChildren) > in.bytesLeft() / 3)
-        return in.fail(), juce::ValueTree();
-
-    for (int i = 0; i < *numChildren && ! in.failed(); ++i)
-    {
-        auto child = readTree (in, depth + 1);
-        if (! child.isValid())
-            return in.fail(), juce::ValueTree();
-        tree.appendChild (child, nullptr);
-    }
-
-    return in.failed() ? juce::ValueTree() : tree;
-}
 } // namespace
 
 juce::ValueTree BoundedValueTreeReader::read (const void* data, size_t numBytes)
@@ -212,11 +54,10 @@ juce::ValueTree BoundedValueTreeReader::read (const void* data, size_t numBytes)
     if (data == nullptr || numBytes == 0)
         return {};
 
-    Cursor in (static_cast<const juce::uint8*> (data), numBytes);
-    auto tree = readTree (in, 0);
-    if (in.failed() || in.bytesLeft() != 0)
+    TreeBuilder builder;
+    if (ValueTreeStreamWalker::walk (data, numBytes, builder) != ValueTreeStreamWalker::Outcome::tree)
         return {};
-    return tree;
+    return builder.tree;
 }
 
 juce::ValueTree BoundedValueTreeReader::readFile (const juce::File& file, juce::int64 maxFileSize)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/ValueTreeStreamWalker.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 namespace vantor
@@ -17,7 +19,7 @@ class BoundedValueTreeReader
 {
 public:
     /** The deepest nesting of trees (and of arrays inside property values) that is accepted. */
-    static constexpr int maxDepth = 64;
+    static constexpr int maxDepth = ValueTreeStreamWalker::maxDepth;
 
     /** Reads one tree from the bytes; an invalid tree when they do not hold exactly one. */
     static juce::ValueTree read (const void* data, size_t numBytes);

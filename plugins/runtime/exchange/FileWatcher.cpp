@@ -1,6 +1,5 @@
 #include "exchange/FileWatcher.h"
 
-#include "io/BoundedValueTreeReader.h"
 #include "io/FileTimes.h"
 #include "io/SharedFileReader.h"
 
@@ -49,7 +48,6 @@ void FileWatcher::stop()
 {
     stopThread (1000);
     lastModified = 0;
-    tree = {};
 }
 
 void FileWatcher::setFile (const juce::File& fileToWatch)
@@ -135,8 +133,8 @@ void FileWatcher::poll()
 
     lastModified = modified;
     if (read.outcome == SharedFileReader::Outcome::read)
-        tree = BoundedValueTreeReader::read (read.bytes.getData(), read.bytes.getSize());
-    callback (tree);
-    tree = {};
+        callback (read.bytes.getData(), read.bytes.getSize());
+    else
+        callback (nullptr, 0);
 }
 } // namespace vantor

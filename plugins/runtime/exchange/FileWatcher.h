@@ -7,12 +7,12 @@
 namespace vantor
 {
 /** Polls one exchange file's modification time (in milliseconds) and, when it grew, reads the
-    file and hands the tree to the callback on the watcher's own thread.
+    file and hands its bytes to the callback on the watcher's own thread.
 
     A missing file, a directory or unreadable attributes read nothing; a file that cannot be opened
-    is tried again at the next poll; a file that holds no valid tree (damaged, truncated, hostile,
-    or larger than maxFileSize) hands on an invalid tree. The file is read through the bounded
-    reader, never by trusting the counts it holds. An empty file path watches nothing. */
+    is tried again at the next poll; a file larger than maxFileSize or unreadable hands on no
+    bytes. The callback parses them with a bounded reader, never by trusting the counts they
+    hold. An empty file path watches nothing. */
 class FileWatcher : public juce::Thread
 {
 public:
@@ -23,8 +23,9 @@ public:
     explicit FileWatcher (juce::File fileToWatch);
     ~FileWatcher() override;
 
-    /** Receives each tree read. Assign only while the thread is not running. */
-    std::function<void (juce::ValueTree)> callback;
+    /** Receives the bytes of each read (none: null and 0), valid for the call only. Assign only
+        while the thread is not running. */
+    std::function<void (const void* data, size_t numBytes)> callback;
 
     /** Starts the thread at low priority, unless it is running. */
     void start();
@@ -56,7 +57,6 @@ private:
     juce::File file;
     int pollInterval = 1000;
     juce::int64 lastModified = 0;
-    juce::ValueTree tree;
 
     JUCE_DECLARE_NON_COPYABLE (FileWatcher)
 };

@@ -1,4 +1,6 @@
 #include "exchange/VantorData.h"
+#include "exchange/ExchangeStreamParser.h"
+#include "exchange/ExchangeValues.h"
 #include "keys/DocumentIds.h"
 
 #include "io/PathTextReader.h"
@@ -14,63 +16,42 @@ namespace vantor
 {
 namespace
 {
-// Values are converted whatever type they arrive in: the file holds typed values from a fresh
-// document and text from a document read back from its XML.
-
-/** A value's text. JUCE turns a double into text through a conversion to int, which a NaN must
-    not reach: NaN reads as no text. */
-juce::String textOf (const juce::var& value)
-{
-    if (value.isDouble() && std::isnan (static_cast<double> (value)))
-        return {};
-    return value.toString();
-}
-
-juce::int64 int64FromText (const juce::var& value)
-{
-    return TextNumbers::parseLeadingInt64 (textOf (value));
-}
-
-juce::int64 int64FromValue (const juce::var& value)
-{
-    if (value.isInt() || value.isInt64() || value.isBool())
-        return static_cast<juce::int64> (value);
-    if (value.isDouble())
-    {
-        const double number = value;
-        if (std::isnan (number))
-            return 0;
-        return static_cast<juce::int64> (juce::jlimit (-9.2e18, 9.2e18, number));
-    }
-    return int64FromText (value);
-}
-
-int intFromValue (const juce::var& value)
-{
-    const auto wide = value.isString() ? TextNumbers::parseLeadingInt64 (value.toString()) : int64FromValue (value);
-    return static_cast<int> (juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), wide));
-}
-
-float finiteFloat (const juce::var& value)
-{
-    const auto number = static_cast<float> (TextNumbers::doubleOf (value));
-    return std::isfinite (number) ? number : 0.0f;
-}
+using Values = ExchangeValues;
 
 juce::int64 nextStamp (juce::int64 previous)
 {
     return juce::jmax (juce::Time::currentTimeMillis(), previous + 1);
 }
 
-/** Swaps a new list in under the write lock and stamps it; the old list dies outside the lock. */
+/** Swaps a new list (and the choices made of it) in under the write lock and stamps it; the old
+    list dies outside the lock. */
 template <typename List>
-void publish (List& shared, List fresh, juce::ReadWriteLock& lock, std::atomic<juce::int64>& stamp)
+void publish (List& shared, List fresh, juce::ReadWriteLock& lock, std::atomic<juce::int64>& stamp,
+              std::shared_ptr<const OptionList>* sharedOptions = nullptr, std::shared_ptr<const OptionList> freshOptions = {})
 {
     {
         const juce::ScopedWriteLock writeLock (lock);
         std::swap (shared, fresh);
+        if (sharedOptions != nullptr)
+            std::swap (*sharedOptions, freshOptions);
         stamp.store (nextStamp (stamp.load()));
     }
+}
+
+std::shared_ptr<const OptionList> sequenceChoices (const juce::Array<SequenceRecord>& sequences)
+{
+    return OptionList::of (sequences, [] (const SequenceRecord& sequence) { return sequence.uid; }, VantorData::sequencesPlaceholder);
+}
+
+std::shared_ptr<const OptionList> viewChoices (const juce::Array<ViewRecord>& views)
+{
+    return OptionList::of (views, [] (const ViewRecord& view) { return view.id; }, VantorData::viewsPlaceholder);
+}
+
+std::shared_ptr<const OptionList> choicesOf (const std::shared_ptr<const OptionList>& shared, juce::ReadWriteLock& lock)
+{
+    const juce::ScopedReadLock readLock (lock);
+    return shared;
 }
 
 /** Whether every point of the path is finite and inside the coordinate limit. */
@@ -109,7 +90,7 @@ juce::Path pathFrom (const juce::ValueTree& node)
 {
     if (! node.isValid())
         return {};
-    return PathTextReader::read (textOf (node[DocumentIds::path]));
+    return PathTextReader::read (Values::textOf (node[DocumentIds::path]));
 }
 
 template <typename Record>
@@ -135,21 +116,6 @@ int countNodes (const juce::ValueTree& tree)
     return count;
 }
 
-/** How many step slots a parse of the tree may keep in all its sequences together.
-
-    An empty step keeps a slot of 16 bytes (an empty id list), while the "last" that asks for a
-    thousand of them takes a handful of bytes in the file: unbounded, a file of a megabyte would
-    make the host allocate a gigabyte. So the slots are bounded by a fixed allowance (256
-    sequences of the full step count, 4 MB) plus one slot per node of the tree. Every node takes
-    at least four bytes of the file (its type, a terminator and two counts), so past the allowance
-    the slots keep at most four times the file's size, and the slice ids (8 bytes per node) twice
-    its size. A file that asks for more is treated as damaged. */
-juce::int64 stepSlotBudget (const juce::ValueTree& tree)
-{
-    constexpr juce::int64 allowance = juce::int64 (256) * VantorData::maxStepsPerSequence;
-    return allowance + (tree.isValid() ? countNodes (tree) : 0);
-}
-
 std::unordered_set<juce::int64> uidsOf (const std::map<juce::int64, SliceRecord>& slices)
 {
     std::unordered_set<juce::int64> uids;
@@ -173,7 +139,7 @@ VantorData::VantorData()
     const std::lock_guard<std::mutex> lock (lifeMutex);
     ++liveInstances;
 
-    const auto startWatcher = [] (FileWatcher& watcher, void (*parse) (const juce::ValueTree&), const char* name)
+    const auto startWatcher = [] (FileWatcher& watcher, void (*parse) (const void*, size_t), const char* name)
     {
         if (! watcher.callback)
             watcher.callback = parse;
@@ -183,9 +149,9 @@ VantorData::VantorData()
             watcher.start();
         }
     };
-    startWatcher (sequencesWatcher, parseSequences, "sequences");
-    startWatcher (viewsWatcher, parseViews, "views");
-    startWatcher (slicesWatcher, parseSlices, "slices");
+    startWatcher (sequencesWatcher, readSequences, "sequences");
+    startWatcher (viewsWatcher, readViews, "views");
+    startWatcher (slicesWatcher, readSlices, "slices");
 }
 
 VantorData::~VantorData()
@@ -201,13 +167,16 @@ VantorData::~VantorData()
     juce::Array<SequenceRecord> noSequences;
     juce::Array<ViewRecord> noViews;
     std::map<juce::int64, SliceRecord> noSlices;
+    auto noSequenceOptions = sequenceChoices ({}), noViewOptions = viewChoices ({});
     {
         const juce::ScopedWriteLock writeLock (sequencesLock);
         std::swap (sharedSequences, noSequences);
+        std::swap (sequenceOptions, noSequenceOptions);
     }
     {
         const juce::ScopedWriteLock writeLock (viewsLock);
         std::swap (sharedViews, noViews);
+        std::swap (viewOptions, noViewOptions);
     }
     {
         const juce::ScopedWriteLock writeLock (slicesLock);
@@ -223,27 +192,22 @@ VantorData::~VantorData()
 void VantorData::parseSequences (const juce::ValueTree& tree)
 {
     juce::Array<SequenceRecord> sequences;
-    const auto damaged = []
-    {
-        const std::lock_guard<std::mutex> deriveLock (deriveMutex);
-        publishKnownSteps ({}, {});
-        publish (sharedSequences, {}, sequencesLock, sequencesStamp);
-    };
+    const auto damaged = [] { publishSequences ({}); };
     if (tree.getNumChildren() > maxSequences)
         return damaged();
 
-    auto slotsLeft = stepSlotBudget (tree);
+    auto slotsLeft = stepSlotBudget (tree.isValid() ? countNodes (tree) : 0);
     for (const auto& sequenceNode : tree)
     {
         SequenceRecord sequence;
         int mostSteps = 0; // a shrunk list may keep its storage: the largest size is what it costs
-        sequence.name = textOf (sequenceNode[DocumentIds::name]);
-        sequence.uid = int64FromText (sequenceNode[DocumentIds::uid]);
+        sequence.name = Values::textOf (sequenceNode[DocumentIds::name]);
+        sequence.uid = Values::int64FromText (sequenceNode[DocumentIds::uid]);
 
         // Every child is taken as a steps node, whatever its type.
         for (const auto& stepsNode : sequenceNode)
         {
-            const auto last = static_cast<juce::int64> (intFromValue (stepsNode[DocumentIds::last]));
+            const auto last = static_cast<juce::int64> (Values::intFromValue (stepsNode[DocumentIds::last]));
             if (last + 1 > maxStepsPerSequence)
                 return damaged();
             const auto count = static_cast<int> (juce::jmax<juce::int64> (0, last + 1));
@@ -255,20 +219,36 @@ void VantorData::parseSequences (const juce::ValueTree& tree)
 
             for (const auto& stepNode : stepsNode)
             {
-                const int index = intFromValue (stepNode[DocumentIds::index]);
+                const int index = Values::intFromValue (stepNode[DocumentIds::index]);
                 if (! juce::isPositiveAndBelow (index, sequence.steps.size()))
                     continue;
 
                 juce::Array<juce::int64> sliceIds;
                 sliceIds.ensureStorageAllocated (stepNode.getNumChildren());
                 for (const auto& sliceNode : stepNode)
-                    sliceIds.add (int64FromText (sliceNode[DocumentIds::uniqueId]));
+                    sliceIds.add (Values::int64FromText (sliceNode[DocumentIds::uniqueId]));
                 sequence.steps.getReference (index) = std::move (sliceIds);
             }
         }
         slotsLeft -= mostSteps;
         sequences.add (std::move (sequence));
     }
+    publishSequences (std::move (sequences));
+}
+
+void VantorData::readSequences (const void* data, size_t numBytes)
+{
+    publishSequences (ExchangeStreamParser::sequences (data, numBytes));
+}
+
+juce::int64 VantorData::stepSlotBudget (juce::int64 numNodes)
+{
+    constexpr juce::int64 allowance = juce::int64 (256) * maxStepsPerSequence;
+    return allowance + numNodes;
+}
+
+void VantorData::publishSequences (juce::Array<SequenceRecord> sequences)
+{
     const std::lock_guard<std::mutex> deriveLock (deriveMutex);
     std::unordered_set<juce::int64> knownUids;
     {
@@ -276,7 +256,8 @@ void VantorData::parseSequences (const juce::ValueTree& tree)
         knownUids = uidsOf (sharedSlices);
     }
     publishKnownSteps (sequences, knownUids);
-    publish (sharedSequences, std::move (sequences), sequencesLock, sequencesStamp);
+    auto choices = sequenceChoices (sequences);
+    publish (sharedSequences, std::move (sequences), sequencesLock, sequencesStamp, &sequenceOptions, std::move (choices));
 }
 
 void VantorData::parseSlices (const juce::ValueTree& tree)
@@ -285,23 +266,39 @@ void VantorData::parseSlices (const juce::ValueTree& tree)
     for (const auto& sliceNode : tree)
     {
         SliceRecord slice;
-        slice.uid = int64FromText (sliceNode[DocumentIds::uniqueId]);
+        slice.uid = Values::int64FromText (sliceNode[DocumentIds::uniqueId]);
 
         const auto rectNode = sliceNode.getChildWithName (DocumentIds::inputRect);
         slice.rect = pathFrom (rectNode);
-        slice.orientation = rectNode.isValid() ? finiteFloat (rectNode[DocumentIds::orientation]) : 0.0f;
+        slice.orientation = rectNode.isValid() ? Values::finiteFloat (rectNode[DocumentIds::orientation]) : 0.0f;
         slice.mask = pathFrom (sliceNode.getChildWithName (DocumentIds::inputMask));
 
-        if (! hasSaneCoordinates (slice.rect) || ! hasSaneCoordinates (slice.mask))
+        if (! prepareOutline (slice))
             continue;
-        slice.outlinePoints = flattenedOutline (slice.getOutline());
-        if (slice.outlinePoints == nullptr)
-            continue;
-        slice.pointCount = static_cast<int> (slice.outlinePoints->size());
-
         const auto uid = slice.uid;
         slices.insert_or_assign (uid, std::move (slice));
     }
+    publishSlices (std::move (slices));
+}
+
+void VantorData::readSlices (const void* data, size_t numBytes)
+{
+    publishSlices (ExchangeStreamParser::slices (data, numBytes));
+}
+
+bool VantorData::prepareOutline (SliceRecord& slice)
+{
+    if (! hasSaneCoordinates (slice.rect) || ! hasSaneCoordinates (slice.mask))
+        return false;
+    slice.outlinePoints = flattenedOutline (slice.getOutline());
+    if (slice.outlinePoints == nullptr)
+        return false;
+    slice.pointCount = static_cast<int> (slice.outlinePoints->size());
+    return true;
+}
+
+void VantorData::publishSlices (std::map<juce::int64, SliceRecord> slices)
+{
     // The derived steps go first: a frame that sees the new slices rebuilds from them.
     const std::lock_guard<std::mutex> deriveLock (deriveMutex);
     {
@@ -333,14 +330,25 @@ void VantorData::parseViews (const juce::ValueTree& tree)
     for (const auto& viewNode : tree)
     {
         ViewRecord view;
-        view.name = textOf (viewNode[DocumentIds::name]);
-        view.id = int64FromValue (viewNode[DocumentIds::id]);
+        view.name = Values::textOf (viewNode[DocumentIds::name]);
+        view.id = Values::int64FromValue (viewNode[DocumentIds::id]);
         view.sliceIds.ensureStorageAllocated (viewNode.getNumChildren());
         for (const auto& itemNode : viewNode)
-            view.sliceIds.add (int64FromValue (itemNode[DocumentIds::id]));
+            view.sliceIds.add (Values::int64FromValue (itemNode[DocumentIds::id]));
         views.add (std::move (view));
     }
-    publish (sharedViews, std::move (views), viewsLock, viewsStamp);
+    publishViews (std::move (views));
+}
+
+void VantorData::readViews (const void* data, size_t numBytes)
+{
+    publishViews (ExchangeStreamParser::views (data, numBytes));
+}
+
+void VantorData::publishViews (juce::Array<ViewRecord> views)
+{
+    auto choices = viewChoices (views);
+    publish (sharedViews, std::move (views), viewsLock, viewsStamp, &viewOptions, std::move (choices));
 }
 
 void VantorData::offerSequencesTo (ffglqs::Plugin& plugin, unsigned int index)
@@ -363,34 +371,12 @@ int VantorData::scalingClassOf (float scalingValue)
 
 namespace
 {
-/** Calls an option callback with one choice per record (value = index), or the placeholder when
-    there is none; the current value becomes the position of the record with the cached key. */
-template <typename Record, typename KeyOf>
-void offerOptions (const juce::Array<Record>& list, juce::ReadWriteLock& lock, KeyOf keyOf, std::optional<juce::int64> cachedKey,
-                   float value, const char* placeholder, const VantorData::OptionsCallback& callback)
+/** Calls an option callback with the choices; the current value becomes the position of the
+    record with the cached key. */
+void offerOptions (const OptionList& choices, std::optional<juce::int64> cachedKey, float value, const VantorData::OptionsCallback& callback)
 {
-    std::vector<std::string> names;
-    std::vector<float> values;
-    float current = value;
-    {
-        const juce::ScopedReadLock readLock (lock);
-        for (int i = 0; i < list.size(); ++i)
-        {
-            names.push_back (list.getReference (i).name.toStdString());
-            values.push_back (static_cast<float> (i));
-            if (cachedKey && keyOf (list.getReference (i)) == *cachedKey)
-                current = static_cast<float> (i);
-        }
-    }
-    if (names.empty())
-    {
-        names = { placeholder };
-        values = { 0.0f };
-    }
-    std::vector<ffglqs::ParamOption::Option> options;
-    for (size_t i = 0; i < names.size(); ++i)
-        options.push_back ({ names[i], values[i] });
-    callback (std::move (names), std::move (values), std::move (options), current);
+    const float current = cachedKey ? choices.positionOf (*cachedKey, value) : value;
+    callback (choices.getNames(), choices.getValues(), choices.getOptions(), current);
 }
 } // namespace
 
@@ -402,8 +388,8 @@ bool VantorData::refreshSequenceOptions (float sequenceValue)
     seenSequencesStamp = stamp;
 
     if (onSequenceOptions)
-        offerOptions (sharedSequences, sequencesLock, [] (const SequenceRecord& sequence) { return sequence.uid; },
-                      hasSelection ? std::optional<juce::int64> (sequenceUid) : std::nullopt, sequenceValue, "Sequence 1", onSequenceOptions);
+        offerOptions (*choicesOf (sequenceOptions, sequencesLock), hasSelection ? std::optional<juce::int64> (sequenceUid) : std::nullopt,
+                      sequenceValue, onSequenceOptions);
     return true;
 }
 
@@ -415,8 +401,8 @@ bool VantorData::refreshViewOptions (float viewValue)
     seenViewsStamp = stamp;
 
     if (onViewOptions)
-        offerOptions (sharedViews, viewsLock, [] (const ViewRecord& view) { return view.id; },
-                      hasSelection ? std::optional<juce::int64> (viewId) : std::nullopt, viewValue, "No Views Found", onViewOptions);
+        offerOptions (*choicesOf (viewOptions, viewsLock), hasSelection ? std::optional<juce::int64> (viewId) : std::nullopt, viewValue,
+                      onViewOptions);
     return true;
 }
 
@@ -449,22 +435,10 @@ std::vector<ffglqs::ParamOption::Option> VantorData::makeOptionList (OptionSourc
     for (int attempt = 0; attempt < 10 && count() == 0; ++attempt)
         juce::Thread::sleep (100);
 
-    std::vector<ffglqs::ParamOption::Option> options;
-    if (source == OptionSource::sequences)
-    {
-        const juce::ScopedReadLock readLock (sequencesLock);
-        for (int i = 0; i < sharedSequences.size(); ++i)
-            options.push_back ({ sharedSequences.getReference (i).name.toStdString(), static_cast<float> (i) });
-    }
-    else
-    {
-        const juce::ScopedReadLock readLock (viewsLock);
-        for (int i = 0; i < sharedViews.size(); ++i)
-            options.push_back ({ sharedViews.getReference (i).name.toStdString(), static_cast<float> (i) });
-    }
-    if (options.empty())
-        options.push_back ({ "No Options Found", 0.0f });
-    return options;
+    const auto choices = source == OptionSource::sequences ? choicesOf (sequenceOptions, sequencesLock) : choicesOf (viewOptions, viewsLock);
+    if (choices->getNumRecords() == 0)
+        return { { "No Options Found", 0.0f } };
+    return choices->getOptions();
 }
 
 void VantorData::applyOptionList (ffglqs::Plugin& plugin, unsigned int index, std::vector<std::string> names,

@@ -2,6 +2,7 @@
 
 #include "exchange/FileWatcher.h"
 #include "exchange/KnownSteps.h"
+#include "exchange/OptionList.h"
 #include "exchange/SequenceRecord.h"
 #include "exchange/SliceRecord.h"
 #include "exchange/ViewRecord.h"
@@ -62,6 +63,10 @@ public:
         views
     };
 
+    /** The one choice offered while there are no sequences, or no views. */
+    static constexpr const char* sequencesPlaceholder = "Sequence 1";
+    static constexpr const char* viewsPlaceholder = "No Views Found";
+
     static constexpr int maxSequences = 512;
     static constexpr int maxStepsPerSequence = 1024;
     static constexpr float maxCoordinate = 1.0e6f;
@@ -84,10 +89,33 @@ public:
     OptionsCallback onSequenceOptions;
     OptionsCallback onViewOptions;
 
-    // Parsers, called on the watcher threads with the tree read (invalid: the file held none).
+    // Readers, called on the watcher threads with a file's bytes (none: null and 0): they read
+    // the records straight from the bytes (ExchangeStreamParser) and publish them.
+    static void readSequences (const void* data, size_t numBytes);
+    static void readSlices (const void* data, size_t numBytes);
+    static void readViews (const void* data, size_t numBytes);
+
+    // Parsers of a tree already read (invalid: the file held none), publishing the same records
+    // the readers make of the tree's bytes.
     static void parseSequences (const juce::ValueTree& tree);
     static void parseSlices (const juce::ValueTree& tree);
     static void parseViews (const juce::ValueTree& tree);
+
+    /** How many step slots a parse of a sequences file of this many nodes may keep in all its
+        sequences together.
+
+        An empty step keeps a slot of 16 bytes (an empty id list), while the "last" that asks for
+        a thousand of them takes a handful of bytes in the file: unbounded, a file of a megabyte
+        would make the host allocate a gigabyte. So the slots are bounded by a fixed allowance
+        (256 sequences of the full step count, 4 MB) plus one slot per node of the tree. Every
+        node takes at least four bytes of the file (its type, a terminator and two counts), so
+        past the allowance the slots keep at most four times the file's size, and the slice ids
+        (8 bytes per node) twice its size. A file that asks for more is treated as damaged. */
+    static juce::int64 stepSlotBudget (juce::int64 numNodes);
+
+    /** Checks a parsed slice's outline and flattens it (outlinePoints, pointCount); false when
+        it could not be drawn or could stall the host (see above), and the slice is left out. */
+    static bool prepareOutline (SliceRecord& slice);
 
     /** The initial choices of a plugin's list parameter: one option per record (value = index),
         or "No Options Found" with value 0. Waits up to 10 × 100 ms while the list is empty, since
@@ -169,10 +197,18 @@ private:
     static void publishKnownSteps (const juce::Array<SequenceRecord>& sequences, const std::unordered_set<juce::int64>& knownUids);
     static std::shared_ptr<const KnownSteps> knownSteps();
 
+    // Publish a parse's records, deriving what frames read from them.
+    static void publishSequences (juce::Array<SequenceRecord> sequences);
+    static void publishSlices (std::map<juce::int64, SliceRecord> slices);
+    static void publishViews (juce::Array<ViewRecord> views);
+
     // Library-wide state: each list is read and replaced only under its own lock.
     static inline juce::Array<SequenceRecord> sharedSequences;
     static inline std::map<juce::int64, SliceRecord> sharedSlices;
     static inline juce::Array<ViewRecord> sharedViews;
+    // The choices made of the sequences and of the views, published with them under their locks.
+    static inline std::shared_ptr<const OptionList> sequenceOptions = std::make_shared<const OptionList> (std::vector<std::string>(), std::vector<juce::int64>(), sequencesPlaceholder);
+    static inline std::shared_ptr<const OptionList> viewOptions = std::make_shared<const OptionList> (std::vector<std::string>(), std::vector<juce::int64>(), viewsPlaceholder);
     static inline std::atomic<juce::int64> sequencesStamp { 0 }, slicesStamp { 0 }, viewsStamp { 0 };
     static inline juce::ReadWriteLock sequencesLock, slicesLock, viewsLock;
     static inline std::atomic<int> liveInstances { 0 };

@@ -2,6 +2,7 @@
 
 #include "ExchangeFiles.h"
 #include "keys/DocumentIds.h"
+#include "io/BoundedValueTreeReader.h"
 #include "io/FileTimes.h"
 #include "exchange/FileWatcher.h"
 #include "TemporaryHome.h"
@@ -28,10 +29,11 @@ namespace
 class TreeCollector
 {
 public:
-    std::function<void (juce::ValueTree)> callback()
+    std::function<void (const void*, size_t)> callback()
     {
-        return [this] (juce::ValueTree tree)
+        return [this] (const void* data, size_t numBytes)
         {
+            const auto tree = BoundedValueTreeReader::read (data, numBytes);
             const std::lock_guard<std::mutex> lock (mutex);
             trees.push_back (tree);
             changed.notify_all();
