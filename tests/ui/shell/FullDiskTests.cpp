@@ -51,13 +51,16 @@ private:
 class FullDiskTest : public ProgramTest
 {
 protected:
-    /** The program's dialogs are windows of their own, without a title. */
-    unsigned long waitForDialog (RunningProgram& program)
+    static constexpr const char* saveErrorTitle = "Oh no! Save error...";
+    static constexpr const char* questionTitle = "Your edits aren't saved";
+
+    /** The program's dialogs are windows of their own, named by their titles. */
+    unsigned long waitForDialog (RunningProgram& program, const juce::String& title)
     {
         unsigned long dialog = 0;
         waitUntil ([&]
         {
-            const auto found = desktop.findWindows ({}, program.getProcess().getPid());
+            const auto found = desktop.findWindows (title, program.getProcess().getPid());
             dialog = found.size() == 1 ? found.getFirst() : 0;
             return dialog != 0;
         }, 10000);
@@ -80,13 +83,13 @@ protected:
     }
 
     /** Presses a dialog's right-most button, the first one it was given, once it is drawn. */
-    bool pressFirstButton (RunningProgram& program, unsigned long dialog)
+    bool pressFirstButton (RunningProgram& program, unsigned long dialog, const juce::String& title)
     {
         const auto bounds = desktop.getScreenBounds (dialog);
         return ! bounds.isEmpty() && waitUntil ([&] { return showsTitle (program, bounds); })
             && program.click ({ bounds.getRight() - 60, bounds.getBottom() - 45 })
             && waitUntil ([&] { return desktop.getScreenBounds (dialog).isEmpty()
-                                       || desktop.findWindows ({}, program.getProcess().getPid()).isEmpty(); });
+                                       || desktop.findWindows (title, program.getProcess().getPid()).isEmpty(); });
     }
 };
 
@@ -106,21 +109,21 @@ TEST_F (FullDiskTest, ASaveThatFindsTheDiskFullIsToldAndQuittingAsksFirst)
     auto program = start();
 
     // The failed save says so once, in a message that waits for nobody.
-    const auto notice = waitForDialog (*program);
+    const auto notice = waitForDialog (*program, saveErrorTitle);
     ASSERT_NE (notice, 0u) << "no message about the failed save";
     EXPECT_TRUE (show.getExchangeFile ("slices.dat").getSize() > 0) << "the plugins' files were written";
-    ASSERT_TRUE (pressFirstButton (*program, notice));
+    ASSERT_TRUE (pressFirstButton (*program, notice, saveErrorTitle));
 
     // Leaving now would lose the edit: the program asks instead of quitting.
     program->requestClose();
-    const auto question = waitForDialog (*program);
+    const auto question = waitForDialog (*program, questionTitle);
     ASSERT_NE (question, 0u) << "quitting did not ask";
     EXPECT_FALSE (program->getProcess().waitForExit (1000).has_value()) << "the program quit and dropped the edit";
     EXPECT_FALSE (project.loadFileAsString().contains ("screens"));
 
     // With room again, "Try again" saves and the program goes.
     ASSERT_TRUE (shows.makeRoom());
-    ASSERT_TRUE (pressFirstButton (*program, question));
+    ASSERT_TRUE (pressFirstButton (*program, question, questionTitle));
     const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
     ASSERT_TRUE (exitCode.has_value()) << "the program did not quit after saving";
     EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
