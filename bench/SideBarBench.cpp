@@ -3,9 +3,11 @@
 //     bar shows it (at most a full-HD screen high, the entries at their final heights): every
 //     view entry with its screen entries and the slice rows that can be seen, against building
 //     as many plain components as the setup has rows;
-//   - one eye toggle end to end: the "Set Screen/Slice Visibility" edit of one slice and the
-//     list's answer to viewsChanged, which renames and re-marks the rows it keeps; it must cost a
-//     small part of a build (a toggle that rebuilt the rows would cost as much);
+//   - one eye toggle end to end: the "Set Screen/Slice Visibility" edit of one slice (hidden and
+//     shown in turn), "views.dat" put together for its writer and the list's answer to
+//     viewsChanged, which re-marks the rows of the edited view; it must cost a small part of a
+//     build (a toggle that rebuilt the rows would cost as much). The writer thread's share is
+//     reported apart as real time with every write waited for;
 //   - the list's own share of a toggle: its answer to viewsChanged when nothing changed;
 //   - the input map of 2,000 slices at 3840 x 2160, against filling each slice's outline once.
 
@@ -164,7 +166,9 @@ void BM_ViewListAnswer (benchmark::State& state)
         list.viewsChanged();
 }
 
-void BM_EyeToggle (benchmark::State& state)
+/** Hides and shows one slice of the active view in turn; with `untilWritten` each toggle waits
+    for "views.dat" to be on disk, so the writer thread's work counts in the real time. */
+void toggleEye (benchmark::State& state, bool untilWritten)
 {
     const int numSlices = (int) state.range (0);
     auto& show = showFor (numSlices);
@@ -173,19 +177,41 @@ void BM_EyeToggle (benchmark::State& state)
     auto& views = show.model.views;
     const auto viewId = views.getActiveView().id;
     const auto shown = views.getView (viewId);
-    auto hidden = shown.slices;
+
+    // Every run starts from the whole setup shown: a run that began with the slice hidden would
+    // "toggle" between two equal lists and measure edits that change nothing.
+    ViewManager::IdList allSlices;
+    for (const auto& screen : *show.model.screens.getSharedScreens())
+        for (const auto& slice : screen.slices)
+            allSlices.add (slice.uniqueId);
+    views.setVisibleItems (viewId, shown.screens, allSlices);
+    show.model.dataManager.waitForExchangeFiles();
+
+    auto hidden = allSlices;
     hidden.removeFirstMatchingValue (100000 + numSlices / 2);
     auto* rowBefore = list->findEntry (viewId)->findScreen (1)->findSliceRow (100000);
 
     bool hide = true;
     for (auto _ : state)
     {
-        views.setVisibleItems (viewId, shown.screens, hide ? hidden : shown.slices);
+        views.setVisibleItems (viewId, shown.screens, hide ? hidden : allSlices);
         hide = ! hide;
+        if (untilWritten)
+            show.model.dataManager.waitForExchangeFiles();
     }
 
     state.counters["rows_rebuilt"] = list->findEntry (viewId)->findScreen (1)->findSliceRow (100000) == rowBefore ? 0 : 1;
     show.model.dataManager.waitForExchangeFiles();
+}
+
+void BM_EyeToggle (benchmark::State& state)
+{
+    toggleEye (state, false);
+}
+
+void BM_EyeToggleWritten (benchmark::State& state)
+{
+    toggleEye (state, true);
 }
 
 void BM_InputMap (benchmark::State& state)
@@ -229,6 +255,7 @@ void BM_OutlinesOnly (benchmark::State& state)
 BENCHMARK (BM_ViewListBuild)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_PlainComponents)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_EyeToggle)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
+BENCHMARK (BM_EyeToggleWritten)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3)->UseRealTime();
 BENCHMARK (BM_ViewListAnswer)->Arg (500)->Arg (2000)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_InputMap)->Unit (benchmark::kMillisecond)->Repetitions (3);
 BENCHMARK (BM_OutlinesOnly)->Unit (benchmark::kMillisecond)->Repetitions (3);
@@ -255,6 +282,9 @@ int main (int argc, char** argv)
                      "(the list's answer alone %.2f ms)\n",
                      size, timeOf (reporter, "BM_ViewListBuild", size), timeOf (reporter, "BM_PlainComponents", size),
                      timeOf (reporter, "BM_EyeToggle", size), timeOf (reporter, "BM_ViewListAnswer", size));
+
+    std::printf ("10 views x 2000 slices: eye toggle with views.dat written %.2f ms (real time, the writer thread included)\n",
+                 timeOf (reporter, "BM_EyeToggleWritten", 2000));
 
     const auto buildGrowth = timeOf (reporter, "BM_ViewListBuild", 2000) / timeOf (reporter, "BM_ViewListBuild", 500);
     const auto toggleGrowth = timeOf (reporter, "BM_EyeToggle", 2000) / timeOf (reporter, "BM_EyeToggle", 500);

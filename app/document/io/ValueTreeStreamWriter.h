@@ -35,6 +35,9 @@ public:
     /** One property value, as var::writeToStream writes it. */
     void writeValue (const juce::var& value);
 
+    /** Bytes already in the stream form, such as a whole child written by another writer. */
+    void writeSerialised (const juce::MemoryBlock& bytes) { writeBytes (bytes.getData(), bytes.getSize()); }
+
     /** The bytes written so far; the writer is empty afterwards. */
     juce::MemoryBlock takeBytes();
 

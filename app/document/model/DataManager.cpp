@@ -4,7 +4,6 @@
 #include "keys/DocumentIds.h"
 #include "store/Uid.h"
 #include "io/ValueTreeStreamWriter.h"
-#include "model/ViewManager.h"
 
 namespace vantor
 {
@@ -174,9 +173,9 @@ void DataManager::writeSlicesFileIfChanged()
 
 void DataManager::writeViewsFile()
 {
-    writeExchangeFile (ViewManager::createExchangeTree (getOrCreateChild (DocumentIds::views),
-                                                        getOrCreateChild (DocumentIds::screens)),
-                       "views", true);
+    const auto views = getOrCreateChild (DocumentIds::views);
+    exchangeFiles.writeSerialised ("views", viewsExchange.serialise (views, getOrCreateChild (DocumentIds::screens), viewRevisions),
+                                   true);
 }
 
 void DataManager::writeSequencesFile()

@@ -2,6 +2,8 @@
 
 #include "store/ExchangeFileWriter.h"
 #include "store/FileLess.h"
+#include "model/ViewRevisions.h"
+#include "model/ViewsExchange.h"
 
 namespace vantor
 {
@@ -83,8 +85,12 @@ public:
     /** "slices.dat", only if its content changed. */
     void writeSlicesFileIfChanged();
 
-    /** "views.dat", only if its content changed. */
+    /** "views.dat", only if its content changed. Only the views that changed since the last
+        write are serialised again. */
     void writeViewsFile();
+
+    /** The numbers that tell whether a view changed (see ViewRevisions). */
+    ViewRevisions& getViewRevisions() noexcept { return viewRevisions; }
 
     /** "sequences.dat", always: every sequence with its steps and their lit slices, without the
         pattern factory's "grid" and "Pattern" children. Counts the sequence achievements. */
@@ -99,6 +105,8 @@ private:
 
     AchievementManager* achievements = nullptr;
     ExchangeFileWriter exchangeFiles;
+    ViewRevisions viewRevisions;
+    ViewsExchange viewsExchange;
     size_t lastSequencesSize = 256;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataManager)

@@ -3,6 +3,7 @@
 #include "model/DataManager.h"
 #include "keys/DocumentIds.h"
 #include "model/ScreenManager.h"
+#include "model/ViewsExchange.h"
 #include "store/Uid.h"
 
 #include <unordered_map>
@@ -24,37 +25,11 @@ juce::int64 idOf (const juce::ValueTree& view)
     return static_cast<juce::int64> (view.getProperty (DocumentIds::id, 0));
 }
 
-/** A screen's id and its slices' ids in order: all the exchange tree needs of a screen record
-    (every child of a screen reads as one of its slices). */
-struct ScreenIds
-{
-    juce::int64 screen;
-    juce::Array<juce::int64> slices;
-};
-
-juce::Array<ScreenIds> readScreenIds (const juce::ValueTree& screens)
-{
-    juce::Array<ScreenIds> result;
-    for (const auto& screen : screens)
-    {
-        ScreenIds ids { static_cast<juce::int64> (screen[DocumentIds::uniqueId]), {} };
-        for (const auto& slice : screen)
-            ids.slices.add (static_cast<juce::int64> (slice[DocumentIds::uniqueId]));
-        result.add (std::move (ids));
-    }
-    return result;
-}
-
 juce::ValueTree makeItem (juce::int64 id)
 {
     return juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (id) } });
 }
 
-void copyPropertyIfPresent (const juce::ValueTree& from, juce::ValueTree& to, const juce::Identifier& key)
-{
-    if (from.hasProperty (key))
-        to.setProperty (key, from[key], nullptr);
-}
 /** Ids in order, each kept only while it is in `keep`. */
 juce::Array<juce::int64> keepOnly (const juce::Array<juce::int64>& ids, const IdSet& keep)
 {
@@ -430,31 +405,13 @@ void ViewManager::changeSliceVisibility (const juce::Array<SliceVisibilityChange
 
 juce::ValueTree ViewManager::createExchangeTree (const juce::ValueTree& views, const juce::ValueTree& screens)
 {
-    const auto setup = readScreenIds (screens);
-    juce::ValueTree result (DocumentIds::views);
+    return ViewsExchange::createTree (views, screens);
+}
 
-    for (const auto& view : views)
-    {
-        if (! view.hasType (DocumentIds::view))
-            continue;
-
-        juce::ValueTree exchanged (DocumentIds::view);
-        copyPropertyIfPresent (view, exchanged, DocumentIds::name);
-        copyPropertyIfPresent (view, exchanged, DocumentIds::id);
-
-        const auto shownScreens = toSet (readIds (view.getChildWithName (DocumentIds::screens)));
-        const auto shownSlices = toSet (readIds (view.getChildWithName (DocumentIds::slices)));
-        for (const auto& screen : setup)
-        {
-            if (shownScreens.count (screen.screen) == 0)
-                continue;
-            for (const auto slice : screen.slices)
-                if (shownSlices.count (slice) != 0)
-                    exchanged.appendChild (makeItem (slice), nullptr);
-        }
-        result.appendChild (exchanged, nullptr);
-    }
-    return result;
+juce::uint64 ViewManager::getViewRevision (juce::int64 id)
+{
+    const auto view = getViewTree (id);
+    return view.isValid() ? dataManager->getViewRevisions().revisionOf (getViews(), view) : 0;
 }
 
 //==============================================================================

@@ -64,6 +64,11 @@ public:
         so a border drag does not collect the slices again at every movement. */
     std::shared_ptr<const juce::Array<Slice>> getSharedVisibleSlices();
 
+    /** A number that changes whenever anything of the view changes (see ViewRevisions), so a
+        reader can tell an unchanged view without reading its lists; 0 when there is no such
+        view. */
+    juce::uint64 getViewRevision (juce::int64 id);
+
     //==============================================================================
     // Edits.
 

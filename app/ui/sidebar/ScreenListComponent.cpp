@@ -100,18 +100,21 @@ void ScreenListComponent::setName (const juce::String& newName)
 
 void ScreenListComponent::update (bool visible, bool folded, const juce::Array<Slice>& slices, const IdSet& visibleSliceIds)
 {
-    header.setEyeOpen (visible);
-    header.setFolded (folded);
-
-    IdList ids;
-    ids.ensureStorageAllocated (slices.size());
-    for (const auto& slice : slices)
-        ids.add (slice.uniqueId);
+    shownVisible = visible;
+    shownFolded = folded;
 
     sliceStates.clear();
     sliceStates.reserve ((size_t) slices.size());
     for (const auto& slice : slices)
         sliceStates.push_back ({ slice.uniqueId, slice.name, visible && visibleSliceIds.count (slice.uniqueId) != 0 });
+
+    restore();
+}
+
+void ScreenListComponent::restore()
+{
+    header.setEyeOpen (shownVisible);
+    header.setFolded (shownFolded);
 
     // Rows already made keep showing until the layout says which are seen now.
     showRows (shownRows.getIntersectionWith ({ 0, (int) sliceStates.size() }));

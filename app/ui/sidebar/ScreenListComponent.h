@@ -39,6 +39,11 @@ public:
         open when the screen is visible and the slice is one of `visibleSliceIds`. */
     void update (bool visible, bool folded, const juce::Array<Slice>& slices, const IdSet& visibleSliceIds);
 
+    /** Shows the state of the last update again on the header and the rows that exist, without
+        going through the slices: for a view that did not change, whose widgets a click may have
+        changed all the same. */
+    void restore();
+
     void setHeaderHeight (int height);
     void setName (const juce::String& newName) override;
     void resized() override;
@@ -80,6 +85,7 @@ private:
     bool showingRows = false;
     juce::Component rowsAbove, rowsBelow; // stand in for the rows that are not made
     int headerHeight = 50;
+    bool shownVisible = false, shownFolded = false;
 
     JUCE_DECLARE_NON_COPYABLE (ScreenListComponent)
 };

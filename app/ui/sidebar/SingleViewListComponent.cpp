@@ -103,12 +103,15 @@ std::unique_ptr<ScreenListComponent> SingleViewListComponent::createScreen (juce
     return screen;
 }
 
-void SingleViewListComponent::update (const View& view, const juce::Array<Screen>& screens)
+void SingleViewListComponent::update (const View& view, std::shared_ptr<const juce::Array<Screen>> sharedScreens,
+                                       juce::uint64 revision)
 {
-    header.setFolded (! view.visible);
-    header.setSelected (view.active);
-    setName (view.name);
+    shownView = view;
+    shownScreens = std::move (sharedScreens);
+    shownRevision = revision;
+    showHeader();
 
+    const auto& screens = *shownScreens;
     IdList screenIds;
     for (const auto& screen : screens)
         screenIds.add (screen.uniqueId);
@@ -128,6 +131,26 @@ void SingleViewListComponent::update (const View& view, const juce::Array<Screen
 
     screenList.setRows (entries);
     animateToHeight();
+}
+
+bool SingleViewListComponent::isShowing (juce::uint64 revision, const std::shared_ptr<const juce::Array<Screen>>& screens) const
+{
+    return revision != 0 && revision == shownRevision && screens == shownScreens;
+}
+
+void SingleViewListComponent::restore()
+{
+    showHeader();
+    for (int i = 0; i < screenItems.size(); ++i)
+        screenItems[i]->restore();
+    animateToHeight();
+}
+
+void SingleViewListComponent::showHeader()
+{
+    header.setFolded (! shownView.visible);
+    header.setSelected (shownView.active);
+    setName (shownView.name);
 }
 
 void SingleViewListComponent::animateToHeight()

@@ -4,6 +4,8 @@
 #include "setup/Screen.h"
 #include "sidebar/ScreenListComponent.h"
 
+#include <memory>
+
 namespace vantor
 {
 class AppModel;
@@ -22,8 +24,16 @@ public:
     SingleViewListComponent (AppModel& model, bool removable);
     ~SingleViewListComponent() override;
 
-    /** Shows the view's state and one entry per screen, in setup order. */
-    void update (const View& view, const juce::Array<Screen>& screens);
+    /** Shows the view's state and one entry per screen, in setup order. The view's revision
+        (ViewManager::getViewRevision) and the screens are kept for isShowing. */
+    void update (const View& view, std::shared_ptr<const juce::Array<Screen>> screens, juce::uint64 revision);
+
+    /** Whether the last update showed this revision of the view on these very screens. */
+    bool isShowing (juce::uint64 revision, const std::shared_ptr<const juce::Array<Screen>>& screens) const;
+
+    /** Shows the last update's state again on the header and the rows that exist, without
+        reading the view's lists: a click may have changed them without changing the view. */
+    void restore();
 
     /** Shows or hides screens or slices in the view, as one "Set Screen/Slice Visibility" edit.
         One id alone with Shift held extends to the range from the anchor (the last id clicked
@@ -44,6 +54,7 @@ private:
     std::unique_ptr<ScreenListComponent> createScreen (juce::int64 screenId);
     IdList collectRange (juce::int64 clicked, const juce::Array<Screen>& screens);
     void animateToHeight();
+    void showHeader();
     juce::int64 getViewId() const;
 
     AppModel& model;
@@ -53,6 +64,10 @@ private:
     ListItems<ScreenListComponent> screenItems;
     int headerHeight = 50;
     juce::int64 rangeAnchorId = 0;
+
+    View shownView = View::none();
+    std::shared_ptr<const juce::Array<Screen>> shownScreens;
+    juce::uint64 shownRevision = 0;
 
     JUCE_DECLARE_NON_COPYABLE (SingleViewListComponent)
 };

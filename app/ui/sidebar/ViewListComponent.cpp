@@ -53,9 +53,18 @@ void ViewListComponent::viewContentsChanged()
     if (model == nullptr)
         return;
 
+    // Only the views that changed are read again: one eye click among thousands of slices in
+    // ten views reads and re-marks the rows of one view.
     const auto screens = model->screens.getSharedScreens();
     for (auto* entry : entries)
-        entry->update (model->views.getView (ListItems<SingleViewListComponent>::idOf (*entry)), *screens);
+    {
+        const auto id = ListItems<SingleViewListComponent>::idOf (*entry);
+        const auto revision = model->views.getViewRevision (id);
+        if (entry->isShowing (revision, screens))
+            entry->restore();
+        else
+            entry->update (model->views.getView (id), screens, revision);
+    }
 }
 
 void ViewListComponent::itemDropped (const SourceDetails& details)

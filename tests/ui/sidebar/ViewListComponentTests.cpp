@@ -263,3 +263,27 @@ TEST_F (ViewListTest, AScreenOfManySlicesMakesOnlyTheRowsInSightAndFollowsTheScr
     EXPECT_EQ (slicesOf (1), "1001") << "an eye of a row made by scrolling edits the view";
 }
 } // namespace
+
+TEST_F (ViewListTest, AnEditOfOneViewReMarksItsRowsAndAnUnchangedViewShowsItsStateAgain)
+{
+    auto* otherRow = &slice (1, 11);
+    appModel.views.setVisibleItems (viewId (0), { 1, 2 }, { 11, 13, 14, 15, 21, 22 });
+    settle();
+    EXPECT_FALSE (slice (0, 12).isEyeOpen()) << "the edited view";
+    EXPECT_TRUE (slice (0, 11).isEyeOpen());
+    EXPECT_TRUE (slice (1, 12).isEyeOpen()) << "the other view";
+    EXPECT_EQ (&slice (1, 11), otherRow) << "rows are kept";
+
+    // Widgets changed without an edit (a click the model turned down) show the model again.
+    slice (1, 13).setEyeOpen (false);
+    entry (1).getHeader().setSelected (false);
+    screen (1, 2).getHeader().setEyeOpen (false);
+    list.viewsChanged();
+    EXPECT_TRUE (slice (1, 13).isEyeOpen());
+    EXPECT_TRUE (entry (1).getHeader().isSelected());
+    EXPECT_TRUE (screen (1, 2).getHeader().isEyeOpen());
+
+    appModel.undo();
+    settle();
+    EXPECT_TRUE (slice (0, 12).isEyeOpen()) << "an undo is a change of the view";
+}

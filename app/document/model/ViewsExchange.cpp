@@ -1,0 +1,150 @@
+#include "model/ViewsExchange.h"
+
+#include "io/ValueTreeStreamWriter.h"
+#include "keys/DocumentIds.h"
+#include "model/View.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace vantor
+{
+namespace
+{
+using IdSet = std::unordered_set<juce::int64>;
+
+IdSet toSet (const juce::Array<juce::int64>& ids)
+{
+    return IdSet (ids.begin(), ids.end());
+}
+
+juce::Array<ViewsExchange::ScreenIds> readScreenIds (const juce::ValueTree& screens)
+{
+    juce::Array<ViewsExchange::ScreenIds> result;
+    for (const auto& screen : screens)
+    {
+        ViewsExchange::ScreenIds ids { static_cast<juce::int64> (screen[DocumentIds::uniqueId]), {} };
+        for (const auto& slice : screen)
+            ids.slices.add (static_cast<juce::int64> (slice[DocumentIds::uniqueId]));
+        result.add (std::move (ids));
+    }
+    return result;
+}
+
+juce::ValueTree makeItem (juce::int64 id)
+{
+    return juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (id) } });
+}
+
+void copyPropertyIfPresent (const juce::ValueTree& from, juce::ValueTree& to, const juce::Identifier& key)
+{
+    if (from.hasProperty (key))
+        to.setProperty (key, from[key], nullptr);
+}
+
+/** The exchanged view without its items: "name" and "id" copied as stored. */
+juce::ValueTree makeExchangedView (const juce::ValueTree& view)
+{
+    juce::ValueTree exchanged (DocumentIds::view);
+    copyPropertyIfPresent (view, exchanged, DocumentIds::name);
+    copyPropertyIfPresent (view, exchanged, DocumentIds::id);
+    return exchanged;
+}
+
+/** The slices the view shows, in setup order: those it lists whose screen it lists too. */
+juce::Array<juce::int64> shownSlices (const juce::ValueTree& view, const juce::Array<ViewsExchange::ScreenIds>& setup)
+{
+    const auto listedScreens = toSet (View::readIds (view.getChildWithName (DocumentIds::screens)));
+    const auto listedSlices = toSet (View::readIds (view.getChildWithName (DocumentIds::slices)));
+
+    juce::Array<juce::int64> shown;
+    for (const auto& screen : setup)
+    {
+        if (listedScreens.count (screen.screen) == 0)
+            continue;
+        for (const auto slice : screen.slices)
+            if (listedSlices.count (slice) != 0)
+                shown.add (slice);
+    }
+    return shown;
+}
+
+/** One exchanged view as writeTree would write it, without building its items as trees. */
+juce::MemoryBlock serialiseView (const juce::ValueTree& view, const juce::Array<ViewsExchange::ScreenIds>& setup)
+{
+    const auto shown = shownSlices (view, setup);
+    ValueTreeStreamWriter writer (64 + static_cast<size_t> (shown.size()) * 24);
+    writer.writeTypeAndProperties (makeExchangedView (view));
+    writer.writeCompressedInt (shown.size());
+
+    // One item node, given each id in turn, writes what as many separate items would.
+    juce::ValueTree item (DocumentIds::item);
+    for (const auto slice : shown)
+    {
+        item.setProperty (DocumentIds::id, juce::String (slice), nullptr);
+        writer.writeTree (item);
+    }
+    return writer.takeBytes();
+}
+
+} // namespace
+
+juce::ValueTree ViewsExchange::createTree (const juce::ValueTree& views, const juce::ValueTree& screens)
+{
+    const auto ids = readScreenIds (screens);
+    juce::ValueTree result (DocumentIds::views);
+
+    for (const auto& view : views)
+    {
+        if (! view.hasType (DocumentIds::view))
+            continue;
+
+        auto exchanged = makeExchangedView (view);
+        for (const auto slice : shownSlices (view, ids))
+            exchanged.appendChild (makeItem (slice), nullptr);
+        result.appendChild (exchanged, nullptr);
+    }
+    return result;
+}
+
+juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions)
+{
+    auto ids = readScreenIds (screens);
+    if (ids != setup)
+    {
+        parts.clear();
+        setup = std::move (ids);
+    }
+
+    // Parts of views that are gone are dropped with the list they were left in.
+    std::vector<Part> current;
+    size_t size = 16;
+    for (const auto& view : views)
+        if (view.hasType (DocumentIds::view))
+        {
+            current.push_back (takePart (views, view, revisions));
+            size += current.back().bytes.getSize();
+        }
+    parts = std::move (current);
+
+    ValueTreeStreamWriter writer (size);
+    writer.writeTypeAndProperties (juce::ValueTree (DocumentIds::views));
+    writer.writeCompressedInt (static_cast<int> (parts.size()));
+    for (const auto& part : parts)
+        writer.writeSerialised (part.bytes);
+    return writer.takeBytes();
+}
+
+ViewsExchange::Part ViewsExchange::takePart (const juce::ValueTree& views, const juce::ValueTree& view, ViewRevisions& revisions)
+{
+    const auto revision = revisions.revisionOf (views, view);
+    const auto found = std::find_if (parts.begin(), parts.end(), [&view] (const Part& part) { return part.view == view; });
+    if (found != parts.end() && found->revision == revision)
+    {
+        auto kept = std::move (*found);
+        parts.erase (found);
+        return kept;
+    }
+    return { view, revision, serialiseView (view, setup) };
+}
+} // namespace vantor

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "model/ViewRevisions.h"
+
+#include <vector>
+
+namespace vantor
+{
+/** The "views.dat" content: the tree ViewManager::createExchangeTree describes, or its bytes in
+    the binary stream form.
+
+    The bytes are put together from one serialised part per view, kept with the view's revision
+    and remade only when the view or the setup's ids changed: an eye click in one view of ten
+    thousands of slices each serialises that view alone. The bytes are exactly those of the whole
+    tree written at once. Message thread only. */
+class ViewsExchange
+{
+public:
+    /** The whole tree, built anew. */
+    static juce::ValueTree createTree (const juce::ValueTree& views, const juce::ValueTree& screens);
+
+    /** The tree's bytes, with the parts of the views that did not change taken from the last call. */
+    juce::MemoryBlock serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions);
+
+    /** A screen's id and its slices' ids in order: all the exchange needs of a screen record
+        (every child of a screen reads as one of its slices). */
+    struct ScreenIds
+    {
+        juce::int64 screen;
+        juce::Array<juce::int64> slices;
+
+        bool operator== (const ScreenIds& other) const { return screen == other.screen && slices == other.slices; }
+    };
+
+private:
+    struct Part
+    {
+        juce::ValueTree view;
+        juce::uint64 revision;
+        juce::MemoryBlock bytes;
+    };
+
+    /** The view's part, out of `parts` when it is still current, else made anew. */
+    Part takePart (const juce::ValueTree& views, const juce::ValueTree& view, ViewRevisions& revisions);
+
+    juce::Array<ScreenIds> setup;
+    std::vector<Part> parts;
+};
+} // namespace vantor
