@@ -82,33 +82,44 @@ namespace
             return slices;
         }
 
-        /** Clicks the first slice and waits until a slice of its size is drawn lit. Wine
-            sometimes hands a just focused window no input although X sends it there (see
+        /** Whether one slice of this size is drawn lit, wherever the window now is. */
+        bool showsOneLitSlice (RunningProgram& program, juce::Rectangle<int> slice)
+        {
+            const auto lit = ScreenRegions::find (program.screenshot(), Palette::flatOrangeColour, canvasArea, 500);
+            return lit.size() == 1 && lit[0].getWidth() == slice.getWidth() && lit[0].getHeight() == slice.getHeight();
+        }
+
+        /** Clicks the first slice and waits until it is drawn lit or its step reaches the file.
+            Wine sometimes hands a just focused window no input although X sends it there (see
             ProgramTest::quit), and may still move the window a little after a click: a click
-            that left no slice lit on screen is sent again, wherever the slice is now, once the
-            window has the focus anew. What the screen then shows must reach the files. */
+            that has shown nowhere after a long wait is sent again, wherever the slice is now,
+            once the window has the focus anew. What the screen then shows must reach the files. */
         bool clickFirstSliceUntilShownLit (RunningProgram& program)
         {
+            juce::Rectangle<int> clicked;
+            const auto arrived = [&]
+            {
+                return showsOneLitSlice (program, clicked)
+                    || ! ShowReading::getStepSliceIds (show.readSequences(), 0, 0).isEmpty();
+            };
+
             for (int attempt = 1; attempt <= 3; ++attempt)
             {
                 if (attempt > 1)
                 {
                     std::cerr << "the click did not reach the program: focusing it again" << std::endl;
                     program.refocus();
+                    if (arrived())
+                        return true; // late, not lost
                 }
                 const auto slices = findSlices (program);
                 if (slices.isEmpty())
                     return false;
+                clicked = slices[0];
                 // Then away from the slice, which draws itself lighter while hovered.
-                if (! program.click (slices[0].getCentre()) || ! XdoTool::run ({ "mousemove", "1900", "25" }))
+                if (! program.click (clicked.getCentre()) || ! XdoTool::run ({ "mousemove", "1900", "25" }))
                     return false;
-
-                const auto shownLit = [&]
-                {
-                    const auto lit = ScreenRegions::find (program.screenshot(), Palette::flatOrangeColour, canvasArea, 500);
-                    return lit.size() == 1 && lit[0].getWidth() == slices[0].getWidth() && lit[0].getHeight() == slices[0].getHeight();
-                };
-                if (waitUntil (shownLit, 3000))
+                if (waitUntil (arrived, 10000))
                     return true;
             }
             return false;
