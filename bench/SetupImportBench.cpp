@@ -4,6 +4,7 @@
 // the bare parse.
 
 #include "BareSetupImport.h"
+#include "GeneratedSetup.h"
 #include "io/XmlFileReader.h"
 #include "MedianTimes.h"
 #include "setup/OutputSetupReader.h"
@@ -24,82 +25,6 @@ constexpr int slicesPerScreen = 500;
 constexpr int maskPoints = 12;
 constexpr double targetRatio = 1.5;
 
-void writePoints (juce::MemoryOutputStream& out, const char* indent, float x, float y, float w, float h)
-{
-    out << indent << "<v x=\"" << x << "\" y=\"" << y << "\"/>\n"
-        << indent << "<v x=\"" << (x + w) << "\" y=\"" << y << "\"/>\n"
-        << indent << "<v x=\"" << (x + w) << "\" y=\"" << (y + h) << "\"/>\n"
-        << indent << "<v x=\"" << x << "\" y=\"" << (y + h) << "\"/>\n";
-}
-
-void writeBezierMask (juce::MemoryOutputStream& out, float cx, float cy)
-{
-    out << "            <SliceMask name=\"Mask\">\n"
-           "              <ShapeObject name=\"Shape\">\n"
-           "                <Params name=\"ShapeParams\">\n"
-           "                  <ParamChoice name=\"Point Mode\" value=\"PM_BEZIER\" storeChoices=\"0\"/>\n"
-           "                </Params>\n"
-           "                <Shape><Contour closed=\"1\"><points>\n";
-    for (int i = 0; i < maskPoints; ++i)
-    {
-        const auto angle = juce::MathConstants<double>::twoPi * i / maskPoints;
-        out << "                  <v x=\"" << juce::String (cx + 7.5 * std::cos (angle), 3)
-            << "\" y=\"" << juce::String (cy + 7.5 * std::sin (angle), 3) << "\"/>\n";
-    }
-    out << "                </points><segments/></Contour></Shape>\n"
-           "              </ShapeObject>\n"
-           "            </SliceMask>\n";
-}
-
-void writeSlice (juce::MemoryOutputStream& out, int screen, int index)
-{
-    const auto x = static_cast<float> ((index % 25) * 16);
-    const auto y = static_cast<float> ((index / 25) * 16 + screen);
-    out << "          <Slice uniqueId=\"" << (juce::int64 (screen + 1) * 1000003 + index) << "\">\n"
-           "            <Params name=\"Common\">\n"
-           "              <Param name=\"Name\" T=\"STRING\" default=\"Layer\" value=\"Slice " << (index + 1) << "\"/>\n"
-           "              <Param name=\"Enabled\" T=\"BOOL\" default=\"1\" value=\"1\"/>\n"
-           "            </Params>\n"
-           "            <Params name=\"Output\">\n"
-           "              <Param name=\"Flip\" T=\"UINT8\" default=\"0\" value=\"0\"/>\n"
-           "            </Params>\n"
-           "            <InputRect orientation=\"0\">\n";
-    writePoints (out, "              ", x, y, 15.0f, 15.0f);
-    out << "            </InputRect>\n"
-           "            <OutputRect orientation=\"0\">\n";
-    writePoints (out, "              ", x * 2, y * 2, 30.0f, 30.0f);
-    out << "            </OutputRect>\n";
-    if (index % 2 == 0)
-        writeBezierMask (out, x + 7.5f, y + 7.5f);
-    out << "          </Slice>\n";
-}
-
-juce::String makeSetupText()
-{
-    juce::MemoryOutputStream out;
-    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<XmlState name=\"Setup\">\n"
-           "  <versionInfo name=\"Resolume Arena\" majorVersion=\"7\" minorVersion=\"15\"/>\n"
-           "  <ScreenSetup name=\"ScreenSetup\">\n"
-           "    <CurrentCompositionTextureSize width=\"1920\" height=\"1080\"/>\n"
-           "    <screens>\n";
-    for (int screen = 0; screen < numScreens; ++screen)
-    {
-        out << "      <Screen name=\"Screen " << (screen + 1) << "\" uniqueId=\"" << (screen + 1) << "\">\n"
-               "        <Params name=\"Params\"><Param name=\"Hidden\" value=\"0\"/></Params>\n"
-               "        <layers>\n";
-        for (int index = 0; index < slicesPerScreen; ++index)
-            writeSlice (out, screen, index);
-        out << "        </layers>\n"
-               "        <OutputDevice><OutputDeviceVirtual width=\"1920\" height=\"1080\"/></OutputDevice>\n"
-               "      </Screen>\n";
-    }
-    out << "    </screens>\n"
-           "  </ScreenSetup>\n"
-           "</XmlState>\n";
-    return out.toUTF8();
-}
-
 struct SetupFixture
 {
     SetupFixture()
@@ -112,7 +37,7 @@ struct SetupFixture
         file.deleteFile();
     }
 
-    juce::String text = makeSetupText();
+    juce::String text = GeneratedSetup::makeText (numScreens, slicesPerScreen, maskPoints);
     juce::File file = juce::File::createTempFile (".xml");
 };
 
