@@ -221,6 +221,28 @@ private:
         return visitorGoesOn;
     }
 
+    /** A node's properties. A lone one cannot repeat a name: the nodes of large files (an id
+        each) skip the set. */
+    bool properties (int count, int depth)
+    {
+        if (count < 2)
+            return count == 0 || property (depth, nullptr);
+        NameSet names (count);
+        for (int i = 0; i < count; ++i)
+            if (! property (depth, &names))
+                return false;
+        return true;
+    }
+
+    bool property (int depth, NameSet* names)
+    {
+        const auto name = in.string();
+        if (! name || name->empty())
+            return false;
+        auto value = readVar (in, depth + 1);
+        return ! in.failed() && (names == nullptr || names->insert (*name)) && tell (visitor.property (*name, std::move (value)));
+    }
+
     bool node (int depth)
     {
         if (depth > ValueTreeStreamWalker::maxDepth)
@@ -234,16 +256,8 @@ private:
         if (! numProperties || *numProperties < 0 || static_cast<size_t> (*numProperties) > in.bytesLeft() / 2)
             return false;
 
-        NameSet names (*numProperties);
-        for (int i = 0; i < *numProperties; ++i)
-        {
-            const auto name = in.string();
-            if (! name || name->empty())
-                return false;
-            auto value = readVar (in, depth + 1);
-            if (in.failed() || ! names.insert (*name) || ! tell (visitor.property (*name, std::move (value))))
-                return false;
-        }
+        if (! properties (*numProperties, depth))
+            return false;
 
         const auto numChildren = in.compressedInt();
         // A child needs at least three bytes (a type character, its terminator and two counts).

@@ -44,23 +44,16 @@ protected:
     int depth = -1;
 };
 
-/** Counts the nodes of a tree: the sequences' step budget depends on them all. */
-class NodeCounter : public Walker::Visitor
-{
-public:
-    bool beginNode (std::string_view, int) override { ++count; return true; }
-    bool property (std::string_view, juce::var) override { return true; }
-    bool beginChildren (int) override { return true; }
-    bool endNode() override { return true; }
+/** Root > sequence (name, uid) > steps (last) > step (index) > slice (uniqueId).
 
-    juce::int64 count = 0;
-};
-
-/** Root > sequence (name, uid) > steps (last) > step (index) > slice (uniqueId). */
+    One pass: the step budget depends on every node of the file, so the walk keeps the most step
+    slots any point of it asked for and judges them once the nodes are counted (fitsBudget).
+    Meanwhile no steps node may ask for more than the largest budget a file of this size can have,
+    so a file sure to be damaged is given up at once and never allocates beyond that. */
 class SequencesVisitor : public RecordVisitor
 {
 public:
-    explicit SequencesVisitor (juce::int64 slotBudget) : slotsLeft (slotBudget) {}
+    explicit SequencesVisitor (size_t numBytes) : mostSlotsPossible (VantorData::stepSlotBudget (maxNodesIn (numBytes))) {}
 
     bool property (std::string_view name, juce::var value) override
     {
@@ -85,11 +78,18 @@ public:
         }
     }
 
+    /** Whether the slots the walk asked for fit the budget of the nodes it saw. */
+    bool fitsBudget() const { return mostSlotsAsked <= VantorData::stepSlotBudget (numNodes); }
+
     juce::Array<SequenceRecord> sequences;
 
 private:
+    /** Every node takes at least four bytes (its type, a terminator and two counts). */
+    static juce::int64 maxNodesIn (size_t numBytes) { return static_cast<juce::int64> (numBytes / 4); }
+
     bool begin (std::string_view) override
     {
+        ++numNodes;
         // Every child of a sequence is taken as a steps node, whatever its type.
         switch (depth)
         {
@@ -108,7 +108,7 @@ private:
             sequence.steps.getReference (stepIndex) = std::move (sliceIds);
         if (depth == 1)
         {
-            slotsLeft -= mostSteps;
+            slotsTaken += mostSteps;
             sequences.add (std::move (sequence));
         }
         return true;
@@ -128,7 +128,8 @@ private:
         if (lastIndex + 1 > VantorData::maxStepsPerSequence)
             return false;
         const auto count = static_cast<int> (juce::jmax<juce::int64> (0, lastIndex + 1));
-        if (count > slotsLeft)
+        mostSlotsAsked = juce::jmax (mostSlotsAsked, slotsTaken + count);
+        if (mostSlotsAsked > mostSlotsPossible)
             return false;
         mostSteps = juce::jmax (mostSteps, count);
         if (count != sequence.steps.size())
@@ -145,7 +146,8 @@ private:
             sliceIds.ensureStorageAllocated (numChildren);
     }
 
-    juce::int64 slotsLeft;
+    const juce::int64 mostSlotsPossible;
+    juce::int64 numNodes = 0, slotsTaken = 0, mostSlotsAsked = 0;
     SequenceRecord sequence;
     int mostSteps = 0, stepIndex = -1;
     juce::Array<juce::int64> sliceIds;
@@ -289,12 +291,8 @@ bool walked (const void* data, size_t numBytes, Walker::Visitor& visitor)
 
 juce::Array<SequenceRecord> ExchangeStreamParser::sequences (const void* data, size_t numBytes)
 {
-    // The whole stream is checked and counted first, so the records are made only of a sound file.
-    NodeCounter counter;
-    if (! walked (data, numBytes, counter))
-        return {};
-    SequencesVisitor visitor (VantorData::stepSlotBudget (counter.count));
-    if (! walked (data, numBytes, visitor))
+    SequencesVisitor visitor (numBytes);
+    if (! walked (data, numBytes, visitor) || ! visitor.fitsBudget())
         return {};
     return std::move (visitor.sequences);
 }

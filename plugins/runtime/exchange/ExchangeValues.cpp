@@ -16,6 +16,12 @@ juce::String ExchangeValues::textOf (const juce::var& value)
 
 juce::int64 ExchangeValues::int64FromText (const juce::var& value)
 {
+    // The text of an integer, a bool or nothing reads back as the value itself (nothing as 0):
+    // the ids of a large file skip the text.
+    if (value.isVoid())
+        return 0;
+    if (value.isInt() || value.isInt64() || value.isBool())
+        return static_cast<juce::int64> (value);
     return TextNumbers::parseLeadingInt64 (textOf (value));
 }
 
