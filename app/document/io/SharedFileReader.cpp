@@ -9,6 +9,8 @@ namespace vantor
 {
 namespace
 {
+constexpr size_t chunkSize = size_t (1) << 20;
+
 bool isAcceptableSize (juce::int64 size, juce::int64 maxSize)
 {
     return size > 0 && size <= maxSize;
@@ -16,7 +18,7 @@ bool isAcceptableSize (juce::int64 size, juce::int64 maxSize)
 } // namespace
 
 #if JUCE_WINDOWS
-SharedFileReader::Result SharedFileReader::read (const juce::File& file, juce::int64 maxSize)
+SharedFileReader::Result SharedFileReader::read (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& storage)
 {
     Result result;
     const auto handle = CreateFileW (file.getFullPathName().toWideCharPointer(), GENERIC_READ,
@@ -31,24 +33,22 @@ SharedFileReader::Result SharedFileReader::read (const juce::File& file, juce::i
     if (! GetFileSizeEx (handle, &size) || ! isAcceptableSize (size.QuadPart, maxSize))
         return result;
 
-    juce::MemoryBlock bytes (static_cast<size_t> (size.QuadPart));
-    auto* destination = static_cast<char*> (bytes.getData());
+    const auto numBytes = static_cast<size_t> (size.QuadPart);
+    storage.ensureSize (numBytes);
+    auto* destination = static_cast<char*> (storage.getData());
     size_t total = 0;
-    while (total < bytes.getSize())
+    while (total < numBytes)
     {
-        const auto wanted = static_cast<DWORD> (juce::jmin<size_t> (bytes.getSize() - total, 1u << 20));
+        const auto wanted = static_cast<DWORD> (juce::jmin<size_t> (numBytes - total, chunkSize));
         DWORD got = 0;
         if (! ReadFile (handle, destination + total, wanted, &got, nullptr) || got == 0)
             return result;
         total += got;
     }
-
-    result.outcome = Outcome::read;
-    result.bytes = std::move (bytes);
-    return result;
+    return { Outcome::read, numBytes };
 }
 #else
-SharedFileReader::Result SharedFileReader::read (const juce::File& file, juce::int64 maxSize)
+SharedFileReader::Result SharedFileReader::read (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& storage)
 {
     Result result;
     juce::FileInputStream stream (file);
@@ -60,13 +60,18 @@ SharedFileReader::Result SharedFileReader::read (const juce::File& file, juce::i
     if (! isAcceptableSize (size, maxSize))
         return result;
 
-    juce::MemoryBlock bytes;
-    if (stream.readIntoMemoryBlock (bytes, static_cast<ssize_t> (size)) != static_cast<size_t> (size))
-        return result;
-
-    result.outcome = Outcome::read;
-    result.bytes = std::move (bytes);
-    return result;
+    const auto numBytes = static_cast<size_t> (size);
+    storage.ensureSize (numBytes);
+    auto* destination = static_cast<char*> (storage.getData());
+    size_t total = 0;
+    while (total < numBytes)
+    {
+        const auto got = stream.read (destination + total, static_cast<int> (juce::jmin (numBytes - total, chunkSize)));
+        if (got <= 0)
+            return result;
+        total += static_cast<size_t> (got);
+    }
+    return { Outcome::read, numBytes };
 }
 #endif
 } // namespace vantor

@@ -21,10 +21,14 @@ public:
     struct Result
     {
         Outcome outcome = Outcome::notOpened;
-        juce::MemoryBlock bytes;
+        /** With Outcome::read, the file's size: the first bytes of the storage hold the file. */
+        size_t numBytes = 0;
     };
 
-    /** Reads the file when it holds between 1 and maxSize bytes. */
-    static Result read (const juce::File& file, juce::int64 maxSize);
+    /** Reads the file when it holds between 1 and maxSize bytes into the start of `storage`,
+        which only ever grows. A caller that reads a file again and again passes the same block,
+        so that a large file is read into memory already in use rather than into fresh pages
+        (which some systems make cost as much as parsing the bytes). */
+    static Result read (const juce::File& file, juce::int64 maxSize, juce::MemoryBlock& storage);
 };
 } // namespace vantor

@@ -8,6 +8,7 @@
  #include <shlobj.h>
 #else
  #include <pwd.h>
+ #include <sys/resource.h>
  #include <unistd.h>
 #endif
 
@@ -46,7 +47,8 @@ void FileWatcher::start()
 
 void FileWatcher::stop()
 {
-    stopThread (1000);
+    if (stopThread (1000))
+        readStorage.reset();
     lastModified = 0;
 }
 
@@ -105,6 +107,7 @@ juce::File FileWatcher::getExchangeFile (const juce::String& name)
 
 void FileWatcher::run()
 {
+    givePrecedenceToOtherThreads();
     while (! threadShouldExit())
     {
         if (! callback)
@@ -117,6 +120,21 @@ void FileWatcher::run()
     }
 }
 
+#if JUCE_WINDOWS
+void FileWatcher::givePrecedenceToOtherThreads()
+{
+    // The thread started at the lowest priority, which the host's threads already preempt.
+}
+#else
+void FileWatcher::givePrecedenceToOtherThreads()
+{
+    // JUCE starts a low-priority thread at the scheduler's normal weight on Linux, where a read
+    // of a large file would then take half a core its host's render thread is using. Nice 10
+    // leaves it about a tenth of a busy core and all of an idle one. Failing, it stays as it is.
+    setpriority (PRIO_PROCESS, static_cast<id_t> (gettid()), 10);
+}
+#endif
+
 void FileWatcher::poll()
 {
     if (file == juce::File() || ! file.existsAsFile())
@@ -127,13 +145,13 @@ void FileWatcher::poll()
         return;
 
     // A file being replaced may refuse to open: it is read at a later poll.
-    auto read = SharedFileReader::read (file, maxFileSize);
+    const auto read = SharedFileReader::read (file, maxFileSize, readStorage);
     if (read.outcome == SharedFileReader::Outcome::notOpened)
         return;
 
     lastModified = modified;
     if (read.outcome == SharedFileReader::Outcome::read)
-        callback (read.bytes.getData(), read.bytes.getSize());
+        callback (readStorage.getData(), read.numBytes);
     else
         callback (nullptr, 0);
 }

@@ -27,10 +27,11 @@ public:
         while the thread is not running. */
     std::function<void (const void* data, size_t numBytes)> callback;
 
-    /** Starts the thread at low priority, unless it is running. */
+    /** Starts the thread at low priority, unless it is running: the host's threads (its render
+        thread) come first, so reading a large file never slows their frames. */
     void start();
-    /** Stops the thread (1000 ms timeout) and forgets the last read, so a later start reads the
-        file again. */
+    /** Stops the thread (1000 ms timeout) and forgets the last read and its storage, so a later
+        start reads the file again. */
     void stop();
 
     /** Changes the watched file; ignored while the thread runs. */
@@ -51,12 +52,18 @@ public:
     void run() override;
 
 private:
+    /** Lowers the calling watcher thread below the host's threads, so that reading a large file
+        slows no frame (platform-specific). */
+    static void givePrecedenceToOtherThreads();
     /** One poll: reads the file when its modification time grew. */
     void poll();
 
     juce::File file;
     int pollInterval = 1000;
     juce::int64 lastModified = 0;
+    // Every read goes into this block; it keeps the size of the largest file read (at most
+    // maxFileSize), so that a large file rewritten after each edit is read without fresh pages.
+    juce::MemoryBlock readStorage;
 
     JUCE_DECLARE_NON_COPYABLE (FileWatcher)
 };

@@ -151,6 +151,23 @@ TEST_F (FileWatcherTest, ReadsAgainOnlyWhenTheModificationTimeGrows)
     ASSERT_TRUE (collector.waitFor (3)) << "identical content with a later time is read again";
 }
 
+// The watcher reads into storage it keeps from read to read (more than a megabyte is read in
+// parts): a smaller file after a larger one is handed on alone, without the rest of the larger.
+TEST_F (FileWatcherTest, HandsOnEachFileAloneAfterALargerOne)
+{
+    const auto file = ExchangeFiles::fileFor ("sequences");
+    const auto large = sequencesWith (juce::String::repeatedString ("long name ", 150000));
+    ExchangeFiles::write (large, "sequences");
+    ASSERT_GT (file.getSize(), juce::int64 (1) << 20);
+    watcher.start();
+    ASSERT_TRUE (collector.waitFor (1));
+    EXPECT_TRUE (collector.last().isEquivalentTo (large));
+
+    replaceWithTime (file, sequencesWith ("Small"), modificationTimeMs (file) + 10);
+    ASSERT_TRUE (collector.waitFor (2));
+    EXPECT_TRUE (collector.last().isEquivalentTo (sequencesWith ("Small")));
+}
+
 TEST_F (FileWatcherTest, IgnoresDeletionAndDirectories)
 {
     ExchangeFiles::write (sequencesWith ("First"), "sequences");
