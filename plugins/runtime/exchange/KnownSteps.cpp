@@ -1,6 +1,5 @@
 #include "exchange/KnownSteps.h"
 
-#include <unordered_map>
 
 namespace vantor
 {
@@ -10,14 +9,15 @@ const std::shared_ptr<const KnownSteps::Steps> noSteps = std::make_shared<const 
 const juce::Array<juce::int64> noUids;
 } // namespace
 
-KnownSteps::KnownSteps (const juce::Array<SequenceRecord>& records, const std::unordered_set<juce::int64>& knownUids)
+KnownSteps::KnownSteps (const juce::Array<SequenceRecord>& records, const UidIndex& knownUids)
 {
     sequences.reserve (static_cast<size_t> (records.size()));
-    // The step each uid was last kept in, so a uid named twice in one step is kept once.
-    std::unordered_map<juce::int64, int> lastStepOf;
-    for (const auto& record : records)
+    // Where each known uid was last kept (sequence, step), so a uid named twice in one step is
+    // kept once; by the uid's position, so it is never cleared between sequences.
+    std::vector<std::pair<int, int>> lastKept (static_cast<size_t> (knownUids.size()), { -1, -1 });
+    for (int ordinal = 0; ordinal < records.size(); ++ordinal)
     {
-        lastStepOf.clear();
+        const auto& record = records.getReference (ordinal);
         auto steps = std::make_shared<Steps>();
         steps->resize (record.steps.size());
         Sequence sequence;
@@ -26,14 +26,15 @@ KnownSteps::KnownSteps (const juce::Array<SequenceRecord>& records, const std::u
             auto& kept = steps->getReference (index);
             for (const auto uid : record.steps.getReference (index))
             {
-                if (knownUids.count (uid) == 0)
+                const int position = knownUids.positionOf (uid);
+                if (position < 0)
                     continue;
-                const auto [seen, first] = lastStepOf.try_emplace (uid, index);
-                if (first)
+                auto& last = lastKept[static_cast<size_t> (position)];
+                if (last.first != ordinal)
                     sequence.sliceUids.add (uid);
-                else if (seen->second == index)
+                else if (last.second == index)
                     continue;
-                seen->second = index;
+                last = { ordinal, index };
                 kept.add (uid);
             }
             kept.minimiseStorageOverheads();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "exchange/SequenceRecord.h"
+#include "exchange/UidIndex.h"
 
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 namespace vantor
@@ -21,7 +21,7 @@ public:
     using Steps = juce::Array<juce::Array<juce::int64>>;
 
     KnownSteps() = default;
-    KnownSteps (const juce::Array<SequenceRecord>& sequences, const std::unordered_set<juce::int64>& knownUids);
+    KnownSteps (const juce::Array<SequenceRecord>& sequences, const UidIndex& knownUids);
 
     /** The steps of the sequence at this index; none out of range. Never null. */
     std::shared_ptr<const Steps> stepsOf (int sequenceIndex) const;

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <limits>
 #include <set>
-#include <unordered_set>
 
 namespace vantor
 {
@@ -116,13 +115,13 @@ int countNodes (const juce::ValueTree& tree)
     return count;
 }
 
-std::unordered_set<juce::int64> uidsOf (const std::map<juce::int64, SliceRecord>& slices)
+UidIndex uidsOf (const std::map<juce::int64, SliceRecord>& slices)
 {
-    std::unordered_set<juce::int64> uids;
+    std::vector<juce::int64> uids;
     uids.reserve (slices.size());
     for (const auto& entry : slices)
-        uids.insert (entry.first);
-    return uids;
+        uids.push_back (entry.first);
+    return UidIndex (uids);
 }
 
 /** Truncation toward zero that never overflows: NaN reads as 0. */
@@ -250,7 +249,7 @@ juce::int64 VantorData::stepSlotBudget (juce::int64 numNodes)
 void VantorData::publishSequences (juce::Array<SequenceRecord> sequences)
 {
     const std::lock_guard<std::mutex> deriveLock (deriveMutex);
-    std::unordered_set<juce::int64> knownUids;
+    UidIndex knownUids;
     {
         const juce::ScopedReadLock readLock (slicesLock);
         knownUids = uidsOf (sharedSlices);
@@ -308,7 +307,7 @@ void VantorData::publishSlices (std::map<juce::int64, SliceRecord> slices)
     publish (sharedSlices, std::move (slices), slicesLock, slicesStamp);
 }
 
-void VantorData::publishKnownSteps (const juce::Array<SequenceRecord>& sequences, const std::unordered_set<juce::int64>& knownUids)
+void VantorData::publishKnownSteps (const juce::Array<SequenceRecord>& sequences, const UidIndex& knownUids)
 {
     std::shared_ptr<const KnownSteps> derived = std::make_shared<const KnownSteps> (sequences, knownUids);
     {

@@ -15,7 +15,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace ffglqs
@@ -194,7 +193,7 @@ private:
 
     /** Derives the known steps from these sequences and slice uids and publishes them; the
         caller holds deriveMutex. */
-    static void publishKnownSteps (const juce::Array<SequenceRecord>& sequences, const std::unordered_set<juce::int64>& knownUids);
+    static void publishKnownSteps (const juce::Array<SequenceRecord>& sequences, const UidIndex& knownUids);
     static std::shared_ptr<const KnownSteps> knownSteps();
 
     // Publish a parse's records, deriving what frames read from them.
