@@ -12,6 +12,7 @@
 #include "ExchangeFiles.h"
 #include "HostedFrameStage.h"
 #include "MedianTimes.h"
+#include "SliceGrid.h"
 #include "keys/DocumentIds.h"
 
 #include <benchmark/benchmark.h>
@@ -40,15 +41,7 @@ void writeSteadySequences (const juce::String& name)
 
 void writeScene()
 {
-    std::vector<juce::ValueTree> slices;
-    const float cellWidth = static_cast<float> (width) / columns, cellHeight = static_cast<float> (height) / rows;
-    for (int i = 0; i < sliceCount; ++i)
-    {
-        const juce::Rectangle<float> cell (static_cast<float> (i % columns) * cellWidth, static_cast<float> (i / columns) * cellHeight,
-                                           cellWidth, cellHeight);
-        slices.push_back (ExchangeFiles::slice (firstUid + i, ExchangeFiles::rectPath (cell.reduced (1.0f))));
-    }
-    ExchangeFiles::write (ExchangeFiles::slices (slices), "slices");
+    ExchangeFiles::write (ExchangeFiles::slices (SliceGrid::sliceNodes (width, height, columns, rows, firstUid)), "slices");
     writeSteadySequences ("Steady");
 }
 

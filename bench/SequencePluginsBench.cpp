@@ -14,6 +14,7 @@
 #include "ExchangeFiles.h"
 #include "HostedFrameStage.h"
 #include "MedianTimes.h"
+#include "SliceGrid.h"
 #include "exchange/VantorData.h"
 #include "render/VantorRenderer.h"
 
@@ -44,18 +45,10 @@ const Grid small { 600, 30, 20, 10000, 0.0f };
 const Grid large { 2000, 50, 40, 20000, 1.0f };
 constexpr float emptySequence = 2.0f;
 
+/** The grid's slices (its count fills its columns and rows). */
 std::vector<juce::ValueTree> sliceNodes (const Grid& grid)
 {
-    std::vector<juce::ValueTree> nodes;
-    const float cellWidth = static_cast<float> (width) / static_cast<float> (grid.columns);
-    const float cellHeight = static_cast<float> (height) / static_cast<float> (grid.rows);
-    for (int i = 0; i < grid.sliceCount; ++i)
-    {
-        const juce::Rectangle<float> cell (static_cast<float> (i % grid.columns) * cellWidth, static_cast<float> (i / grid.columns) * cellHeight,
-                                           cellWidth, cellHeight);
-        nodes.push_back (ExchangeFiles::slice (grid.firstUid + i, ExchangeFiles::rectPath (cell.reduced (1.0f))));
-    }
-    return nodes;
+    return SliceGrid::sliceNodes (width, height, grid.columns, grid.rows, grid.firstUid);
 }
 
 std::vector<std::vector<juce::int64>> stepsOf (const Grid& grid)

@@ -11,6 +11,7 @@
 #include "ExchangeFiles.h"
 #include "HostedFrameStage.h"
 #include "MedianTimes.h"
+#include "SliceGrid.h"
 #include "SliceOpacities.h"
 
 #include <benchmark/benchmark.h>
@@ -37,16 +38,7 @@ std::vector<std::vector<juce::int64>> chaseSteps (int count)
 
 void writeScene()
 {
-    std::vector<juce::ValueTree> slices;
-    const float cellWidth = static_cast<float> (width) / columns, cellHeight = static_cast<float> (height) / rows;
-    for (int i = 0; i < sliceCount; ++i)
-    {
-        const juce::Rectangle<float> cell (static_cast<float> (i % columns) * cellWidth, static_cast<float> (i / columns) * cellHeight,
-                                           cellWidth, cellHeight);
-        slices.push_back (ExchangeFiles::slice (firstUid + i, ExchangeFiles::rectPath (cell.reduced (1.0f))));
-    }
-
-    ExchangeFiles::write (ExchangeFiles::slices (slices), "slices");
+    ExchangeFiles::write (ExchangeFiles::slices (SliceGrid::sliceNodes (width, height, columns, rows, firstUid)), "slices");
     ExchangeFiles::write (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("Chase", 1, chaseSteps (stepCount)) }), "sequences");
 }
 
