@@ -51,22 +51,28 @@ const char* endOfRun (const char* digits, bool& tooLong)
 
 juce::int64 TextNumbers::parseLeadingInt64 (juce::StringRef text)
 {
-    auto p = text.text;
+    const auto* start = text.text.getAddress();
+    return parseLeadingInt64 (start, start + std::strlen (start));
+}
 
-    while (! p.isEmpty() && isBlank (*p))
+juce::int64 TextNumbers::parseLeadingInt64 (const char* start, const char* end)
+{
+    // Blanks, signs and digits are all ASCII: no byte of a longer UTF-8 character is one of them.
+    auto p = start;
+    while (p != end && isBlank (static_cast<unsigned char> (*p)))
         ++p;
 
     bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = (p.getAndAdvance() == '-');
+    if (p != end && (*p == '-' || *p == '+'))
+        negative = (*p++ == '-');
 
     constexpr auto limit = std::numeric_limits<juce::uint64>::max() / 10;
     juce::uint64 magnitude = 0;
     bool saturated = false;
 
-    while (! p.isEmpty() && *p >= '0' && *p <= '9')
+    while (p != end && isDigit (*p))
     {
-        const auto digit = static_cast<juce::uint64> (p.getAndAdvance() - '0');
+        const auto digit = static_cast<juce::uint64> (*p++ - '0');
         if (magnitude > limit || magnitude * 10 > std::numeric_limits<juce::uint64>::max() - digit)
             saturated = true;
         else

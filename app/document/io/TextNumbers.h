@@ -12,6 +12,9 @@ struct TextNumbers
         `long`: leading blanks are skipped, an optional sign is taken, then digits up to the first
         other character; text without digits reads as 0. Values beyond 64 bits saturate. */
     static juce::int64 parseLeadingInt64 (juce::StringRef text);
+    /** The same reading of the UTF-8 bytes from start up to end (a reader of large files reads
+        numbers in place, without making a string of each). */
+    static juce::int64 parseLeadingInt64 (const char* start, const char* end);
     static int parseLeadingInt (juce::StringRef text);
 
     /** A decimal floating-point number after leading blanks and an optional sign, read as far as

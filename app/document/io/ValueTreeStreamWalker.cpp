@@ -100,6 +100,34 @@ private:
 
 juce::var readVar (Cursor& in, int depth);
 
+/** A text value's payload: the bytes up to the first NUL (the writer stores one at the end, and
+    JUCE keeps what comes before it), which must be well-formed UTF-8. */
+std::optional<std::string_view> textPayload (Cursor& in, size_t payload)
+{
+    const auto* text = in.take (payload);
+    if (text == nullptr)
+        return std::nullopt;
+    const auto* end = static_cast<const juce::uint8*> (std::memchr (text, 0, payload));
+    const auto length = end != nullptr ? static_cast<size_t> (end - text) : payload;
+    if (! Utf8Text::isWellFormed (text, length))
+        return in.fail(), std::nullopt;
+    return std::string_view (reinterpret_cast<const char*> (text), length);
+}
+
+/** The next value's text when it is a sound text value, the cursor then past it; otherwise
+    nothing, the cursor untouched, for readVar to read the value (or fail on it) as it must. */
+std::optional<std::string_view> readTextValue (Cursor& in)
+{
+    auto peek = in;
+    const auto numBytes = peek.compressedInt();
+    if (! numBytes || *numBytes <= 0 || static_cast<size_t> (*numBytes) > peek.bytesLeft() || *peek.byte() != markerString)
+        return std::nullopt;
+    const auto text = textPayload (peek, static_cast<size_t> (*numBytes - 1));
+    if (text)
+        in = peek;
+    return text;
+}
+
 juce::var readArray (Cursor& in, int depth)
 {
     const auto count = in.compressedInt();
@@ -141,13 +169,9 @@ juce::var readVar (Cursor& in, int depth)
         }
         case markerString:
         {
-            const auto* text = in.take (payload);
-            if (text == nullptr) return {};
-            // JUCE keeps the bytes up to the first NUL (the writer stores one at the end).
-            const auto* end = static_cast<const juce::uint8*> (std::memchr (text, 0, payload));
-            const auto length = end != nullptr ? static_cast<size_t> (end - text) : payload;
-            if (! Utf8Text::isWellFormed (text, length)) return in.fail(), juce::var();
-            return juce::String::fromUTF8 (reinterpret_cast<const char*> (text), static_cast<int> (length));
+            const auto text = textPayload (in, payload);
+            if (! text) return {};
+            return juce::String::fromUTF8 (text->data(), static_cast<int> (text->size()));
         }
         case markerBinary:
         {
@@ -239,6 +263,8 @@ private:
         const auto name = in.string();
         if (! name || name->empty())
             return false;
+        if (const auto text = readTextValue (in))
+            return (names == nullptr || names->insert (*name)) && tell (visitor.textProperty (*name, *text));
         auto value = readVar (in, depth + 1);
         return ! in.failed() && (names == nullptr || names->insert (*name)) && tell (visitor.property (*name, std::move (value)));
     }

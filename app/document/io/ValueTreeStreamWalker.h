@@ -31,6 +31,13 @@ public:
         virtual bool beginNode (std::string_view type, int depth) = 0;
         /** One property of the current node; names are never repeated within a node. */
         virtual bool property (std::string_view name, juce::var value) = 0;
+        /** One property whose value is text, as its bytes: well-formed UTF-8 up to its first NUL.
+            By default it reaches property() as the string JUCE reads; a visitor that reads
+            numbers from text can take the bytes as they are, without a string made for each. */
+        virtual bool textProperty (std::string_view name, std::string_view text)
+        {
+            return property (name, juce::String::fromUTF8 (text.data(), static_cast<int> (text.size())));
+        }
         /** The current node's properties are done; this many children follow. */
         virtual bool beginChildren (int numChildren) = 0;
         /** The current node and all its children are done. */

@@ -3,6 +3,7 @@
 #include "exchange/ExchangeValues.h"
 #include "exchange/VantorData.h"
 #include "io/PathTextReader.h"
+#include "io/TextNumbers.h"
 #include "io/ValueTreeStreamWalker.h"
 #include "keys/DocumentIds.h"
 
@@ -18,6 +19,12 @@ using Walker = ValueTreeStreamWalker;
 bool is (std::string_view name, const juce::Identifier& key)
 {
     return name == std::string_view (key.getCharPointer().getAddress());
+}
+
+/** The id a text value holds, as ExchangeValues reads it from the same text made a string. */
+juce::int64 idOf (std::string_view text)
+{
+    return TextNumbers::parseLeadingInt64 (text.data(), text.data() + text.size());
 }
 
 /** Keeps the depth of the node whose properties arrive; visitors read only what they need. */
@@ -61,8 +68,16 @@ public:
         else if (depth == 1 && is (name, DocumentIds::uid)) sequenceUid = std::move (value);
         else if (depth == 2 && is (name, DocumentIds::last)) last = std::move (value);
         else if (depth == 3 && is (name, DocumentIds::index)) index = std::move (value);
-        else if (depth == 4 && is (name, DocumentIds::uniqueId)) uniqueId = std::move (value);
+        else if (depth == 4 && is (name, DocumentIds::uniqueId)) sliceId = Values::int64FromText (value);
         return true;
+    }
+
+    bool textProperty (std::string_view name, std::string_view text) override
+    {
+        // The ids of a document read back from its text: millions in a large file, read in place.
+        if (depth == 4 && is (name, DocumentIds::uniqueId))
+            return (sliceId = idOf (text)), true;
+        return RecordVisitor::textProperty (name, text);
     }
 
     bool beginChildren (int numChildren) override
@@ -73,7 +88,7 @@ public:
             case 1: startSequence(); return true;
             case 2: return sizeSteps();
             case 3: startStep (numChildren); return true;
-            case 4: if (stepIndex >= 0) sliceIds.add (Values::int64FromText (uniqueId)); return true;
+            case 4: if (stepIndex >= 0) sliceIds.add (sliceId); return true;
             default: return true;
         }
     }
@@ -96,7 +111,7 @@ private:
             case 1: sequenceName = sequenceUid = juce::var(); break;
             case 2: last = juce::var(); break;
             case 3: index = juce::var(); break;
-            case 4: uniqueId = juce::var(); break;
+            case 4: sliceId = 0; break; // no id reads as 0
             default: break;
         }
         return true;
@@ -151,7 +166,8 @@ private:
     SequenceRecord sequence;
     int mostSteps = 0, stepIndex = -1;
     juce::Array<juce::int64> sliceIds;
-    juce::var sequenceName, sequenceUid, last, index, uniqueId;
+    juce::int64 sliceId = 0;
+    juce::var sequenceName, sequenceUid, last, index;
 };
 
 /** Root > slice (uniqueId) > the first "inputRect" (path, orientation) and "inputMask" (path). */
@@ -239,8 +255,16 @@ public:
     bool property (std::string_view name, juce::var value) override
     {
         if (depth == 1 && is (name, DocumentIds::name)) viewName = std::move (value);
-        else if ((depth == 1 || depth == 2) && is (name, DocumentIds::id)) id = std::move (value);
+        else if ((depth == 1 || depth == 2) && is (name, DocumentIds::id)) id = Values::int64FromValue (value);
         return true;
+    }
+
+    bool textProperty (std::string_view name, std::string_view text) override
+    {
+        // Item ids are written as text: a large view's are read in place.
+        if ((depth == 1 || depth == 2) && is (name, DocumentIds::id))
+            return (id = idOf (text)), true;
+        return RecordVisitor::textProperty (name, text);
     }
 
     bool beginChildren (int numChildren) override
@@ -248,11 +272,11 @@ public:
         if (depth == 1)
         {
             view.name = Values::textOf (viewName);
-            view.id = Values::int64FromValue (id);
+            view.id = id;
             view.sliceIds.ensureStorageAllocated (numChildren);
         }
         else if (depth == 2)
-            view.sliceIds.add (Values::int64FromValue (id));
+            view.sliceIds.add (id);
         return true;
     }
 
@@ -267,7 +291,7 @@ private:
             viewName = juce::var();
         }
         if (depth == 1 || depth == 2)
-            id = juce::var();
+            id = 0; // no id reads as 0
         return true;
     }
 
@@ -279,7 +303,8 @@ private:
     }
 
     ViewRecord view;
-    juce::var viewName, id;
+    juce::var viewName;
+    juce::int64 id = 0;
 };
 
 /** The visitor's walk of the bytes; false unless they hold one whole tree that it took in. */

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 using namespace vantor;
 
@@ -161,8 +162,16 @@ TEST (TextNumbers, FollowsAtolRulesIn64Bits)
         { "99999999999999999999", 9223372036854775807LL }, { "5000000000", 5000000000LL },
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ (TextNumbers::parseLeadingInt64 (c.text), c.value) << c.text;
+        EXPECT_EQ (TextNumbers::parseLeadingInt64 (c.text, c.text + std::strlen (c.text)), c.value) << c.text << " as bytes";
+    }
     EXPECT_EQ (TextNumbers::parseLeadingInt ("5000000000"), 2147483647);
+
+    const char* digits = "12345";
+    EXPECT_EQ (TextNumbers::parseLeadingInt64 (digits, digits + 2), 12) << "bytes are read up to their end";
+    const char* accented = "\xc3\xa9" "5";
+    EXPECT_EQ (TextNumbers::parseLeadingInt64 (accented, accented + 3), 0) << "a longer character is no blank";
 }
 
 TEST (TextNumbers, ReadsLeadingDecimalNumbersAsStrtodDoes)
