@@ -7,6 +7,7 @@
  #include <windows.h>
  #include <shlobj.h>
 #else
+ #include <cerrno>
  #include <pwd.h>
  #include <sys/resource.h>
  #include <unistd.h>
@@ -130,8 +131,14 @@ void FileWatcher::givePrecedenceToOtherThreads()
 {
     // JUCE starts a low-priority thread at the scheduler's normal weight on Linux, where a read
     // of a large file would then take half a core its host's render thread is using. Nice 10
-    // leaves it about a tenth of a busy core and all of an idle one. Failing, it stays as it is.
-    setpriority (PRIO_PROCESS, static_cast<id_t> (gettid()), 10);
+    // leaves it about a tenth of a busy core and all of an idle one. A host already niced further
+    // keeps its own value; failing, the thread stays as it is.
+    constexpr int watcherNice = 10;
+    const auto thread = static_cast<id_t> (gettid());
+    errno = 0;
+    const int current = getpriority (PRIO_PROCESS, thread);
+    if (errno == 0 && current < watcherNice)
+        setpriority (PRIO_PROCESS, thread, watcherNice);
 }
 #endif
 
