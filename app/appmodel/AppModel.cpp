@@ -53,16 +53,20 @@ juce::String describeEmptyingLoss (const juce::ValueTree& screensNode, const juc
     return loss;
 }
 
-/** Puts the setup's screens into the document and records where they came from. */
-void appendSetup (juce::ValueTree screensNode, const juce::Array<Screen>& setupScreens, const juce::File& setupFile,
-                  juce::Point<int> compositionSize)
+/** Puts the setup's screens into the document and records where they came from; returns the
+    screens as the document now reads. */
+juce::Array<Screen> appendSetup (juce::ValueTree screensNode, const juce::Array<Screen>& setupScreens,
+                                 const juce::File& setupFile, juce::Point<int> compositionSize)
 {
-    for (const auto& screen : setupScreens)
-        screensNode.appendChild (screen.toValueTree(), nullptr);
+    juce::Array<Screen> stored;
+    stored.resize (setupScreens.size());
+    for (int i = 0; i < setupScreens.size(); ++i)
+        screensNode.appendChild (setupScreens.getReference (i).toValueTree (stored.getReference (i)), nullptr);
 
     screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
     screensNode.setProperty (DocumentIds::x, compositionSize.x, nullptr);
     screensNode.setProperty (DocumentIds::y, compositionSize.y, nullptr);
+    return stored;
 }
 
 /** Why a forced import took nothing: where the setup is missing when it is, else the file that
@@ -151,7 +155,8 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
 {
     const auto setupFile = findOutputSetupFile (getArenaFolder (7));
     const auto setup = XmlFileReader::parseFile (setupFile);
-    appendSetup (screensNode, readOutputSetupScreens (setup.get()), setupFile, readCompositionSize (setup.get()));
+    screens.adoptScreens (appendSetup (screensNode, readOutputSetupScreens (setup.get()), setupFile,
+                                       readCompositionSize (setup.get())));
     return setupFile;
 }
 
@@ -221,7 +226,7 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, const juce::Array<Sc
 {
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
-    appendSetup (screensNode, newScreens, setupFile, compositionSize);
+    screens.adoptScreens (appendSetup (screensNode, newScreens, setupFile, compositionSize));
 
     std::unordered_set<juce::int64> sliceIds;
     for (const auto& screen : newScreens)
