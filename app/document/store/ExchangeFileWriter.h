@@ -57,8 +57,18 @@ private:
         bool onlyIfChanged = false;
     };
 
+    /** What the worker knows of its file: the bytes it found there or put there last, and the
+        newest bytes it was asked for that it found equivalent to those. Worker thread only. */
+    struct FileMemory
+    {
+        bool known = false;
+        juce::MemoryBlock onDisk;
+        juce::MemoryBlock sameContent;
+    };
+
     struct Channel
     {
+        FileMemory memory;
         std::optional<Job> pending;
         std::optional<Job> failed; // tried again after a pause unless newer content comes first
         bool busy = false;
@@ -69,7 +79,9 @@ private:
     void runChannel (Channel& channel, const juce::File& file);
     bool isIdle() const;
     bool waitForWork (std::unique_lock<std::mutex>& guard, Channel& channel);
-    static bool perform (Job& job, const juce::File& file);
+    static bool perform (Job& job, const juce::File& file, FileMemory& memory);
+    static bool holdsEquivalentContent (const juce::File& file, Job& job, FileMemory& memory);
+    static bool writeBytes (const Job& job, const juce::File& file);
 
     const juce::File folder;
     mutable std::mutex lock;
