@@ -19,8 +19,11 @@ public:
     /** The whole tree, built anew. */
     static juce::ValueTree createTree (const juce::ValueTree& views, const juce::ValueTree& screens);
 
-    /** The tree's bytes, with the parts of the views that did not change taken from the last call. */
-    juce::MemoryBlock serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions);
+    /** The tree's bytes, with the parts of the views that did not change taken from the last
+        call, written into `storage` (a buffer of an earlier write, whose pages are mapped
+        already). */
+    juce::MemoryBlock serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions,
+                                 juce::MemoryBlock storage = {});
 
     /** A screen's id and its slices' ids in order: all the exchange needs of a screen record
         (every child of a screen reads as one of its slices). */
