@@ -6,8 +6,8 @@
 
 namespace vantor
 {
-/** A fixed set of ids to look up, kept as one sorted block: made from a list of thousands of ids
-    at the cost of a sort, without the allocation per element a hash set pays. */
+/** A fixed set of ids to look up: one open-addressed table made from a list of thousands of ids
+    without the allocation per element a standard hash set pays, each look-up a probe or two. */
 class IdLookup
 {
 public:
@@ -20,6 +20,12 @@ public:
     size_t count (juce::int64 id) const { return contains (id) ? 1 : 0; }
 
 private:
-    std::vector<juce::int64> sorted;
+    size_t slotOf (juce::int64 id) const noexcept;
+
+    // An empty slot holds `vacant`; the id that equals it is noted apart.
+    static constexpr juce::int64 vacant = 0;
+    std::vector<juce::int64> slots;
+    size_t mask = 0;
+    bool holdsVacant = false;
 };
 } // namespace vantor

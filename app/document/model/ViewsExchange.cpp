@@ -111,12 +111,7 @@ juce::ValueTree ViewsExchange::createTree (const juce::ValueTree& views, const j
 juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions,
                                             juce::MemoryBlock storage)
 {
-    auto ids = readScreenIds (screens);
-    if (ids != setup)
-    {
-        parts.clear();
-        setup = std::move (ids);
-    }
+    followSetup (screens);
 
     // Parts of views that are gone are dropped with the list they were left in.
     std::vector<Part> current;
@@ -135,6 +130,39 @@ juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const 
     for (const auto& part : parts)
         writer.writeSerialised (part.bytes);
     return writer.takeBytes();
+}
+
+ViewsExchange::~ViewsExchange()
+{
+    watchedScreens.removeListener (this);
+}
+
+void ViewsExchange::followSetup (const juce::ValueTree& screens)
+{
+    if (watchedScreens != screens)
+    {
+        watchedScreens.removeListener (this);
+        watchedScreens = screens;
+        watchedScreens.addListener (this);
+        setupStale = true;
+    }
+    if (! setupStale)
+        return;
+
+    auto ids = readScreenIds (screens);
+    setupStale = false;
+    if (ids != setup)
+    {
+        parts.clear();
+        setup = std::move (ids);
+    }
+}
+
+void ViewsExchange::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    // Only ids matter here: an outline dragged or a slice renamed leaves the setup's ids alone.
+    if (property == DocumentIds::uniqueId)
+        setupStale = true;
 }
 
 ViewsExchange::Part ViewsExchange::takePart (const juce::ValueTree& views, const juce::ValueTree& view, ViewRevisions& revisions)
