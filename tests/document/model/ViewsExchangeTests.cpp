@@ -154,3 +154,28 @@ TEST (ViewRevisions, ChangeWithTheirViewOnlyAndAreNeverHandedOutTwice)
     document.views.appendChild (second, nullptr);
     EXPECT_NE (revisions.revisionOf (document.views, second), secondBefore) << "a view put back counts anew";
 }
+
+TEST (ViewRevisions, KeepWhatTheyReadOrWereToldUntilTheViewChanges)
+{
+    Document document;
+    ViewRevisions revisions;
+    const auto view = document.views.getChild (1);
+    const auto slicesOf = [&] { return revisions.read (document.views, view)->slices; };
+    EXPECT_EQ (slicesOf(), juce::Array<juce::int64> ({ 1, 5, 4 }));
+    EXPECT_EQ (revisions.read (document.views, view), revisions.read (document.views, view)) << "read once";
+
+    view.getChildWithName (DocumentIds::slices).getChild (0).setProperty ("id", "2", &document.undo);
+    EXPECT_EQ (slicesOf(), juce::Array<juce::int64> ({ 2, 5, 4 })) << "an edit";
+
+    auto told = View::fromValueTree (view);
+    told.name = "told";
+    revisions.remember (document.views, view, told);
+    EXPECT_EQ (revisions.read (document.views, view)->name, "told") << "what it was told";
+
+    document.undo.undo();
+    EXPECT_EQ (slicesOf(), juce::Array<juce::int64> ({ 1, 5, 4 })) << "an undo";
+    EXPECT_EQ (revisions.read (document.views, view)->name, "Some");
+
+    const auto copy = document.views.createCopy();
+    EXPECT_EQ (revisions.read (copy, copy.getChild (1))->slices, juce::Array<juce::int64> ({ 1, 5, 4 })) << "another views node";
+}
