@@ -21,7 +21,11 @@ namespace vantor
     file and an atomic rename; one that fails leaves the file as it was and is tried again every
     half second until it lands or newer content replaces it, so that the last edit before a pause
     still reaches the plugins once whatever held the file lets go. Destruction waits for every
-    requested write (a failing one is given up then). */
+    requested write (a failing one is given up then).
+
+    A write asked for only if the content changed compares bytes while the file still holds
+    what its worker last found or wrote there; a file someone else changed is read back and
+    compared as trees. */
 class ExchangeFileWriter
 {
 public:
