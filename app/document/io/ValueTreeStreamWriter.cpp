@@ -2,6 +2,7 @@
 
 #include "io/ValueTreeStreamForm.h"
 
+#include <charconv>
 #include <cstring>
 
 namespace vantor
@@ -25,8 +26,10 @@ ValueTreeStreamWriter::ValueTreeStreamWriter (size_t initialCapacity)
 ValueTreeStreamWriter::ValueTreeStreamWriter (juce::MemoryBlock storage, size_t minimumCapacity)
     : buffer (std::move (storage))
 {
-    if (buffer.getSize() < juce::jmax (minimumCapacity, size_t (16)))
-        buffer.setSize (juce::jmax (minimumCapacity, size_t (16)));
+    // The old content is not kept: a storage too small is replaced rather than grown by a copy.
+    const auto capacity = juce::jmax (minimumCapacity, size_t (16));
+    if (buffer.getSize() < capacity)
+        buffer = juce::MemoryBlock (capacity);
 }
 
 juce::uint8* ValueTreeStreamWriter::extend (size_t numBytes)
@@ -128,6 +131,20 @@ void ValueTreeStreamWriter::writeValue (const juce::var& value)
     juce::MemoryOutputStream other;
     value.writeToStream (other);
     writeBytes (other.getData(), other.getDataSize());
+}
+
+void ValueTreeStreamWriter::writeDecimalText (juce::int64 number)
+{
+    char digits[24];
+    const auto end = std::to_chars (digits, digits + sizeof (digits), number).ptr;
+    const auto length = static_cast<size_t> (end - digits);
+
+    // The byte count covers the marker, the digits and their terminator.
+    writeCompressedInt (static_cast<int> (length + 2));
+    auto* out = extend (length + 2);
+    out[0] = markerString;
+    std::memcpy (out + 1, digits, length);
+    out[length + 1] = 0;
 }
 
 void ValueTreeStreamWriter::writeTypeAndProperties (const juce::ValueTree& tree)

@@ -35,6 +35,13 @@ public:
     /** One property value, as var::writeToStream writes it. */
     void writeValue (const juce::var& value);
 
+    /** A property value holding the number's decimal text: what writeValue writes for
+        juce::String (number), without making the string. */
+    void writeDecimalText (juce::int64 number);
+
+    /** A node type or a property name. */
+    void writeIdentifier (const juce::Identifier& identifier) { writeText (identifier.toString()); }
+
     /** Bytes already in the stream form, such as a whole child written by another writer. */
     void writeSerialised (const juce::MemoryBlock& bytes) { writeBytes (bytes.getData(), bytes.getSize()); }
 

@@ -174,7 +174,9 @@ void DataManager::writeSlicesFileIfChanged()
 void DataManager::writeViewsFile()
 {
     const auto views = getOrCreateChild (DocumentIds::views);
-    exchangeFiles.writeSerialised ("views", viewsExchange.serialise (views, getOrCreateChild (DocumentIds::screens), viewRevisions),
+    exchangeFiles.writeSerialised ("views",
+                                   viewsExchange.serialise (views, getOrCreateChild (DocumentIds::screens), viewRevisions,
+                                                            exchangeFiles.takeSpareBuffer()),
                                    true);
 }
 

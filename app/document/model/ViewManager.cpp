@@ -121,18 +121,33 @@ int ViewManager::findView (juce::int64 id)
 //==============================================================================
 void ViewManager::writeIds (juce::ValueTree list, const IdList& ids, juce::UndoManager* undo)
 {
-    // Only the items that differ are touched, each as its own action of the open transaction:
-    // an eye click on one slice of thousands records (and undoes) that one item.
-    const auto before = readIds (list);
-    std::unordered_map<juce::int64, int> ahead; // how often each id occurs in before[from..]
-    for (auto id : before)
-        ++ahead[id];
+    writeIds (list, readIds (list), ids, undo);
+}
 
-    int from = 0, to = 0, position = 0;
-    while (from < before.size() || to < ids.size())
+void ViewManager::writeIds (juce::ValueTree list, const IdList& before, const IdList& ids, juce::UndoManager* undo)
+{
+    // Only the items that differ are touched, each as its own action of the open transaction:
+    // an eye click on one slice of thousands records (and undoes) that one item. The equal
+    // ends of both lists are left as they are without looking them up.
+    int common = 0;
+    while (common < before.size() && common < ids.size() && before.getUnchecked (common) == ids.getUnchecked (common))
+        ++common;
+    int beforeEnd = before.size(), idsEnd = ids.size();
+    while (beforeEnd > common && idsEnd > common && before.getUnchecked (beforeEnd - 1) == ids.getUnchecked (idsEnd - 1))
     {
-        const bool wanted = to < ids.size();
-        if (from < before.size() && wanted && before.getUnchecked (from) == ids.getUnchecked (to))
+        --beforeEnd;
+        --idsEnd;
+    }
+
+    std::unordered_map<juce::int64, int> ahead; // how often each id occurs in before[from..beforeEnd)
+    for (int i = common; i < beforeEnd; ++i)
+        ++ahead[before.getUnchecked (i)];
+
+    int from = common, to = common, position = common;
+    while (from < beforeEnd || to < idsEnd)
+    {
+        const bool wanted = to < idsEnd;
+        if (from < beforeEnd && wanted && before.getUnchecked (from) == ids.getUnchecked (to))
         {
             --ahead[before.getUnchecked (from++)];
             ++to;
@@ -190,14 +205,19 @@ juce::ValueTree ViewManager::getViewTree (juce::int64 id)
 View ViewManager::getView (juce::int64 id)
 {
     auto view = getViewTree (id);
-    return view.isValid() ? View::fromValueTree (view) : View::none();
+    return view.isValid() ? readView (view) : View::none();
+}
+
+View ViewManager::readView (const juce::ValueTree& view)
+{
+    return *dataManager->getViewRevisions().read (getViews(), view);
 }
 
 View ViewManager::getActiveView()
 {
     for (const auto& view : getViewsCreatingAll())
         if (view.hasProperty (DocumentIds::active) && static_cast<bool> (view[DocumentIds::active]))
-            return View::fromValueTree (view);
+            return readView (view);
     return View::none();
 }
 
@@ -391,8 +411,15 @@ void ViewManager::setVisibleItems (juce::int64 viewId, const IdList& screens, co
 
     const auto edit = viewEdit ("Set Screen/Slice Visibility");
     auto* undo = getUndoManager();
-    writeIds (view.getOrCreateChildWithName (DocumentIds::screens, undo), screens, undo);
-    writeIds (view.getOrCreateChildWithName (DocumentIds::slices, undo), slices, undo);
+    auto content = readView (view);
+    writeIds (view.getOrCreateChildWithName (DocumentIds::screens, undo), content.screens, screens, undo);
+    writeIds (view.getOrCreateChildWithName (DocumentIds::slices, undo), content.slices, slices, undo);
+
+    // The lists read back as exactly what was written: the panels and "views.dat" that follow
+    // need not parse thousands of ids again.
+    content.screens = screens;
+    content.slices = slices;
+    dataManager->getViewRevisions().remember (getViews(), view, std::move (content));
 }
 
 void ViewManager::changeSliceVisibility (const juce::Array<SliceVisibilityChange>& changes)

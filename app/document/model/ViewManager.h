@@ -132,6 +132,10 @@ private:
     DocumentEdit viewEdit (const juce::String& transactionName);
 
     static void writeIds (juce::ValueTree list, const IdList& ids, juce::UndoManager* undo);
+    /** The same for a list known to hold `before`. */
+    static void writeIds (juce::ValueTree list, const IdList& before, const IdList& ids, juce::UndoManager* undo);
+    /** The view as View::fromValueTree reads it, parsed once per change of it. */
+    View readView (const juce::ValueTree& view);
 
     DataManager* dataManager;
     ScreenManager* screenManager;

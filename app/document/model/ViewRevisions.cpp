@@ -11,12 +11,35 @@ ViewRevisions::~ViewRevisions()
 
 juce::uint64 ViewRevisions::revisionOf (const juce::ValueTree& views, const juce::ValueTree& view)
 {
+    return entryOf (views, view).revision;
+}
+
+ViewRevisions::Entry& ViewRevisions::entryOf (const juce::ValueTree& views, const juce::ValueTree& view)
+{
     watch (views);
     if (auto* entry = find (view))
-        return entry->revision;
+        return *entry;
 
-    entries.push_back ({ view, ++lastRevision });
-    return lastRevision;
+    entries.push_back ({ view, ++lastRevision, nullptr, 0 });
+    return entries.back();
+}
+
+std::shared_ptr<const View> ViewRevisions::read (const juce::ValueTree& views, const juce::ValueTree& view)
+{
+    auto& entry = entryOf (views, view);
+    if (entry.content == nullptr || entry.contentRevision != entry.revision)
+    {
+        entry.content = std::make_shared<const View> (View::fromValueTree (view));
+        entry.contentRevision = entry.revision;
+    }
+    return entry.content;
+}
+
+void ViewRevisions::remember (const juce::ValueTree& views, const juce::ValueTree& view, View content)
+{
+    auto& entry = entryOf (views, view);
+    entry.content = std::make_shared<const View> (std::move (content));
+    entry.contentRevision = entry.revision;
 }
 
 void ViewRevisions::watch (const juce::ValueTree& views)

@@ -2,22 +2,15 @@
 
 #include "io/ValueTreeStreamWriter.h"
 #include "keys/DocumentIds.h"
+#include "model/IdLookup.h"
 #include "model/View.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace vantor
 {
 namespace
 {
-using IdSet = std::unordered_set<juce::int64>;
-
-IdSet toSet (const juce::Array<juce::int64>& ids)
-{
-    return IdSet (ids.begin(), ids.end());
-}
-
 juce::Array<ViewsExchange::ScreenIds> readScreenIds (const juce::ValueTree& screens)
 {
     juce::Array<ViewsExchange::ScreenIds> result;
@@ -52,10 +45,10 @@ juce::ValueTree makeExchangedView (const juce::ValueTree& view)
 }
 
 /** The slices the view shows, in setup order: those it lists whose screen it lists too. */
-juce::Array<juce::int64> shownSlices (const juce::ValueTree& view, const juce::Array<ViewsExchange::ScreenIds>& setup)
+juce::Array<juce::int64> shownSlices (const View& view, const juce::Array<ViewsExchange::ScreenIds>& setup)
 {
-    const auto listedScreens = toSet (View::readIds (view.getChildWithName (DocumentIds::screens)));
-    const auto listedSlices = toSet (View::readIds (view.getChildWithName (DocumentIds::slices)));
+    const IdLookup listedScreens (view.screens);
+    const IdLookup listedSlices (view.slices);
 
     juce::Array<juce::int64> shown;
     for (const auto& screen : setup)
@@ -69,20 +62,28 @@ juce::Array<juce::int64> shownSlices (const juce::ValueTree& view, const juce::A
     return shown;
 }
 
-/** One exchanged view as writeTree would write it, without building its items as trees. */
-juce::MemoryBlock serialiseView (const juce::ValueTree& view, const juce::Array<ViewsExchange::ScreenIds>& setup)
+/** One exchanged view as writeTree would write it, without building its items as trees, into
+    the storage of the part it replaces. */
+juce::MemoryBlock serialiseView (const juce::ValueTree& view, const View& content,
+                                 const juce::Array<ViewsExchange::ScreenIds>& setup, juce::MemoryBlock storage)
 {
-    const auto shown = shownSlices (view, setup);
-    ValueTreeStreamWriter writer (64 + static_cast<size_t> (shown.size()) * 24);
+    const auto shown = shownSlices (content, setup);
+    ValueTreeStreamWriter writer (std::move (storage), 64 + static_cast<size_t> (shown.size()) * 24);
     writer.writeTypeAndProperties (makeExchangedView (view));
     writer.writeCompressedInt (shown.size());
 
-    // One item node, given each id in turn, writes what as many separate items would.
-    juce::ValueTree item (DocumentIds::item);
+    // Every item is {"id" = the slice's id as text} without children: only the text differs.
+    ValueTreeStreamWriter head (16);
+    head.writeIdentifier (DocumentIds::item);
+    head.writeCompressedInt (1);
+    head.writeIdentifier (DocumentIds::id);
+    const auto itemHead = head.takeBytes();
+
     for (const auto slice : shown)
     {
-        item.setProperty (DocumentIds::id, juce::String (slice), nullptr);
-        writer.writeTree (item);
+        writer.writeSerialised (itemHead);
+        writer.writeDecimalText (slice);
+        writer.writeCompressedInt (0);
     }
     return writer.takeBytes();
 }
@@ -100,21 +101,17 @@ juce::ValueTree ViewsExchange::createTree (const juce::ValueTree& views, const j
             continue;
 
         auto exchanged = makeExchangedView (view);
-        for (const auto slice : shownSlices (view, ids))
+        for (const auto slice : shownSlices (View::fromValueTree (view), ids))
             exchanged.appendChild (makeItem (slice), nullptr);
         result.appendChild (exchanged, nullptr);
     }
     return result;
 }
 
-juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions)
+juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions,
+                                            juce::MemoryBlock storage)
 {
-    auto ids = readScreenIds (screens);
-    if (ids != setup)
-    {
-        parts.clear();
-        setup = std::move (ids);
-    }
+    followSetup (screens);
 
     // Parts of views that are gone are dropped with the list they were left in.
     std::vector<Part> current;
@@ -127,7 +124,7 @@ juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const 
         }
     parts = std::move (current);
 
-    ValueTreeStreamWriter writer (size);
+    ValueTreeStreamWriter writer (std::move (storage), size);
     writer.writeTypeAndProperties (juce::ValueTree (DocumentIds::views));
     writer.writeCompressedInt (static_cast<int> (parts.size()));
     for (const auto& part : parts)
@@ -135,16 +132,53 @@ juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const 
     return writer.takeBytes();
 }
 
+ViewsExchange::~ViewsExchange()
+{
+    watchedScreens.removeListener (this);
+}
+
+void ViewsExchange::followSetup (const juce::ValueTree& screens)
+{
+    if (watchedScreens != screens)
+    {
+        watchedScreens.removeListener (this);
+        watchedScreens = screens;
+        watchedScreens.addListener (this);
+        setupStale = true;
+    }
+    if (! setupStale)
+        return;
+
+    auto ids = readScreenIds (screens);
+    setupStale = false;
+    if (ids != setup)
+    {
+        parts.clear();
+        setup = std::move (ids);
+    }
+}
+
+void ViewsExchange::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property)
+{
+    // Only ids matter here: an outline dragged or a slice renamed leaves the setup's ids alone.
+    if (property == DocumentIds::uniqueId)
+        setupStale = true;
+}
+
 ViewsExchange::Part ViewsExchange::takePart (const juce::ValueTree& views, const juce::ValueTree& view, ViewRevisions& revisions)
 {
     const auto revision = revisions.revisionOf (views, view);
     const auto found = std::find_if (parts.begin(), parts.end(), [&view] (const Part& part) { return part.view == view; });
-    if (found != parts.end() && found->revision == revision)
+    if (found == parts.end())
+        return { view, revision, serialiseView (view, *revisions.read (views, view), setup, {}) };
+
+    auto part = std::move (*found);
+    parts.erase (found);
+    if (part.revision != revision)
     {
-        auto kept = std::move (*found);
-        parts.erase (found);
-        return kept;
+        part.bytes = serialiseView (view, *revisions.read (views, view), setup, std::move (part.bytes));
+        part.revision = revision;
     }
-    return { view, revision, serialiseView (view, setup) };
+    return part;
 }
 } // namespace vantor

@@ -13,14 +13,20 @@ namespace vantor
     and remade only when the view or the setup's ids changed: an eye click in one view of ten
     thousands of slices each serialises that view alone. The bytes are exactly those of the whole
     tree written at once. Message thread only. */
-class ViewsExchange
+class ViewsExchange : private juce::ValueTree::Listener
 {
 public:
+    ViewsExchange() = default;
+    ~ViewsExchange() override;
+
     /** The whole tree, built anew. */
     static juce::ValueTree createTree (const juce::ValueTree& views, const juce::ValueTree& screens);
 
-    /** The tree's bytes, with the parts of the views that did not change taken from the last call. */
-    juce::MemoryBlock serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions);
+    /** The tree's bytes, with the parts of the views that did not change taken from the last
+        call, written into `storage` (a buffer of an earlier write, whose pages are mapped
+        already). */
+    juce::MemoryBlock serialise (const juce::ValueTree& views, const juce::ValueTree& screens, ViewRevisions& revisions,
+                                 juce::MemoryBlock storage = {});
 
     /** A screen's id and its slices' ids in order: all the exchange needs of a screen record
         (every child of a screen reads as one of its slices). */
@@ -43,6 +49,18 @@ private:
     /** The view's part, out of `parts` when it is still current, else made anew. */
     Part takePart (const juce::ValueTree& views, const juce::ValueTree& view, ViewRevisions& revisions);
 
+    /** Reads the setup's ids again when the screens node is another one or changed in a way that
+        can touch them since the last read; a changed setup drops every part. */
+    void followSetup (const juce::ValueTree& screens);
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override;
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { setupStale = true; }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { setupStale = true; }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { setupStale = true; }
+    void valueTreeRedirected (juce::ValueTree&) override { setupStale = true; }
+
+    juce::ValueTree watchedScreens;
+    bool setupStale = true;
     juce::Array<ScreenIds> setup;
     std::vector<Part> parts;
 };

@@ -5,6 +5,7 @@
 #include "io/ValueTreeStreamWriter.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace vantor
@@ -18,21 +19,14 @@ juce::MemoryBlock serialise (const juce::ValueTree& tree)
     return writer.takeBytes();
 }
 
-/** Whether the file already holds a tree equivalent to the new one (values of different types
-    compare by their text, so a document read back from XML matches the one it was saved
-    from). A file that is missing, unreadable or damaged holds nothing. */
-bool holdsEquivalentTree (const juce::File& file, const juce::MemoryBlock& newBytes, juce::ValueTree newTree)
+/** The file's bytes; nothing when it is missing, larger than any tree we read or unreadable. */
+std::optional<juce::MemoryBlock> loadCandidate (const juce::File& file)
 {
     juce::MemoryBlock existing;
     if (! file.existsAsFile() || file.getSize() > BoundedValueTreeReader::defaultMaxFileSize
         || ! file.loadFileAsData (existing))
-        return false;
-    if (existing == newBytes)
-        return true;
-
-    if (! newTree.isValid())
-        newTree = BoundedValueTreeReader::read (newBytes.getData(), newBytes.getSize());
-    return BoundedValueTreeReader::read (existing.getData(), existing.getSize()).isEquivalentTo (newTree);
+        return std::nullopt;
+    return existing;
 }
 } // namespace
 
@@ -100,7 +94,7 @@ void ExchangeFileWriter::runChannel (Channel& channel, const juce::File& file)
         channel.busy = true;
         guard.unlock();
 
-        const bool written = perform (job, file);
+        const bool written = perform (job, file, channel.memory);
 
         guard.lock();
         if (! written && ! channel.pending.has_value())
@@ -153,16 +147,63 @@ juce::MemoryBlock ExchangeFileWriter::takeSpareBuffer()
     return std::exchange (spare, juce::MemoryBlock());
 }
 
-bool ExchangeFileWriter::perform (Job& job, const juce::File& file)
+bool ExchangeFileWriter::holdsEquivalentContent (const juce::File& file, Job& job, FileMemory& memory)
+{
+    auto existing = loadCandidate (file);
+    if (! existing.has_value())
+    {
+        memory = {};
+        return false;
+    }
+    if (*existing == job.bytes)
+    {
+        if (! memory.known || *existing != memory.onDisk)
+            memory = { true, std::move (*existing), {} };
+        return true;
+    }
+
+    // While the file holds what this writer last found or put there, its content is known: new
+    // bytes equal to those already judged equivalent are, and any other bytes differ (a tree
+    // serialises to the same bytes every time). Parsing both sides costs far more than the
+    // write it might save.
+    if (memory.known && *existing == memory.onDisk)
+        return job.bytes == memory.sameContent;
+
+    // Someone else's file, or the first look at it: values of different types compare by their
+    // text, so a document read back from XML matches the one it was saved from. A damaged file
+    // holds nothing.
+    auto newTree = job.tree.isValid() ? job.tree : BoundedValueTreeReader::read (job.bytes.getData(), job.bytes.getSize());
+    const bool equivalent = BoundedValueTreeReader::read (existing->getData(), existing->getSize()).isEquivalentTo (newTree);
+    memory.known = true;
+    memory.onDisk = std::move (*existing);
+    memory.sameContent = equivalent ? job.bytes : juce::MemoryBlock();
+    return equivalent;
+}
+
+bool ExchangeFileWriter::perform (Job& job, const juce::File& file, FileMemory& memory)
 {
     if (! job.serialised)
     {
         job.bytes = serialise (job.tree);
         job.serialised = true;
     }
-    if (job.onlyIfChanged && holdsEquivalentTree (file, job.bytes, job.tree))
-        return true;
+    if (! job.onlyIfChanged)
+        return writeBytes (job, file);
 
+    if (holdsEquivalentContent (file, job, memory))
+        return true;
+    if (! writeBytes (job, file))
+        return false;
+
+    // The written bytes are remembered instead of handed back; the ones they replace go back.
+    memory.known = true;
+    std::swap (memory.onDisk, job.bytes);
+    memory.sameContent = juce::MemoryBlock();
+    return true;
+}
+
+bool ExchangeFileWriter::writeBytes (const Job& job, const juce::File& file)
+{
     file.getParentDirectory().createDirectory();
     return AtomicFileWriter::replaceWithData (file, job.bytes.getData(), job.bytes.getSize());
 }

@@ -21,7 +21,11 @@ namespace vantor
     file and an atomic rename; one that fails leaves the file as it was and is tried again every
     half second until it lands or newer content replaces it, so that the last edit before a pause
     still reaches the plugins once whatever held the file lets go. Destruction waits for every
-    requested write (a failing one is given up then). */
+    requested write (a failing one is given up then).
+
+    A write asked for only if the content changed compares bytes while the file still holds
+    what its worker last found or wrote there; a file someone else changed is read back and
+    compared as trees. */
 class ExchangeFileWriter
 {
 public:
@@ -57,8 +61,18 @@ private:
         bool onlyIfChanged = false;
     };
 
+    /** What the worker knows of its file: the bytes it found there or put there last, and the
+        newest bytes it was asked for that it found equivalent to those. Worker thread only. */
+    struct FileMemory
+    {
+        bool known = false;
+        juce::MemoryBlock onDisk;
+        juce::MemoryBlock sameContent;
+    };
+
     struct Channel
     {
+        FileMemory memory;
         std::optional<Job> pending;
         std::optional<Job> failed; // tried again after a pause unless newer content comes first
         bool busy = false;
@@ -69,7 +83,9 @@ private:
     void runChannel (Channel& channel, const juce::File& file);
     bool isIdle() const;
     bool waitForWork (std::unique_lock<std::mutex>& guard, Channel& channel);
-    static bool perform (Job& job, const juce::File& file);
+    static bool perform (Job& job, const juce::File& file, FileMemory& memory);
+    static bool holdsEquivalentContent (const juce::File& file, Job& job, FileMemory& memory);
+    static bool writeBytes (const Job& job, const juce::File& file);
 
     const juce::File folder;
     mutable std::mutex lock;

@@ -148,7 +148,7 @@ void PixelMapItem::draw (juce::Graphics& g, float hue, juce::Point<int> cellSize
 
     g.setColour (juce::Colours::white);
     g.saveState();
-    g.reduceClipRegion (outline);
+    clipToOutline (g);
     g.addTransform (juce::AffineTransform::rotation (orientation, centre.x, centre.y));
 
     drawChecker (g, frame, hue, cellSize);
@@ -236,10 +236,23 @@ void PixelMapItem::drawLabels (juce::Graphics& g, const Frame& frame, int offset
                juce::Colours::white, juce::Colours::black);
 }
 
+void PixelMapItem::clipToOutline (juce::Graphics& g) const
+{
+    // A path clip is worked out over the whole clip it narrows: on a large map that is a table
+    // of every line of the map, per slice. Narrowed to the pixels the outline touches first, it
+    // is the slice's size, and it covers exactly the same pixels as before.
+    const auto bounds = outline.getBounds();
+    if (std::isfinite (bounds.getX()) && std::isfinite (bounds.getY()) && std::isfinite (bounds.getRight())
+        && std::isfinite (bounds.getBottom()) && juce::jmax (std::abs (bounds.getX()), std::abs (bounds.getY()),
+                                                             std::abs (bounds.getRight()), std::abs (bounds.getBottom())) < largestCoordinate)
+        g.reduceClipRegion (bounds.getSmallestIntegerContainer().expanded (1));
+    g.reduceClipRegion (outline);
+}
+
 void PixelMapItem::drawBorder (juce::Graphics& g) const
 {
     g.saveState();
-    g.reduceClipRegion (outline);
+    clipToOutline (g);
     g.strokePath (outline, juce::PathStrokeType (2.0f));
 
     // Half of the stroke lies outside the clip, so a one-pixel line shows inside the outline;

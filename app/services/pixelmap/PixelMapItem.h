@@ -45,5 +45,6 @@ private:
     int drawLogo (juce::Graphics& g, const Frame& frame, int logoMin, int logoMax, const juce::Image& logo) const;
     void drawLabels (juce::Graphics& g, const Frame& frame, int offset) const;
     void drawBorder (juce::Graphics& g) const;
+    void clipToOutline (juce::Graphics& g) const;
 };
 } // namespace vantor

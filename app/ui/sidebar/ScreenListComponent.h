@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/IdLookup.h"
 #include "setup/Slice.h"
 #include "sidebar/ListComponent.h"
 #include "sidebar/ListItems.h"
@@ -21,7 +22,7 @@ class ScreenListComponent : public juce::Component, private juce::ComponentMovem
 {
 public:
     using IdList = juce::Array<juce::int64>;
-    using IdSet = std::unordered_set<juce::int64>;
+    using IdSet = IdLookup;
 
     ScreenListComponent();
     ~ScreenListComponent() override;

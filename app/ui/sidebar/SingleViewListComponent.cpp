@@ -116,9 +116,9 @@ void SingleViewListComponent::update (const View& view, std::shared_ptr<const ju
     for (const auto& screen : screens)
         screenIds.add (screen.uniqueId);
 
-    const auto viewScreens = toSet (view.screens);
-    const auto viewFolded = toSet (view.folded);
-    const auto viewSlices = toSet (view.slices);
+    const IdLookup viewScreens (view.screens);
+    const IdLookup viewFolded (view.folded);
+    const IdLookup viewSlices (view.slices);
     const auto entries = screenItems.sync (screenIds);
 
     for (int i = 0; i < entries.size(); ++i)

@@ -328,6 +328,7 @@ TEST_P (VisibleItemsEdit, TouchesOnlyTheItemsThatDifferAndUndoRestoresThem)
 
     views.setVisibleItems (view, { 1, 2 }, GetParam().after);
     EXPECT_EQ (ids (views.getView (view).slices), ids (GetParam().after));
+    EXPECT_EQ (ids (View::fromValueTree (views.getViewTree (view)).slices), ids (GetParam().after)) << "the tree itself";
     EXPECT_EQ (undo().getNumActionsInCurrentTransaction(), GetParam().actions);
 
     undo().undo();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 using namespace vantor;
 
@@ -93,6 +94,19 @@ TEST (ViewsExchange, SerialisedPartsAreTheWholeTreesBytesAfterEveryKindOfChange)
         { "a screen added", [] (Document& d) { d.screens.appendChild (makeScreen (30, { 6 }), nullptr); } },
         { "a slice's id changed", [] (Document& d) { d.screens.getChild (0).getChild (0).setProperty ("uniqueId", 6, nullptr); } },
         { "screens reordered", [] (Document& d) { d.screens.moveChild (0, 2, nullptr); } },
+        { "ids of every sign and length", [] (Document& d)
+          {
+              const juce::int64 ids[] = { -1, std::numeric_limits<juce::int64>::min(), std::numeric_limits<juce::int64>::max(), 0, 1234567890123 };
+              auto screen = makeScreen (40, {});
+              auto view = d.views.getChild (0);
+              view.getChildWithName (DocumentIds::screens).appendChild (juce::ValueTree ("item", { { "id", "40" } }), nullptr);
+              for (const auto id : ids)
+              {
+                  screen.appendChild (juce::ValueTree ("slice", { { "uniqueId", id } }), nullptr);
+                  view.getChildWithName (DocumentIds::slices).appendChild (juce::ValueTree ("item", { { "id", juce::String (id) } }), nullptr);
+              }
+              d.screens.appendChild (screen, nullptr);
+          } },
         { "another views node", [] (Document& d) { d.views = d.views.createCopy(); } },
         { "edited after that", [] (Document& d) { d.views.getChild (0).setProperty (DocumentIds::name, "Later", nullptr); } },
         { "every view removed", [] (Document& d) { d.views.removeAllChildren (nullptr); } },
@@ -107,6 +121,12 @@ TEST (ViewsExchange, SerialisedPartsAreTheWholeTreesBytesAfterEveryKindOfChange)
         const auto expected = bytesOf (ViewsExchange::createTree (document.views, document.screens));
         EXPECT_EQ (exchange.serialise (document.views, document.screens, revisions), expected) << edit.name;
         EXPECT_EQ (exchange.serialise (document.views, document.screens, revisions), expected) << edit.name << ", again";
+
+        // Into the storage of an earlier write, whatever it still holds.
+        juce::MemoryBlock used (expected.getSize() / 2 + 1);
+        used.fillWith (0xAB);
+        EXPECT_EQ (exchange.serialise (document.views, document.screens, revisions, std::move (used)), expected)
+            << edit.name << ", into used storage";
     }
 }
 
@@ -133,4 +153,29 @@ TEST (ViewRevisions, ChangeWithTheirViewOnlyAndAreNeverHandedOutTwice)
     document.views.removeChild (second, nullptr);
     document.views.appendChild (second, nullptr);
     EXPECT_NE (revisions.revisionOf (document.views, second), secondBefore) << "a view put back counts anew";
+}
+
+TEST (ViewRevisions, KeepWhatTheyReadOrWereToldUntilTheViewChanges)
+{
+    Document document;
+    ViewRevisions revisions;
+    const auto view = document.views.getChild (1);
+    const auto slicesOf = [&] { return revisions.read (document.views, view)->slices; };
+    EXPECT_EQ (slicesOf(), juce::Array<juce::int64> ({ 1, 5, 4 }));
+    EXPECT_EQ (revisions.read (document.views, view), revisions.read (document.views, view)) << "read once";
+
+    view.getChildWithName (DocumentIds::slices).getChild (0).setProperty ("id", "2", &document.undo);
+    EXPECT_EQ (slicesOf(), juce::Array<juce::int64> ({ 2, 5, 4 })) << "an edit";
+
+    auto told = View::fromValueTree (view);
+    told.name = "told";
+    revisions.remember (document.views, view, told);
+    EXPECT_EQ (revisions.read (document.views, view)->name, "told") << "what it was told";
+
+    document.undo.undo();
+    EXPECT_EQ (slicesOf(), juce::Array<juce::int64> ({ 1, 5, 4 })) << "an undo";
+    EXPECT_EQ (revisions.read (document.views, view)->name, "Some");
+
+    const auto copy = document.views.createCopy();
+    EXPECT_EQ (revisions.read (copy, copy.getChild (1))->slices, juce::Array<juce::int64> ({ 1, 5, 4 })) << "another views node";
 }

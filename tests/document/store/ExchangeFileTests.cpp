@@ -432,3 +432,58 @@ TEST_F (ExchangeFileWriting, AWrittenBufferIsHandedBackOnceForReuse)
     numbered (1).writeToStream (expected);
     EXPECT_EQ (reuse.takeBytes(), expected.getMemoryBlock());
 }
+
+TEST_F (ExchangeFileWriting, OnlyIfChangedComparesContentWhateverLastTouchedTheFile)
+{
+    // "typed" and "text" are one content in two byte forms, "other" is another content.
+    const juce::ValueTree typed ("views", { { "n", 5 } });
+    const juce::ValueTree text ("views", { { "n", "5" } });
+    const juce::ValueTree other ("views", { { "n", 6 } });
+    const auto bytesOf = [] (const juce::ValueTree& tree)
+    {
+        ValueTreeStreamWriter writer;
+        writer.writeTree (tree);
+        return writer.takeBytes();
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::ValueTree> ours;     // written in turn, each waited for
+        std::optional<juce::ValueTree> theirs; // then put there by someone else
+        std::vector<juce::ValueTree> asked;    // then asked for in turn
+        juce::ValueTree expected;              // the bytes the file holds at the end
+    };
+    const std::vector<Case> cases {
+        { "our own content again", { typed }, std::nullopt, { typed }, typed },
+        { "back and forth between ours", { typed, other }, std::nullopt, { typed, other, typed }, typed },
+        { "their equivalent file is kept, also when asked twice", { typed }, text, { typed, typed }, text },
+        { "their different file is replaced", { typed }, other, { typed }, typed },
+        { "their copy of our earlier bytes is replaced", { typed, other }, typed, { other }, other },
+        { "new content after a kept file is written", { typed }, text, { typed, other }, other },
+        { "and so is the return to the kept content", { typed }, text, { typed, other, typed }, typed },
+    };
+
+    for (const auto& c : cases)
+    {
+        ExchangeFileWriter writer (folder().getChildFile (c.what));
+        const auto write = [&writer, &bytesOf] (const juce::ValueTree& tree)
+        {
+            writer.writeSerialised ("views", bytesOf (tree), true);
+            writer.waitUntilIdle();
+        };
+        for (const auto& tree : c.ours)
+            write (tree);
+        if (c.theirs.has_value())
+        {
+            const auto bytes = bytesOf (*c.theirs);
+            ASSERT_TRUE (writer.getFile ("views").replaceWithData (bytes.getData(), bytes.getSize()));
+        }
+        for (const auto& tree : c.asked)
+            write (tree);
+
+        juce::MemoryBlock held;
+        ASSERT_TRUE (writer.getFile ("views").loadFileAsData (held)) << c.what;
+        EXPECT_EQ (held, bytesOf (c.expected)) << c.what;
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace vantor
+{
+/** A fixed set of ids to look up: one open-addressed table made from a list of thousands of ids
+    without the allocation per element a standard hash set pays, each look-up a probe or two. */
+class IdLookup
+{
+public:
+    IdLookup() = default;
+    explicit IdLookup (const juce::Array<juce::int64>& ids);
+
+    bool contains (juce::int64 id) const;
+
+    /** 1 when the id is in the set, else 0 (as for a standard set). */
+    size_t count (juce::int64 id) const { return contains (id) ? 1 : 0; }
+
+private:
+    size_t slotOf (juce::int64 id) const noexcept;
+
+    // An empty slot holds `vacant`; the id that equals it is noted apart.
+    static constexpr juce::int64 vacant = 0;
+    std::vector<juce::int64> slots;
+    size_t mask = 0;
+    bool holdsVacant = false;
+};
+} // namespace vantor
