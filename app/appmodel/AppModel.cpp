@@ -107,10 +107,10 @@ AppModel::AppModel (AppEnvironment environment)
 
 AppModel::~AppModel()
 {
-    // A read under way is stopped and waited for: its callbacks name this model. Its dialog
-    // must not outlive the windows either.
-    importThread.reset();
+    // The dialog goes with the windows. A read under way is stopped and waited for: its
+    // callbacks name this model.
     hideImportProgress();
+    importThread.reset();
     // The panels and parts go before the store; nothing may call back into them meanwhile.
     outputSetupWatcher.onChange = nullptr;
     dataManager.onSavedStateChanged = nullptr;
@@ -223,21 +223,30 @@ void AppModel::startImportThread (const ImportRequest& request, const juce::File
     importFile = setupFile;
     importThread = std::make_unique<OutputSetupImportThread> (
         setupFile,
-        [this] (float fraction) { ui->updateProgress ("Reading the output setup ...", fraction); },
+        [this] (float fraction) { showImportProgress (fraction); },
         [this] (OutputSetupContent content) { importThreadFinished (std::move (content)); });
+}
 
-    if (std::exchange (showingImportProgress, true))
+void AppModel::showImportProgress (float fraction)
+{
+    // The read's reports arrive only once the message loop runs, so at start-up the dialog
+    // comes over the finished main window. A read already abandoned shows nothing more.
+    if (! importRequest.has_value())
         return;
-    ui->showProgress ([weakThis = juce::WeakReference<AppModel> (this)] (int end)
+
+    if (! std::exchange (showingImportProgress, true))
     {
-        constexpr int cancelledByUser = 0;
-        if (auto* model = weakThis.get(); model != nullptr && end == cancelledByUser)
+        ui->showProgress ([weakThis = juce::WeakReference<AppModel> (this)] (int end)
         {
-            model->showingImportProgress = false;
-            model->cancelImport();
-        }
-    });
-    ui->updateProgress ("Reading the output setup ...", 0.0f);
+            constexpr int cancelledByUser = 0;
+            if (auto* model = weakThis.get(); model != nullptr && end == cancelledByUser)
+            {
+                model->showingImportProgress = false;
+                model->cancelImport();
+            }
+        });
+    }
+    ui->updateProgress ("Reading the output setup ...", fraction);
 }
 
 void AppModel::importThreadFinished (OutputSetupContent content)

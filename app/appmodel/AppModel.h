@@ -141,6 +141,7 @@ private:
     void requestImport (const ImportRequest& request);
     juce::File getSetupFileFor (const ImportRequest& request);
     void startImportThread (const ImportRequest& request, const juce::File& setupFile);
+    void showImportProgress (float fraction);
     void importThreadFinished (OutputSetupContent content);
     void cancelImport();
     void hideImportProgress();

@@ -639,7 +639,7 @@ protected:
         takeLog();
         model->relinkOutputSetup();
         ASSERT_TRUE (model->isImporting());
-        ASSERT_TRUE (ui->progressShown);
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ui->progressShown; }, 60000));
     }
 };
 } // namespace
@@ -649,11 +649,13 @@ TEST_F (LargeSetupTest, StartUpReadsItUnderTheProgressDialogAndTakesItWhenRead)
     const auto preset = useLargePreset();
     start();
 
-    // The document is in use, without screens, while the setup is read.
+    // The document is in use, without screens, while the setup is read; the dialog comes
+    // with the read's first report.
     EXPECT_TRUE (model->isImporting());
-    EXPECT_TRUE (ui->progressShown);
+    EXPECT_FALSE (ui->progressShown);
     EXPECT_EQ (documentSliceCount(), 0);
     EXPECT_TRUE (takeLog().endsWith (initialised));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! ui->progress.isEmpty(); }, 60000));
 
     ASSERT_TRUE (waitForImport());
     EXPECT_FALSE (ui->progressShown);
