@@ -133,6 +133,9 @@ namespace
         }
     };
 
+    // The title of the progress dialog, centred on the screen.
+    const juce::Point<int> progressTitle { 960, 345 };
+
     // Just over the size read in the background, so the test stays quick.
     constexpr int largeSetupSlices = 3500;
 
@@ -182,7 +185,9 @@ namespace
     INSTANTIATE_TEST_SUITE_P (Program, BusyQuitTest,
                               testing::Values (BusyQuit { "CtrlQ", [] (XDesktop&, RunningProgram&)
                                                           {
-                                                              // The dialog is in front and has the keys.
+                                                              // A click on the dialog's title gives it the keys
+                                                              // (the display has no window manager to do so).
+                                                              XdoTool::click (progressTitle);
                                                               XdoTool::key ("ctrl+q");
                                                           } },
                                                BusyQuit { "CloseButton", [] (XDesktop& desktop, RunningProgram& program)
