@@ -47,10 +47,10 @@ void VantorApplication::initialise (const juce::String&)
 
 void VantorApplication::shutdown()
 {
-    // Closed at once: what follows (a setup still being parsed must end its parse first) is
-    // nothing the user should wait in front of.
+    // Its native window goes at once: what follows (a setup still being parsed must end its
+    // parse first) is nothing the user should wait in front of.
     if (mainWindow != nullptr)
-        mainWindow->setVisible (false);
+        mainWindow->removeFromDesktop();
     mainWindow.reset();
    #if JUCE_WINDOWS
     vBlankFallback.reset();
