@@ -9,6 +9,7 @@
 
 #include "BareSetupImport.h"
 #include "EmbeddedPluginArchive.h"
+#include "GeneratedSetup.h"
 #include "MedianTimes.h"
 #include "TemporaryHome.h"
 #include "installer/PluginInstaller.h"
@@ -26,59 +27,6 @@ constexpr int numScreens = 4;
 constexpr int slicesPerScreen = 500;
 constexpr double targetRatio = 1.5;
 
-void writeRectangle (juce::MemoryOutputStream& out, const char* tag, float x, float y, float size)
-{
-    out << "            <" << tag << " orientation=\"0\">\n"
-        << "              <v x=\"" << x << "\" y=\"" << y << "\"/><v x=\"" << (x + size) << "\" y=\"" << y << "\"/>\n"
-        << "              <v x=\"" << (x + size) << "\" y=\"" << (y + size) << "\"/><v x=\"" << x << "\" y=\"" << (y + size) << "\"/>\n"
-        << "            </" << tag << ">\n";
-}
-
-/** Slices on a 16-pixel grid, every other one with a 12-point bezier mask. */
-void writeSlice (juce::MemoryOutputStream& out, int screen, int index)
-{
-    const auto x = (float) ((index % 25) * 16);
-    const auto y = (float) ((index / 25) * 16 + screen * 340);
-    out << "          <Slice uniqueId=\"" << (juce::int64 (screen + 1) * 1000003 + index) << "\">\n"
-           "            <Params name=\"Common\">\n"
-           "              <Param name=\"Name\" T=\"STRING\" default=\"Layer\" value=\"Slice " << (index + 1) << "\"/>\n"
-           "              <Param name=\"Enabled\" T=\"BOOL\" default=\"1\" value=\"1\"/>\n"
-           "            </Params>\n";
-    writeRectangle (out, "InputRect", x, y, 15.0f);
-    writeRectangle (out, "OutputRect", x * 2, y * 2, 30.0f);
-    if (index % 2 == 0)
-    {
-        out << "            <SliceMask name=\"Mask\"><ShapeObject name=\"Shape\"><Params name=\"ShapeParams\">"
-               "<ParamChoice name=\"Point Mode\" value=\"PM_BEZIER\" storeChoices=\"0\"/></Params>"
-               "<Shape><Contour closed=\"1\"><points>\n";
-        for (int i = 0; i < 12; ++i)
-        {
-            const auto angle = juce::MathConstants<double>::twoPi * i / 12;
-            out << "              <v x=\"" << juce::String (x + 7.5 + 7.5 * std::cos (angle), 3)
-                << "\" y=\"" << juce::String (y + 7.5 + 7.5 * std::sin (angle), 3) << "\"/>\n";
-        }
-        out << "            </points><segments/></Contour></Shape></ShapeObject></SliceMask>\n";
-    }
-    out << "          </Slice>\n";
-}
-
-juce::String makeSetupText()
-{
-    juce::MemoryOutputStream out;
-    out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<XmlState name=\"Big Show\">\n"
-           "  <ScreenSetup name=\"ScreenSetup\">\n"
-           "    <CurrentCompositionTextureSize width=\"1920\" height=\"1080\"/>\n    <screens>\n";
-    for (int screen = 0; screen < numScreens; ++screen)
-    {
-        out << "      <Screen name=\"Screen " << (screen + 1) << "\" uniqueId=\"" << (screen + 1) << "\">\n        <layers>\n";
-        for (int index = 0; index < slicesPerScreen; ++index)
-            writeSlice (out, screen, index);
-        out << "        </layers>\n      </Screen>\n";
-    }
-    out << "    </screens>\n  </ScreenSetup>\n</XmlState>\n";
-    return out.toUTF8();
-}
-
 /** A private HOME with Arena 7 using the big setup, the plugins installed once. */
 struct Stage
 {
@@ -87,7 +35,7 @@ struct Stage
         const auto arena = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory).getChildFile ("Resolume Arena");
         setupFile = arena.getChildFile ("Presets/Advanced Output/Big Show.xml");
         setupFile.getParentDirectory().createDirectory();
-        setupFile.replaceWithText (makeSetupText());
+        setupFile.replaceWithText (GeneratedSetup::makeText (numScreens, slicesPerScreen));
         const auto preferences = arena.getChildFile ("Preferences/AdvancedOutput.xml");
         preferences.getParentDirectory().createDirectory();
         preferences.replaceWithText ("<XmlState name=\"AdvancedOutput\" presetFile=\"Big Show\"/>");

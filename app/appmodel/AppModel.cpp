@@ -54,8 +54,9 @@ juce::String describeEmptyingLoss (const juce::ValueTree& screensNode, const juc
     return loss;
 }
 
-/** Puts the setup's screens into the document and records where they came from. */
-void appendSetup (juce::ValueTree screensNode, const OutputSetupContent& content, const juce::File& setupFile)
+/** Puts the setup's screens into the document and records where they came from; hands over the
+    screens as the document now reads. */
+juce::Array<Screen> appendSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
 {
     for (const auto& screen : content.screenTrees)
         screensNode.appendChild (screen, nullptr);
@@ -63,6 +64,7 @@ void appendSetup (juce::ValueTree screensNode, const OutputSetupContent& content
     screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
     screensNode.setProperty (DocumentIds::x, content.compositionSize.x, nullptr);
     screensNode.setProperty (DocumentIds::y, content.compositionSize.y, nullptr);
+    return std::move (content.storedScreens);
 }
 
 /** The Arena version whose setup a document stored at `storedPath` follows. */
@@ -172,7 +174,10 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
     if (setupFile.getSize() > backgroundImportBytes)
         requestImport (request);
     else
-        appendSetup (screensNode, OutputSetupContent::read (setupFile), setupFile);
+    {
+        auto content = OutputSetupContent::read (setupFile);
+        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+    }
     return setupFile;
 }
 
@@ -208,7 +213,10 @@ void AppModel::requestImport (const ImportRequest& request)
     if (setupFile.getSize() > backgroundImportBytes)
         startImportThread (request, setupFile);
     else
-        takeSetup (request, setupFile, OutputSetupContent::read (setupFile));
+    {
+        auto content = OutputSetupContent::read (setupFile);
+        takeSetup (request, setupFile, content);
+    }
 }
 
 juce::File AppModel::getSetupFileFor (const ImportRequest& request)
@@ -276,14 +284,14 @@ void AppModel::cancelImport()
         importThread->cancel();
 }
 
-void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupFile, const OutputSetupContent& content)
+void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupFile, OutputSetupContent& content)
 {
     // Before anything the import may ask.
     hideImportProgress();
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     if (request.intoEmptyDocument && screensNode.getNumChildren() == 0)
     {
-        appendSetup (screensNode, content, setupFile);
+        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
         useDocument();
         return;
     }
@@ -339,11 +347,11 @@ void AppModel::askBeforeEmptying (const juce::File& setupFile)
                      });
 }
 
-void AppModel::replaceScreens (juce::ValueTree screensNode, const OutputSetupContent& content, const juce::File& setupFile)
+void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
 {
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
-    appendSetup (screensNode, content, setupFile);
+    screens.adoptScreens (appendSetup (screensNode, content, setupFile));
 
     std::unordered_set<juce::int64> sliceIds;
     for (const auto& screen : content.screens)

@@ -145,10 +145,10 @@ private:
     void importThreadFinished (OutputSetupContent content);
     void cancelImport();
     void hideImportProgress();
-    void takeSetup (const ImportRequest& request, const juce::File& setupFile, const OutputSetupContent& content);
+    void takeSetup (const ImportRequest& request, const juce::File& setupFile, OutputSetupContent& content);
     // Relink of a setup without screens: empties the show only when the user says so.
     void askBeforeEmptying (const juce::File& setupFile);
-    void replaceScreens (juce::ValueTree screensNode, const OutputSetupContent& content, const juce::File& setupFile);
+    void replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
     void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
     void removeStaleTemporaryFiles();
     void installPlugins (const AppEnvironment& environment);

@@ -4,8 +4,11 @@
 #include "keys/DocumentIds.h"
 #include "AppModel.h"
 #include "io/BoundedValueTreeReader.h"
+#include "io/XmlFileReader.h"
+#include "setup/OutputSetupReader.h"
 #include "store/FileLess.h"
 
+#include "ExactForm.h"
 #include "GeneratedSetup.h"
 #include "MessageLoop.h"
 #include "RecordingPanel.h"
@@ -190,6 +193,23 @@ TEST_F (AppModelTest, StartUpImportsTheSetupAndWritesEveryFile)
     ASSERT_NE (project, nullptr);
     EXPECT_NE (project->getChildByName ("screens"), nullptr);
     EXPECT_TRUE (log.contains ("a.saved(NewVantorDocument,1)"));
+}
+
+TEST_F (AppModelTest, ImportedScreensAreWrittenAndReadAsTheDocumentHoldsThem)
+{
+    start();
+    const auto setup = XmlFileReader::parseFile (presetFile ("Small Show"));
+    const auto setupScreens = readOutputSetupScreens (setup.get());
+    const auto node = model->dataManager.getOrCreateChild (DocumentIds::screens);
+    const auto read = model->screens.getScreens();
+
+    ASSERT_EQ (node.getNumChildren(), setupScreens.size());
+    ASSERT_EQ (read.size(), setupScreens.size());
+    for (int i = 0; i < setupScreens.size(); ++i)
+    {
+        EXPECT_TRUE (node.getChild (i).isEquivalentTo (setupScreens.getReference (i).toValueTree())) << i;
+        EXPECT_EQ (test::exactForm (read.getReference (i)), test::exactForm (Screen::fromValueTree (node.getChild (i)))) << i;
+    }
 }
 
 TEST_F (AppModelTest, ChangedSetupIsImportedWithinTheWatchersPoll)

@@ -10,7 +10,7 @@ namespace
 {
 // A mantissa of at most 15 digits is exact in a double, and so is every power of ten up to 1e15:
 // their quotient is then correctly rounded, as strtod's result is.
-constexpr int maxDigits = 15;
+constexpr int maxDigits = PathTextReader::maxDigits;
 #if JUCE_WINDOWS
 constexpr bool runtimeReadsMinusAloneAsMinusZero = true;
 #else
@@ -53,13 +53,7 @@ bool readNumber (const char*& text, float& value) noexcept
     if (digits + decimals > maxDigits || ! endsToken (*p))
         return false;
 
-    // Rounding to nearest is symmetric, so the sign can follow the division. JUCE drops the
-    // leading zeros of the integer part before strtod, and glibc's strtod reads the "-" left of
-    // "-0" as +0 (toString writes "-0" for small negative values), while "-0.0" reaches it as
-    // "-.0", -0. The Windows C runtime keeps the sign of both.
-    const double magnitude = static_cast<double> (mantissa) / powersOfTen[decimals];
-    const bool readsAsPlusZero = ! runtimeReadsMinusAloneAsMinusZero && mantissa == 0 && decimals == 0;
-    value = static_cast<float> (negative && ! readsAsPlusZero ? -magnitude : magnitude);
+    value = PathTextReader::decimalValue (negative, mantissa, decimals);
     text = p;
     return true;
 }
@@ -105,6 +99,17 @@ juce::Path PathTextReader::read (const juce::String& text)
         path.restoreFromString (TextNumbers::withBoundedExponents (text));
     }
     return path;
+}
+
+float PathTextReader::decimalValue (bool negative, std::uint64_t digits, int decimals) noexcept
+{
+    // Rounding to nearest is symmetric, so the sign can follow the division. JUCE drops the
+    // leading zeros of the integer part before strtod, and glibc's strtod reads the "-" left of
+    // "-0" as +0 (toString writes "-0" for small negative values), while "-0.0" reaches it as
+    // "-.0", -0. The Windows C runtime keeps the sign of both.
+    const double magnitude = static_cast<double> (digits) / powersOfTen[decimals];
+    const bool readsAsPlusZero = ! runtimeReadsMinusAloneAsMinusZero && digits == 0 && decimals == 0;
+    return static_cast<float> (negative && ! readsAsPlusZero ? -magnitude : magnitude);
 }
 
 bool PathTextReader::readCanonical (const char* text, juce::Path& path)

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
+
 namespace vantor
 {
 /** Reads a juce::Path from its text form, giving exactly the path juce::Path::restoreFromString
@@ -26,5 +28,12 @@ public:
     /** Reads text in toString's form into an empty path; false, with the path in an unspecified
         state, when the text is not in that form. */
     static bool readCanonical (const char* text, juce::Path& path);
+
+    /** The most digits a number may have and still be read here rather than by restoreFromString. */
+    static constexpr int maxDigits = 15;
+
+    /** The float a number of toString's form reads as: its digits as one integer, `decimals` of
+        them after the point, at most maxDigits in all. */
+    static float decimalValue (bool negative, std::uint64_t digits, int decimals) noexcept;
 };
 } // namespace vantor

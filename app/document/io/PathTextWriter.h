@@ -10,5 +10,9 @@ namespace vantor
 struct PathTextWriter
 {
     static juce::String write (const juce::Path& path);
+
+    /** The same text, and in `asRead` the path PathTextReader::read makes of that text, built
+        from the rounded coordinates as they are written rather than by reading the text back. */
+    static juce::String write (const juce::Path& path, juce::Path& asRead);
 };
 } // namespace vantor

@@ -16,16 +16,28 @@ ScreenManager::~ScreenManager()
     cachedNode.removeListener (this);
 }
 
+void ScreenManager::watch (const juce::ValueTree& node)
+{
+    if (node == cachedNode)
+        return;
+
+    cachedNode.removeListener (this);
+    cachedNode = node;
+    cachedNode.addListener (this);
+    cacheValid = false;
+}
+
+void ScreenManager::adoptScreens (ScreenList storedScreens)
+{
+    watch (dataManager->getOrCreateChild (DocumentIds::screens));
+    cachedScreens = std::make_shared<const ScreenList> (std::move (storedScreens));
+    cacheValid = true;
+}
+
 void ScreenManager::refreshCache()
 {
     auto node = dataManager->getOrCreateChild (DocumentIds::screens);
-    if (node != cachedNode)
-    {
-        cachedNode.removeListener (this);
-        cachedNode = node;
-        cachedNode.addListener (this);
-        cacheValid = false;
-    }
+    watch (node);
 
     if (cacheValid && cachedScreens != nullptr)
         return;

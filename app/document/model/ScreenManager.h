@@ -42,11 +42,17 @@ public:
     /** Achievement bookkeeping of one click on a slice of the canvas. */
     void sliceClicked (const Slice& slice);
 
+    /** Takes the screens as the document's "screens" now reads: what Screen::toValueTree gave
+        as their stored form for the trees just put there. It spares the parse of the text just
+        written; the next change of "screens" drops it like any cached read. */
+    void adoptScreens (ScreenList storedScreens);
+
     /** The number of slices over all screens as counted by the last read of the screens. */
     int getSliceCount() const noexcept { return sliceCount; }
 
 private:
     void refreshCache();
+    void watch (const juce::ValueTree& node);
     void countSetupAchievements (const ScreenList& screens);
 
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { cacheValid = false; }

@@ -26,11 +26,12 @@ OutputSetupContent OutputSetupContent::read (const juce::File& setupFile, const 
     content.compositionSize = readCompositionSize (setup.get());
     // The parsed text is several times the file: it goes before the trees are built.
     setup.reset();
+    content.storedScreens.resize (content.screens.size());
     for (int i = 0; i < content.screens.size(); ++i)
     {
         if (! goOn (parsed + (1.0f - parsed) * (float) i / (float) content.screens.size()))
-            return { false, {}, {}, content.compositionSize };
-        content.screenTrees.add (content.screens.getReference (i).toValueTree());
+            return { false, {}, {}, {}, content.compositionSize };
+        content.screenTrees.add (content.screens.getReference (i).toValueTree (content.storedScreens.getReference (i)));
     }
 
     content.readable = true;

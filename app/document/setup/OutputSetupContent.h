@@ -16,6 +16,8 @@ struct OutputSetupContent
     juce::Array<Screen> screens;
     /** `Screen::toValueTree` of each screen, in the same order. */
     juce::Array<juce::ValueTree> screenTrees;
+    /** Each screen as the document reads its tree (what that call gave as its stored form). */
+    juce::Array<Screen> storedScreens;
     juce::Point<int> compositionSize;
 
     /** Called between the steps of a read with the fraction done (0 to 1); answers false to

@@ -5,16 +5,37 @@
 
 namespace vantor
 {
-juce::ValueTree Screen::toValueTree() const
+juce::ValueTree Screen::makeTree() const
 {
     juce::ValueTree tree (DocumentIds::screen);
     tree.setProperty (DocumentIds::uniqueId, uniqueId, nullptr);
     tree.setProperty (DocumentIds::name, name, nullptr);
     tree.setProperty (DocumentIds::enabled, enabled, nullptr);
     tree.setProperty (DocumentIds::outputRes, juce::String (outputWidth) + ", " + juce::String (outputHeight), nullptr);
+    return tree;
+}
 
+juce::ValueTree Screen::toValueTree() const
+{
+    auto tree = makeTree();
     for (const auto& slice : slices)
         tree.appendChild (slice.toValueTree(), nullptr);
+    return tree;
+}
+
+juce::ValueTree Screen::toValueTree (Screen& asStored) const
+{
+    asStored = {};
+    asStored.uniqueId = uniqueId;
+    asStored.name = name;
+    asStored.enabled = enabled;
+    asStored.outputWidth = outputWidth;
+    asStored.outputHeight = outputHeight;
+    asStored.slices.resize (slices.size());
+
+    auto tree = makeTree();
+    for (int i = 0; i < slices.size(); ++i)
+        tree.appendChild (slices.getReference (i).toValueTree (asStored.slices.getReference (i)), nullptr);
     return tree;
 }
 

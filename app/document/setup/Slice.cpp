@@ -27,27 +27,53 @@ juce::Point<float> Slice::getCentre() const
 
 juce::ValueTree Slice::toValueTree() const
 {
+    return makeTree (nullptr);
+}
+
+juce::ValueTree Slice::toValueTree (Slice& asStored) const
+{
+    asStored = {};
+    return makeTree (&asStored);
+}
+
+juce::ValueTree Slice::makeTree (Slice* asStored) const
+{
+    const auto pathText = [asStored] (const juce::Path& path, juce::Path Slice::* stored)
+    {
+        return asStored != nullptr ? PathTextWriter::write (path, asStored->*stored) : PathTextWriter::write (path);
+    };
+
     juce::ValueTree tree (DocumentIds::slice);
     tree.setProperty (DocumentIds::name, name, nullptr);
     tree.setProperty (DocumentIds::uniqueId, uniqueId, nullptr);
     tree.setProperty (DocumentIds::enabled, enabled, nullptr);
 
     juce::ValueTree input (DocumentIds::inputRect);
-    input.setProperty (DocumentIds::path, PathTextWriter::write (inputRect), nullptr);
+    input.setProperty (DocumentIds::path, pathText (inputRect, &Slice::inputRect), nullptr);
     input.setProperty (DocumentIds::orientation, static_cast<double> (inputOrientation), nullptr);
     tree.appendChild (input, nullptr);
 
     if (mask != juce::Path())
     {
         juce::ValueTree inputMask (DocumentIds::inputMask);
-        inputMask.setProperty (DocumentIds::path, PathTextWriter::write (mask), nullptr);
+        inputMask.setProperty (DocumentIds::path, pathText (mask, &Slice::mask), nullptr);
         tree.appendChild (inputMask, nullptr);
     }
 
     juce::ValueTree out (DocumentIds::output);
-    out.setProperty (DocumentIds::path, PathTextWriter::write (output), nullptr);
+    out.setProperty (DocumentIds::path, pathText (output, &Slice::output), nullptr);
     out.setProperty (DocumentIds::orientation, static_cast<double> (outputOrientation), nullptr);
     tree.appendChild (out, nullptr);
+
+    if (asStored != nullptr)
+    {
+        // The flip and the fixture are not stored, so they read as their defaults.
+        asStored->name = name;
+        asStored->uniqueId = uniqueId;
+        asStored->enabled = enabled;
+        asStored->inputOrientation = inputOrientation;
+        asStored->outputOrientation = outputOrientation;
+    }
     return tree;
 }
 

@@ -29,7 +29,14 @@ struct Slice
     /** The "slice" tree stored under a "screen" of the document. */
     juce::ValueTree toValueTree() const;
 
+    /** The same tree, and in `asStored` exactly what fromValueTree reads of it, made without
+        reading the outlines' text back. */
+    juce::ValueTree toValueTree (Slice& asStored) const;
+
     /** Reads a "slice" tree; missing values read as defaults. */
     static Slice fromValueTree (const juce::ValueTree& tree);
+
+private:
+    juce::ValueTree makeTree (Slice* asStored) const;
 };
 } // namespace vantor

@@ -56,11 +56,13 @@ std::optional<juce::String> readPreference (const juce::Identifier& tag, const j
 
 using PreferenceValues = std::initializer_list<std::tuple<juce::Identifier, juce::Identifier, juce::String>>;
 
-/** Sets (element tag, attribute, value) triples in the preferences and writes the file back.
-    Unreadable preferences start again from an empty "preferences" element. */
+/** Sets (element tag, attribute, value) triples in the preferences and writes the file back
+    when that changes anything. Unreadable preferences start again from an empty "preferences"
+    element. */
 bool writePreferences (PreferenceValues values)
 {
     auto preferences = FileLess::readPreferences();
+    bool changed = preferences == nullptr;
     if (preferences == nullptr)
         preferences = std::make_unique<juce::XmlElement> (DocumentIds::preferences);
 
@@ -69,9 +71,13 @@ bool writePreferences (PreferenceValues values)
         auto* element = findElement (*preferences, tag.toString());
         if (element == nullptr)
             element = preferences->createNewChildElement (tag);
+        changed = changed || ! element->hasAttribute (attribute) || element->getStringAttribute (attribute) != value;
         element->setAttribute (attribute, value);
     }
-    return AtomicFileWriter::replaceWithXml (FileLess::getPreferencesFile(), *preferences);
+
+    // Every start and every document switch stores its values: a file that already holds them
+    // stays as it is, without a synced write.
+    return ! changed || AtomicFileWriter::replaceWithXml (FileLess::getPreferencesFile(), *preferences);
 }
 
 /** The first three dot-separated parts of a version, each read by the atol rule. */

@@ -87,6 +87,32 @@ TEST_F (ScreenAccess, ReadsFollowTheDocumentWhileEarlierSnapshotsStayAsTheyWere)
     EXPECT_TRUE (screens.getScreens().isEmpty());
 }
 
+TEST_F (ScreenAccess, AdoptedScreensStandUntilTheScreensChange)
+{
+    makeSetup (1, 2);
+    auto adopted = screens.getScreens();
+    adopted.getReference (0).name = "Adopted";
+    screens.adoptScreens (adopted);
+    EXPECT_EQ (screens.getScreens().getReference (0).name, "Adopted");
+
+    struct Change { const char* name; std::function<void()> make; };
+    const Change changes[] = {
+        { "property", [this] { data.getOrCreateChild (DocumentIds::screens).getChild (0).setProperty (DocumentIds::enabled, false, nullptr); } },
+        { "undo", [this] { undo().undo(); } },
+        { "slice", [this] { data.getOrCreateChild (DocumentIds::screens).getChild (0).getChild (0).getChild (0).setProperty (DocumentIds::path, "m 1 1", nullptr); } },
+        { "new document", [this] { data.newDocument(); } },
+    };
+    for (const auto& change : changes)
+    {
+        makeSetup (1, 2);
+        undo().beginNewTransaction();
+        data.getOrCreateChild (DocumentIds::screens).getChild (0).setProperty (DocumentIds::name, "Screen", &undo());
+        screens.adoptScreens (adopted);
+        change.make();
+        EXPECT_NE (screens.getScreens().getFirst().name, "Adopted") << change.name;
+    }
+}
+
 TEST_F (ScreenAccess, CompositionSizeCountsOnlyHugeInputs)
 {
     auto node = data.getOrCreateChild (DocumentIds::screens);

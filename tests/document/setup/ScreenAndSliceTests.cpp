@@ -1,3 +1,4 @@
+#include "ExactForm.h"
 #include "setup/Screen.h"
 #include "keys/DocumentIds.h"
 #include "io/TextNumbers.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace vantor;
 
@@ -121,6 +123,29 @@ TEST (Screen, TreeFormHasPropertiesInOrderThenSlices)
     EXPECT_EQ (back.outputHeight, 1080);
     ASSERT_EQ (back.slices.size(), 2);
     EXPECT_EQ (back.slices[1].mask.toString(), screen.slices[1].mask.toString());
+}
+
+TEST (Screen, StoredFormIsWhatTheDocumentReadsOfTheSameTree)
+{
+    Screen screen;
+    screen.uniqueId = -9;
+    screen.name = juce::String::fromUTF8 (u8"B\u00fchne");
+    screen.outputWidth = -5;
+    screen.outputHeight = 2160;
+    screen.slices.add (makeSlice (false), makeSlice (true));
+    auto& odd = screen.slices.getReference (1);
+    odd.inputRect.applyTransform (juce::AffineTransform::scale (1.0f / 3.0f).translated (-0.0001f, 1.0e-6f));
+    odd.output.setUsingNonZeroWinding (false);
+    odd.output.lineTo (std::numeric_limits<float>::infinity(), -0.0f);
+
+    Screen stored;
+    stored.slices.add (makeSlice (true)); // whatever it held before is replaced
+    const auto tree = screen.toValueTree (stored);
+    const auto read = Screen::fromValueTree (tree);
+
+    EXPECT_TRUE (tree.isEquivalentTo (screen.toValueTree()));
+    EXPECT_EQ (test::exactForm (stored), test::exactForm (read));
+    EXPECT_EQ (read.slices.getReference (1).flip, 0);
 }
 
 TEST (Screen, OutputResolutionParsing)

@@ -93,3 +93,16 @@ TEST_F (Preferences, TheFileAndItsFoldersAreCreatedEmptyOnFirstRequest)
     EXPECT_EQ (FileLess::getAppFolder(), appFolder());
     EXPECT_EQ (FileLess::readPreferences(), nullptr);
 }
+
+TEST_F (Preferences, ValuesTheFileAlreadyHoldsLeaveItUntouched)
+{
+    const auto text = R"(<preferences><skip version="5.0.0"/><other a="1"/></preferences>)";
+    writeFile (preferencesFile(), text);
+
+    EXPECT_TRUE (FileLess::setSkippedVersion ("5.0.0"));
+    EXPECT_EQ (preferencesFile().loadFileAsString(), text);
+
+    EXPECT_TRUE (FileLess::setSkippedVersion ("5.0.1"));
+    EXPECT_TRUE (FileLess::isVersionSkipped ("5.0.1"));
+    EXPECT_NE (preferencesFile().loadFileAsString(), text);
+}
