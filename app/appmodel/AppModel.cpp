@@ -3,10 +3,11 @@
 #include "installer/PluginInstaller.h"
 #include "io/AtomicFileWriter.h"
 #include "io/TextNumbers.h"
-#include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
 #include "setup/MissingOutputSetup.h"
 #include "setup/OutputSetupReader.h"
+
+#include <utility>
 
 namespace vantor
 {
@@ -53,20 +54,23 @@ juce::String describeEmptyingLoss (const juce::ValueTree& screensNode, const juc
     return loss;
 }
 
-/** Puts the setup's screens into the document and records where they came from; returns the
+/** Puts the setup's screens into the document and records where they came from; hands over the
     screens as the document now reads. */
-juce::Array<Screen> appendSetup (juce::ValueTree screensNode, const juce::Array<Screen>& setupScreens,
-                                 const juce::File& setupFile, juce::Point<int> compositionSize)
+juce::Array<Screen> appendSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
 {
-    juce::Array<Screen> stored;
-    stored.resize (setupScreens.size());
-    for (int i = 0; i < setupScreens.size(); ++i)
-        screensNode.appendChild (setupScreens.getReference (i).toValueTree (stored.getReference (i)), nullptr);
+    for (const auto& screen : content.screenTrees)
+        screensNode.appendChild (screen, nullptr);
 
     screensNode.setProperty (DocumentIds::assFile, setupFile.getFullPathName(), nullptr);
-    screensNode.setProperty (DocumentIds::x, compositionSize.x, nullptr);
-    screensNode.setProperty (DocumentIds::y, compositionSize.y, nullptr);
-    return stored;
+    screensNode.setProperty (DocumentIds::x, content.compositionSize.x, nullptr);
+    screensNode.setProperty (DocumentIds::y, content.compositionSize.y, nullptr);
+    return std::move (content.storedScreens);
+}
+
+/** The Arena version whose setup a document stored at `storedPath` follows. */
+int arenaVersionFor (const juce::String& storedPath)
+{
+    return storedPath.contains ("Resolume Arena 6") ? 6 : 7;
 }
 
 /** Why a forced import took nothing: where the setup is missing when it is, else the file that
@@ -105,6 +109,10 @@ AppModel::AppModel (AppEnvironment environment)
 
 AppModel::~AppModel()
 {
+    // The dialog goes with the windows. A read under way is stopped and waited for: its
+    // callbacks name this model.
+    hideImportProgress();
+    importThread.reset();
     // The panels and parts go before the store; nothing may call back into them meanwhile.
     outputSetupWatcher.onChange = nullptr;
     dataManager.onSavedStateChanged = nullptr;
@@ -136,6 +144,13 @@ void AppModel::installPlugins (const AppEnvironment& environment)
 //==============================================================================
 void AppModel::initialiseDocument()
 {
+    // What a read under way was for belongs to the document used before.
+    cancelImport();
+    useDocument();
+}
+
+void AppModel::useDocument()
+{
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     const auto setupFile = screensNode.getNumChildren() > 0 ? screens.getOutputSetupFile()
                                                             : importDefaultSetup (screensNode);
@@ -153,10 +168,16 @@ void AppModel::initialiseDocument()
 
 juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
 {
-    const auto setupFile = findOutputSetupFile (getArenaFolder (7));
-    const auto setup = XmlFileReader::parseFile (setupFile);
-    screens.adoptScreens (appendSetup (screensNode, readOutputSetupScreens (setup.get()), setupFile,
-                                       readCompositionSize (setup.get())));
+    const ImportRequest request { false, false, true };
+    const auto setupFile = getSetupFileFor (request);
+    // A large setup lands later; the document is in use without screens meanwhile.
+    if (setupFile.getSize() > backgroundImportBytes)
+        requestImport (request);
+    else
+    {
+        auto content = OutputSetupContent::read (setupFile);
+        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+    }
     return setupFile;
 }
 
@@ -167,37 +188,142 @@ void AppModel::importOutputSetup (bool force)
 
 void AppModel::importOutputSetup (bool force, bool emptyingConfirmed)
 {
-    auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
-    const auto storedPath = screensNode[DocumentIds::assFile].toString();
-    const auto arenaFolder = getArenaFolder (storedPath.contains ("Resolume Arena 6") ? 6 : 7);
-    const auto setupFile = findOutputSetupFile (arenaFolder);
+    requestImport ({ force, emptyingConfirmed, false });
+}
 
-    // Arena rewrites its setup in place, so the watcher may see it half-written: a setup that
-    // does not parse is left alone, and the next change of the file tries again.
-    const auto setup = XmlFileReader::parseFile (setupFile);
-    if (setup == nullptr)
+AppModel::ImportRequest AppModel::ImportRequest::mergedWith (const ImportRequest& other) const
+{
+    return { force || other.force, emptyingConfirmed || other.emptyingConfirmed,
+             intoEmptyDocument || other.intoEmptyDocument };
+}
+
+void AppModel::requestImport (const ImportRequest& request)
+{
+    if (importThread != nullptr)
     {
-        if (force)
-            ui->showMessage ("Something went wrong", describeUnreadableSetup (arenaFolder, setupFile) + " Nothing was changed.", { "OK" });
+        // The file has changed again, or the user asked anew: what the read under way would
+        // bring is already old. It stops, and this request runs after it, never beside it.
+        nextImport = nextImport.value_or (importRequest.value_or (ImportRequest {})).mergedWith (request);
+        importRequest.reset();
+        importThread->cancel();
         return;
     }
 
-    const auto newScreens = readOutputSetupScreens (setup.get());
-    if (! force && ! setupFile.getFullPathName().equalsIgnoreCase (storedPath) && ! sharesScreen (screensNode, newScreens))
+    const auto setupFile = getSetupFileFor (request);
+    if (setupFile.getSize() > backgroundImportBytes)
+        startImportThread (request, setupFile);
+    else
+    {
+        auto content = OutputSetupContent::read (setupFile);
+        takeSetup (request, setupFile, content);
+    }
+}
+
+juce::File AppModel::getSetupFileFor (const ImportRequest& request)
+{
+    const auto storedPath = dataManager.getOrCreateChild (DocumentIds::screens)[DocumentIds::assFile].toString();
+    return findOutputSetupFile (getArenaFolder (request.intoEmptyDocument ? 7 : arenaVersionFor (storedPath)));
+}
+
+void AppModel::startImportThread (const ImportRequest& request, const juce::File& setupFile)
+{
+    importRequest = request;
+    importFile = setupFile;
+    importThread = std::make_unique<OutputSetupImportThread> (
+        setupFile,
+        [this] (float fraction) { showImportProgress (fraction); },
+        [this] (OutputSetupContent content) { importThreadFinished (std::move (content)); });
+}
+
+void AppModel::showImportProgress (float fraction)
+{
+    // The read's reports arrive only once the message loop runs, so at start-up the dialog
+    // comes over the finished main window. A read already abandoned shows nothing more.
+    if (! importRequest.has_value())
+        return;
+
+    if (! std::exchange (showingImportProgress, true))
+    {
+        ui->showProgress ([weakThis = juce::WeakReference<AppModel> (this)] (int end)
+        {
+            constexpr int cancelledByUser = 0;
+            if (auto* model = weakThis.get(); model != nullptr && end == cancelledByUser)
+            {
+                model->showingImportProgress = false;
+                model->cancelImport();
+            }
+        });
+    }
+    ui->updateProgress ("Reading the output setup ...", fraction);
+}
+
+void AppModel::importThreadFinished (OutputSetupContent content)
+{
+    // The thread has posted its last call; it ends with this function.
+    const auto finished = std::move (importThread);
+    const auto request = std::exchange (importRequest, std::nullopt);
+    if (const auto next = std::exchange (nextImport, std::nullopt))
+        requestImport (*next);
+    else if (request.has_value())
+        takeSetup (*request, importFile, content);
+    else
+        hideImportProgress();
+}
+
+void AppModel::hideImportProgress()
+{
+    if (std::exchange (showingImportProgress, false))
+        ui->hideProgress();
+}
+
+void AppModel::cancelImport()
+{
+    nextImport.reset();
+    importRequest.reset();
+    if (importThread != nullptr)
+        importThread->cancel();
+}
+
+void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupFile, OutputSetupContent& content)
+{
+    // Before anything the import may ask.
+    hideImportProgress();
+    auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
+    if (request.intoEmptyDocument && screensNode.getNumChildren() == 0)
+    {
+        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+        useDocument();
+        return;
+    }
+
+    // Arena rewrites its setup in place, so the watcher may see it half-written: a setup that
+    // does not parse is left alone, and the next change of the file tries again.
+    const auto storedPath = screensNode[DocumentIds::assFile].toString();
+    if (! content.readable)
+    {
+        if (request.force)
+            ui->showMessage ("Something went wrong",
+                             describeUnreadableSetup (getArenaFolder (arenaVersionFor (storedPath)), setupFile) + " Nothing was changed.",
+                             { "OK" });
+        return;
+    }
+
+    if (! request.force && ! setupFile.getFullPathName().equalsIgnoreCase (storedPath)
+        && ! sharesScreen (screensNode, content.screens))
         return;
 
     // Arena saves an empty setup for a moment while a preset is rebuilt; taking it would strip
     // every lit slice from every step, past undoing. Only the user may empty the show.
-    if (newScreens.isEmpty() && screensNode.getNumChildren() > 0 && ! emptyingConfirmed)
+    if (content.screens.isEmpty() && screensNode.getNumChildren() > 0 && ! request.emptyingConfirmed)
     {
-        if (force)
+        if (request.force)
             askBeforeEmptying (setupFile);
         return;
     }
 
-    views.updateForNewScreens (screens.getScreens(), newScreens);
-    replaceScreens (screensNode, newScreens, setupFile, readCompositionSize (setup.get()));
-    initialiseDocument();
+    views.updateForNewScreens (screens.getScreens(), content.screens);
+    replaceScreens (screensNode, content, setupFile);
+    useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);
 
     // Slices were dropped from steps outside the undo manager, so older transactions could bring
@@ -221,15 +347,14 @@ void AppModel::askBeforeEmptying (const juce::File& setupFile)
                      });
 }
 
-void AppModel::replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
-                               const juce::File& setupFile, juce::Point<int> compositionSize)
+void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
 {
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
-    screens.adoptScreens (appendSetup (screensNode, newScreens, setupFile, compositionSize));
+    screens.adoptScreens (appendSetup (screensNode, content, setupFile));
 
     std::unordered_set<juce::int64> sliceIds;
-    for (const auto& screen : newScreens)
+    for (const auto& screen : content.screens)
         for (const auto& slice : screen.slices)
             sliceIds.insert (slice.uniqueId);
     dropVanishedSlices (sliceIds);

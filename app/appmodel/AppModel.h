@@ -2,6 +2,7 @@
 
 #include "achievements/AchievementManager.h"
 #include "AppEnvironment.h"
+#include "OutputSetupImportThread.h"
 #include "model/DataManager.h"
 #include "model/GridManager.h"
 #include "model/OneShotTimer.h"
@@ -14,6 +15,7 @@
 #include "setup/OutputSetupWatcher.h"
 #include "update/Updater.h"
 
+#include <optional>
 #include <unordered_set>
 
 namespace vantor
@@ -38,7 +40,9 @@ public:
     /** Brings the current document into use: imports the default output setup when the document
         has no screens, watches the setup, rebuilds the active sequence's grid, writes the three
         exchange files, marks the document changed and tells every panel; once all of them have
-        taken the new screens, asks them to fit the canvas. */
+        taken the new screens, asks them to fit the canvas. An import under way for the document
+        used before is abandoned. A large default setup is read in the background (see
+        importOutputSetup): the document is in use without screens until it lands. */
     void initialiseDocument();
 
     /** Re-reads the output setup Arena uses into the document. Without `force` a setup file other
@@ -46,8 +50,22 @@ public:
         cannot be read changes nothing. A setup without screens does not empty a document that has
         screens: without `force` nothing changes, with it the user is asked first. An import is
         not undoable, and it clears the undo history: older transactions may refer to slices that
-        no longer exist. */
+        no longer exist.
+
+        A setup file larger than backgroundImportBytes is read on a thread of its own under the
+        progress dialog, and taken (with the checks above, against the document as it is then)
+        when the read is done; its " Cancel" abandons the import. An import asked for while a
+        read runs stops that read and follows it, so the newest request is the one taken. */
     void importOutputSetup (bool force);
+
+    /** Whether an output setup is being read in the background. */
+    bool isImporting() const noexcept { return importThread != nullptr; }
+
+    /** Setup files up to this size are imported at once, on the message thread: even the
+        largest of them takes well under a second, and the start-up and every import of an
+        ordinary show stay synchronous and predictable. Beyond it, parsing alone freezes the
+        window for longer than a user waits without a sign. */
+    static constexpr juce::int64 backgroundImportBytes = 4 * 1024 * 1024;
 
     /** Imports the output setup Arena uses whatever file it is. The undo history is cleared only
         when the setup was taken. */
@@ -97,12 +115,40 @@ public:
 private:
     OneShotTimer automaticUpdateCheck;
 
+    /** What an import was asked for; an import into a document without screens takes the
+        default setup whatever it holds. */
+    struct ImportRequest
+    {
+        bool force = false;
+        bool emptyingConfirmed = false;
+        bool intoEmptyDocument = false;
+
+        // One request standing for two: what either was allowed to do.
+        ImportRequest mergedWith (const ImportRequest& other) const;
+    };
+
+    // The background read under way, what it was asked for (empty once abandoned) and the
+    // request that follows it.
+    std::unique_ptr<OutputSetupImportThread> importThread;
+    juce::File importFile;
+    std::optional<ImportRequest> importRequest, nextImport;
+    bool showingImportProgress = false;
+
+    // initialiseDocument without abandoning an import: the one that lands calls it.
+    void useDocument();
     juce::File importDefaultSetup (juce::ValueTree screensNode);
     void importOutputSetup (bool force, bool emptyingConfirmed);
+    void requestImport (const ImportRequest& request);
+    juce::File getSetupFileFor (const ImportRequest& request);
+    void startImportThread (const ImportRequest& request, const juce::File& setupFile);
+    void showImportProgress (float fraction);
+    void importThreadFinished (OutputSetupContent content);
+    void cancelImport();
+    void hideImportProgress();
+    void takeSetup (const ImportRequest& request, const juce::File& setupFile, OutputSetupContent& content);
     // Relink of a setup without screens: empties the show only when the user says so.
     void askBeforeEmptying (const juce::File& setupFile);
-    void replaceScreens (juce::ValueTree screensNode, const juce::Array<Screen>& newScreens,
-                         const juce::File& setupFile, juce::Point<int> compositionSize);
+    void replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
     void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
     void removeStaleTemporaryFiles();
     void installPlugins (const AppEnvironment& environment);

@@ -9,6 +9,7 @@
 #include "store/FileLess.h"
 
 #include "ExactForm.h"
+#include "GeneratedSetup.h"
 #include "MessageLoop.h"
 #include "RecordingPanel.h"
 #include "RecordingUi.h"
@@ -612,3 +613,153 @@ TEST_F (AppModelTest, FailedInstallationLeavesThePluginsVersionForTheNextStart)
     EXPECT_TRUE (preferences == nullptr || preferences->getChildByName ("plugins") == nullptr);
 }
 } // namespace
+
+//==============================================================================
+namespace
+{
+// Just over the size read in the background: one screen of generated slices.
+constexpr int largeSetupSlices = 3500;
+
+class LargeSetupTest : public AppModelTest
+{
+protected:
+    /** Makes Arena use a generated setup too large to be read at once. */
+    static juce::File useLargePreset()
+    {
+        const auto preset = presetFile ("Large");
+        EXPECT_TRUE (preset.replaceWithText (GeneratedSetup::makeText (1, largeSetupSlices)));
+        EXPECT_GT (preset.getSize(), AppModel::backgroundImportBytes);
+        const auto preferences = arenaFolder (7).getChildFile ("Preferences/AdvancedOutput.xml");
+        rewritePreset (preferences, [] (juce::XmlElement& xml) { xml.setAttribute ("presetFile", "Large"); });
+        return preset;
+    }
+
+    /** Runs the message loop until the background read has ended and what it read is taken. */
+    bool waitForImport()
+    {
+        return pumpMessagesUntil ([this] { return ! model->isImporting(); }, 60000);
+    }
+
+    int documentSliceCount()
+    {
+        int count = 0;
+        for (const auto& screen : model->screens.getScreens())
+            count += screen.slices.size();
+        return count;
+    }
+
+    /** Starts on the small show and relinks to the large setup; the read is under way. */
+    void relinkToLargeSetup()
+    {
+        start();
+        // The watcher would see the preferences changed below and ask again; these tests ask.
+        model->outputSetupWatcher.onChange = nullptr;
+        model->steps.setActiveStepSliceIds ({ 12 });
+        useLargePreset();
+        takeLog();
+        model->relinkOutputSetup();
+        ASSERT_TRUE (model->isImporting());
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ui->progressShown; }, 60000));
+    }
+};
+} // namespace
+
+TEST_F (LargeSetupTest, StartUpReadsItUnderTheProgressDialogAndTakesItWhenRead)
+{
+    const auto preset = useLargePreset();
+    start();
+
+    // The document is in use, without screens, while the setup is read; the dialog comes
+    // with the read's first report.
+    EXPECT_TRUE (model->isImporting());
+    EXPECT_FALSE (ui->progressShown);
+    EXPECT_EQ (documentSliceCount(), 0);
+    EXPECT_TRUE (takeLog().endsWith (initialised));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! ui->progress.isEmpty(); }, 60000));
+
+    ASSERT_TRUE (waitForImport());
+    EXPECT_FALSE (ui->progressShown);
+    ASSERT_FALSE (ui->progress.isEmpty());
+    EXPECT_TRUE (ui->progress[0].startsWith ("Reading the output setup ...")) << ui->progress[0];
+    EXPECT_EQ (documentSliceCount(), largeSetupSlices);
+    EXPECT_EQ (storedSetupPath(), preset.getFullPathName());
+    EXPECT_TRUE (takeLog().endsWith (initialised));
+    EXPECT_TRUE (model->outputSetupWatcher.getWatchedFiles().contains (preset));
+
+    model->dataManager.waitForExchangeFiles();
+    const auto slices = FileLess::getPreferencesFile().getParentDirectory().getChildFile ("slices.dat");
+    EXPECT_EQ (BoundedValueTreeReader::readFile (slices).getNumChildren(), largeSetupSlices);
+}
+
+TEST_F (LargeSetupTest, RelinkTakesItWithTheUsualChecksOnceRead)
+{
+    relinkToLargeSetup();
+    // Nothing changes before the read is done.
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14");
+
+    ASSERT_TRUE (waitForImport());
+    EXPECT_FALSE (ui->progressShown);
+    EXPECT_EQ (documentSliceCount(), largeSetupSlices);
+    EXPECT_EQ (steppedSliceIds(), "");
+    EXPECT_FALSE (undoManager().canUndo());
+    EXPECT_TRUE (takeLog().endsWith (initialised));
+}
+
+TEST_F (LargeSetupTest, CancelLeavesTheShowAsItWas)
+{
+    relinkToLargeSetup();
+    const auto storedBefore = storedSetupPath();
+
+    ui->pressProgressCancel();
+    ASSERT_TRUE (waitForImport());
+
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14");
+    EXPECT_EQ (steppedSliceIds(), "12");
+    EXPECT_EQ (storedSetupPath(), storedBefore);
+    EXPECT_TRUE (undoManager().canUndo());
+    EXPECT_EQ (takeLog(), "");
+    EXPECT_TRUE (ui->messages.empty());
+}
+
+// Arena is switched back to the small show, changed, while the large setup is read: only the
+// newest setup is taken, once.
+TEST_F (LargeSetupTest, AnImportAskedForDuringTheReadIsTheOneTaken)
+{
+    relinkToLargeSetup();
+    switchPreset ("Small Show Again", [] (juce::XmlElement& setup) { removeSlice (setup, "12"); });
+    model->importOutputSetup (false);
+    EXPECT_TRUE (model->isImporting());
+
+    ASSERT_TRUE (waitForImport());
+    EXPECT_FALSE (ui->progressShown);
+    EXPECT_EQ (documentSliceIds(), "11,13,14");
+    EXPECT_EQ (storedSetupPath(), presetFile ("Small Show Again").getFullPathName());
+    const auto hooks = juce::StringArray::fromTokens (takeLog(), false);
+    EXPECT_EQ (std::count (hooks.begin(), hooks.end(), "b.zoomToFit"), 1) << hooks.joinIntoString (" ");
+}
+
+TEST_F (LargeSetupTest, LoadDuringTheReadAbandonsIt)
+{
+    relinkToLargeSetup();
+    juce::XmlElement project ("Vantor");
+    project.setAttribute ("version", "4.0.3");
+    project.createNewChildElement ("sequences")->createNewChildElement ("sequence")->setAttribute ("name", "Loaded");
+    const auto file = home.getHome().getChildFile ("Gig.xml");
+    ASSERT_TRUE (file.replaceWithText (project.toString()));
+    ui->answer = file;
+    model->load();
+    ASSERT_TRUE (waitForImport());
+
+    // The loaded document had no screens, so it took the default setup, the large one, itself.
+    EXPECT_EQ (model->sequences.getActiveSequenceName(), "Loaded");
+    EXPECT_EQ (documentSliceCount(), largeSetupSlices);
+    EXPECT_FALSE (ui->progressShown);
+}
+
+TEST_F (LargeSetupTest, AModelDestroyedDuringTheReadLeavesNothingBehind)
+{
+    relinkToLargeSetup();
+    model.reset();
+    pumpMessagesFor (200);
+    SUCCEED();
+}

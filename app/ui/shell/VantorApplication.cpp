@@ -47,6 +47,10 @@ void VantorApplication::initialise (const juce::String&)
 
 void VantorApplication::shutdown()
 {
+    // Its native window goes at once: what follows (a setup still being parsed must end its
+    // parse first) is nothing the user should wait in front of.
+    if (mainWindow != nullptr)
+        mainWindow->removeFromDesktop();
     mainWindow.reset();
    #if JUCE_WINDOWS
     vBlankFallback.reset();

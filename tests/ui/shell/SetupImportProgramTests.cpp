@@ -1,5 +1,7 @@
+#include "GeneratedSetup.h"
 #include "ProgramTest.h"
 #include "ScreenRegions.h"
+#include "XdoTool.h"
 
 #include "lookandfeel/Palette.h"
 #include "setup/OutputSetupWatcher.h"
@@ -99,4 +101,115 @@ namespace
         EXPECT_EQ (litInStepZero(), juce::Array<juce::int64> { firstPanelId });
         quit (*program);
     }
+} // namespace
+
+//==============================================================================
+namespace
+{
+    /** A show whose Arena uses a generated setup of this many slices, one screen. */
+    void useGeneratedSetup (const ScratchShow& show, int slices)
+    {
+        const auto arena = show.getDocuments().getChildFile ("Resolume Arena");
+        ASSERT_TRUE (arena.getChildFile ("Presets/Advanced Output/Large.xml")
+                         .replaceWithText (GeneratedSetup::makeText (1, slices)));
+        ASSERT_TRUE (arena.getChildFile ("Preferences/AdvancedOutput.xml")
+                         .replaceWithText ("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                           "<XmlState name=\"AdvancedOutput\" presetFile=\"Large\"/>\n"));
+    }
+
+    class LargeSetupProgramTest : public ProgramTest
+    {
+    protected:
+        /** Whether the progress dialog of the program is on screen. */
+        bool isProgressShowing (RunningProgram& program)
+        {
+            return ! desktop.findWindows ("Hang on...", program.getProcess().getPid()).isEmpty();
+        }
+
+        int slicesInSlicesFile() const
+        {
+            const auto data = show.readExchangeFile ("slices.dat");
+            return juce::ValueTree::readFromData (data.getData(), data.getSize()).getNumChildren();
+        }
+    };
+
+    // The title of the progress dialog, centred on the screen.
+    const juce::Point<int> progressTitle { 960, 345 };
+
+    // Just over the size read in the background, so the test stays quick.
+    constexpr int largeSetupSlices = 3500;
+
+    TEST_F (LargeSetupProgramTest, StartsUnderTheProgressDialogAndTakesTheSetupWhenRead)
+    {
+        useGeneratedSetup (show, largeSetupSlices);
+        RunningProgram program (show, desktop);
+
+        EXPECT_TRUE (waitUntil ([&] { return isProgressShowing (program); }, 20000)) << "no progress dialog";
+        ASSERT_TRUE (waitUntil ([this] { return slicesInSlicesFile() == largeSetupSlices; }, 60000))
+            << "the setup never landed\n" << program.getProcess().getOutput();
+        EXPECT_TRUE (waitUntil ([&] { return ! isProgressShowing (program); }, 5000)) << "the progress dialog stayed";
+
+        ASSERT_TRUE (program.waitUntilReady()) << program.getProblem();
+        quit (program);
+    }
+
+    struct BusyQuit
+    {
+        const char* name;
+        std::function<void (XDesktop&, RunningProgram&)> quit;
+    };
+
+    void PrintTo (const BusyQuit& path, std::ostream* out) { *out << path.name; }
+
+    class BusyQuitTest : public LargeSetupProgramTest,
+                         public testing::WithParamInterface<BusyQuit>
+    {
+    };
+
+    // A setup large enough that the read is still under way when the request comes.
+    TEST_P (BusyQuitTest, QuitsPromptlyWhileTheSetupIsRead)
+    {
+        useGeneratedSetup (show, 30000);
+        RunningProgram program (show, desktop);
+        ASSERT_TRUE (waitUntil ([&] { return isProgressShowing (program); }, 20000)) << "no progress dialog";
+
+        GetParam().quit (desktop, program);
+        const auto exitCode = program.getProcess().waitForExit (exitTimeoutMs);
+        ASSERT_TRUE (exitCode.has_value()) << "the program did not quit\n" << program.getProcess().getOutput();
+        EXPECT_EQ (*exitCode, 0) << program.getProcess().getOutput();
+        EXPECT_TRUE (desktop.findWindows ("Vantor").isEmpty());
+        // The document in use, still without the screens, was saved as at any quit.
+        EXPECT_NE (show.readProject(), nullptr);
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Program, BusyQuitTest,
+                              testing::Values (BusyQuit { "CtrlQ", [] (XDesktop&, RunningProgram&)
+                                                          {
+                                                              // A click on the dialog's title gives it the keys
+                                                              // (the display has no window manager to do so).
+                                                              XdoTool::click (progressTitle);
+                                                              XdoTool::key ("ctrl+q");
+                                                          } },
+                                               BusyQuit { "CloseButton", [] (XDesktop& desktop, RunningProgram& program)
+                                                          {
+                                                              // JUCE replaces the first window it opens while it sets
+                                                              // the main window up: a request sent to the one being
+                                                              // replaced is lost, so it goes again once, as a user
+                                                              // would click again.
+                                                              for (int attempt = 0; attempt < 2 && program.getProcess().isRunning(); ++attempt)
+                                                              {
+                                                                  if (attempt > 0)
+                                                                      std::cerr << "the close request was lost: sending it again" << std::endl;
+                                                                  juce::Array<unsigned long> windows;
+                                                                  waitUntil ([&]
+                                                                  {
+                                                                      windows = desktop.findWindows ("Vantor", program.getProcess().getPid());
+                                                                      return windows.size() == 1;
+                                                                  }, 5000);
+                                                                  for (auto window : windows)
+                                                                      desktop.requestClose (window);
+                                                                  program.getProcess().waitForExit (8000);
+                                                              }
+                                                          } }),
+                              [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

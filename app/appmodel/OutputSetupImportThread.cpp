@@ -1,0 +1,62 @@
+#include "OutputSetupImportThread.h"
+
+namespace vantor
+{
+OutputSetupImportThread::OutputSetupImportThread (juce::File file, std::function<void (float)> progress,
+                                                  std::function<void (OutputSetupContent)> finished)
+    : juce::Thread ("Output Setup Import"),
+      setupFile (std::move (file)),
+      onProgress (std::move (progress)),
+      onFinished (std::move (finished))
+{
+    // Made here, on the message thread, so the worker only ever copies it.
+    selfReference = this;
+    startThread();
+}
+
+OutputSetupImportThread::~OutputSetupImportThread()
+{
+    signalThreadShouldExit();
+    // The parse itself cannot be interrupted; every other step checks the stop request.
+    stopThread (-1);
+}
+
+void OutputSetupImportThread::run()
+{
+    auto content = OutputSetupContent::read (setupFile, [this] (float fraction)
+    {
+        if (threadShouldExit())
+            return false;
+        latestFraction = fraction;
+        if (! progressPending.exchange (true))
+        {
+            post ([] (OutputSetupImportThread& thread)
+            {
+                thread.progressPending = false;
+                if (thread.onProgress)
+                    thread.onProgress (thread.latestFraction);
+            });
+        }
+        return true;
+    });
+
+    if (threadShouldExit())
+        content = {};
+
+    post ([shared = std::make_shared<OutputSetupContent> (std::move (content))] (OutputSetupImportThread& thread)
+    {
+        // The owner may destroy this object from inside the call.
+        const auto finished = thread.onFinished;
+        finished (std::move (*shared));
+    });
+}
+
+void OutputSetupImportThread::post (std::function<void (OutputSetupImportThread&)> call)
+{
+    juce::MessageManager::callAsync ([reference = selfReference, call = std::move (call)]
+    {
+        if (auto* thread = reference.get())
+            call (*thread);
+    });
+}
+} // namespace vantor

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "setup/Screen.h"
+
+#include <functional>
+
+namespace vantor
+{
+/** Everything an import takes from one output setup file: its screens, each screen's document
+    tree made ready, and the composition size. Reading one touches no document, so a large setup
+    can be read on a thread of its own while the show stays in use. */
+struct OutputSetupContent
+{
+    /** False when the file is missing or does not parse; nothing else is filled then. */
+    bool readable = false;
+    juce::Array<Screen> screens;
+    /** `Screen::toValueTree` of each screen, in the same order. */
+    juce::Array<juce::ValueTree> screenTrees;
+    /** Each screen as the document reads its tree (what that call gave as its stored form). */
+    juce::Array<Screen> storedScreens;
+    juce::Point<int> compositionSize;
+
+    /** Called between the steps of a read with the fraction done (0 to 1); answers false to
+        stop the read, which then returns content that is not readable. */
+    using Progress = std::function<bool (float fraction)>;
+
+    /** Reads and parses the file and builds its screens. Safe on any thread. */
+    static OutputSetupContent read (const juce::File& setupFile, const Progress& progress = {});
+};
+} // namespace vantor
