@@ -18,6 +18,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 2 build/bench/vantor_bench_whole_program
 
 #include "BareSetupImport.h"
+#include "InsideApplication.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
 #include "TemporaryHome.h"
@@ -458,38 +459,20 @@ void printResults (const MedianTimes& times)
 }
 } // namespace
 
-/** Runs the benchmarks inside a JUCE application, as the program runs: that is where JUCE sets
-    up its X error handling and desktop for the window. */
-class BenchmarkApplication : public juce::JUCEApplication
+int main (int argc, char** argv)
 {
-public:
-    const juce::String getApplicationName() override { return "vantor_bench_whole_program"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
-
-    void initialise (const juce::String&) override
+    initialiseInterleaved (argc, argv);
+    return runInsideApplication (argc, argv, []
     {
         MedianTimes reporter;
         benchmark::RunSpecifiedBenchmarks (&reporter);
         benchmark::Shutdown();
 
-        if (const auto& held = stageHolder(); held != nullptr && ! held->dialogs.requests.empty())
+        if (const auto& held = stageHolder(); held != nullptr)
             for (const auto& request : held->dialogs.requests)
                 std::printf ("a dialog came up during the run: \"%s\"\n", request.title.toRawUTF8());
         stageHolder().reset();
 
         printResults (reporter);
-        quit();
-    }
-
-    void shutdown() override {}
-    void anotherInstanceStarted (const juce::String&) override {}
-    void systemRequestedQuit() override { quit(); }
-};
-
-int main (int argc, char** argv)
-{
-    initialiseInterleaved (argc, argv);
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return new BenchmarkApplication(); };
-    return juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+    });
 }
