@@ -13,7 +13,7 @@
 #include "lookandfeel/Palette.h"
 #include "AppModel.h"
 
-#include "InsideApplication.h"
+#include "BodyApplication.h"
 #include "MedianTimes.h"
 #include "MessageLoop.h"
 

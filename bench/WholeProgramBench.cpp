@@ -18,7 +18,7 @@
 //   xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 2 build/bench/vantor_bench_whole_program
 
 #include "BareSetupImport.h"
-#include "InsideApplication.h"
+#include "BodyApplication.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
 #include "TemporaryHome.h"
@@ -48,10 +48,11 @@ constexpr int timeoutMs = 20000;
 constexpr double startLimitMs = 1500.0;
 constexpr double answerLimitMs = 100.0;
 
-// The ratio targets are those limits over the floors as measured here (one pinned core of a
-// loaded eight-core machine, under Xvfb): the bare import of the setup took about 200 ms, so a
-// start within 7.5 bare imports is one within 1.5 s; one repaint of the whole canvas took about
-// 74 ms, so an answer within 1.35 repaints is one within 100 ms. A faster or slower machine moves
+// The ratio targets are those limits over the floors as measured when they were set (one pinned
+// core of a loaded eight-core machine, under Xvfb): the bare import of the setup took about
+// 200 ms, so a start within 7.5 bare imports is one within 1.5 s; one repaint of the whole canvas
+// took about 74 ms, so an answer within 1.35 repaints is one within 100 ms. Both floors swing by
+// half either way with the machine's load, so the absolute times are printed as well. A faster or slower machine moves
 // floor and measure alike, so the targets keep meaning the limits wherever they run.
 constexpr double startTarget = 7.5;
 constexpr double answerTarget = 1.35;
