@@ -136,7 +136,14 @@ private:
 class Program
 {
 public:
-    explicit Program (Window& hostWindow) : window (hostWindow), content (std::make_unique<MainContentComponent>())
+    explicit Program (Window& hostWindow)
+        : window (hostWindow),
+          content (std::make_unique<MainContentComponent>()),
+          // Found once: the checks run between every two messages and must not cost the program
+          // a walk over thousands of components each time.
+          zoomportPart (findAll<ZoomportComponent> (*content).at (0)),
+          previewPart (findAll<Preview> (*content).at (0)),
+          sideBarPart (findAll<SideBarComponent> (*content).at (0))
     {
         window.addAndMakeVisible (*content);
         content->setTopLeftPosition (0, 0);
@@ -152,9 +159,9 @@ public:
 
     AppModel& model() { return *content->model; }
     MainContentComponent& main() { return *content; }
-    ZoomportComponent& zoomport() { return *findAll<ZoomportComponent> (*content).at (0); }
-    Preview& preview() { return *findAll<Preview> (*content).at (0); }
-    SideBarComponent& sideBar() { return *findAll<SideBarComponent> (*content).at (0); }
+    ZoomportComponent& zoomport() { return *zoomportPart; }
+    Preview& preview() { return *previewPart; }
+    SideBarComponent& sideBar() { return *sideBarPart; }
     SliceButton& slice() { return *preview().getSliceButtons()[clickedSlice]; }
 
     /** Whether the canvas holds every slice and has been fitted to the view. */
@@ -184,6 +191,9 @@ public:
 private:
     Window& window;
     std::unique_ptr<MainContentComponent> content;
+    ZoomportComponent* zoomportPart;
+    Preview* previewPart;
+    SideBarComponent* sideBarPart;
 };
 
 /** A private home with Arena using the generated setup, the window and the running program. */
