@@ -13,6 +13,7 @@
 #include "lookandfeel/Palette.h"
 #include "AppModel.h"
 
+#include "BodyApplication.h"
 #include "MedianTimes.h"
 #include "MessageLoop.h"
 
@@ -156,16 +157,17 @@ BENCHMARK (BM_StepChange)->Arg (1000)->Arg (4000)->Unit (benchmark::kMicrosecond
 BENCHMARK (BM_FullRepaint)->Arg (1000)->Arg (4000)->Unit (benchmark::kMicrosecond)->UseRealTime()->Repetitions (5);
 } // namespace
 
-/** Runs the benchmarks inside a JUCE application, as the program runs: that is where JUCE sets
-    up its X error handling and desktop for the window. */
-class BenchmarkApplication : public juce::JUCEApplication
+int main (int argc, char** argv)
 {
-public:
-    const juce::String getApplicationName() override { return "vantor_bench_canvas"; }
-    const juce::String getApplicationVersion() override { return "1.0.0"; }
-    bool moreThanOneInstanceAllowed() override { return true; }
+    // A scratch HOME: the document, its preferences and the exchange files of the benchmark
+    // must never reach the user's folders.
+    const auto home = juce::File::createTempFile ("vantor-bench-home");
+    home.getChildFile ("Documents").createDirectory();
+    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+    unsetenv ("XDG_CONFIG_HOME");
 
-    void initialise (const juce::String&) override
+    initialiseInterleaved (argc, argv);
+    const auto result = runInsideApplication (argc, argv, []
     {
         MedianTimes reporter;
         benchmark::RunSpecifiedBenchmarks (&reporter);
@@ -179,26 +181,7 @@ public:
             std::printf ("slices %d: step change with %d changed %.1f us, full repaint %.1f us\n", size, changedSlices, stepChange, fullRepaint);
             std::printf ("ratio canvas_step_change_vs_full_repaint_%d %.3f <= 0.1\n", size, stepChange / fullRepaint);
         }
-        quit();
-    }
-
-    void shutdown() override {}
-    void anotherInstanceStarted (const juce::String&) override {}
-    void systemRequestedQuit() override { quit(); }
-};
-
-int main (int argc, char** argv)
-{
-    // A scratch HOME: the document, its preferences and the exchange files of the benchmark
-    // must never reach the user's folders.
-    const auto home = juce::File::createTempFile ("vantor-bench-home");
-    home.getChildFile ("Documents").createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
-
-    initialiseInterleaved (argc, argv);
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return new BenchmarkApplication(); };
-    const auto result = juce::JUCEApplicationBase::main (argc, const_cast<const char**> (argv));
+    });
 
     home.deleteRecursively();
     return result;

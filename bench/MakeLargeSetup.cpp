@@ -3,19 +3,11 @@
 //   vantor_make_large_setup <home> <slices> [screens]
 // then run the program with HOME=<home>.
 
-#include "GeneratedSetup.h"
+#include "LargeSetupHome.h"
 
 #include <iostream>
 
 using namespace vantor;
-
-namespace
-{
-bool write (const juce::File& file, const juce::String& text)
-{
-    return file.getParentDirectory().createDirectory() && file.replaceWithText (text);
-}
-} // namespace
 
 int main (int argc, char** argv)
 {
@@ -29,19 +21,10 @@ int main (int argc, char** argv)
     const auto slices = juce::jmax (1, juce::String (argv[2]).getIntValue());
     const auto screens = juce::jlimit (1, slices, argc > 3 ? juce::String (argv[3]).getIntValue() : 20);
 
-    const auto arena = home.getChildFile ("Documents/Resolume Arena");
-    const auto text = GeneratedSetup::makeText (screens, slices / screens);
-    const bool written =
-        write (arena.getChildFile ("Preferences/AdvancedOutput.xml"),
-               "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-               "<XmlState name=\"AdvancedOutput\" presetFile=\"Large\"/>\n")
-        && write (arena.getChildFile ("Presets/Advanced Output/Large.xml"), text)
-        // The achievements' messages would cover the window being measured.
-        && write (home.getChildFile ("Documents/Vantor/preferences/preferences.xml"),
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<preferences>\n  <achievements show=\"0\"/>\n</preferences>\n");
+    const auto setup = LargeSetupHome::write (home, screens, slices / screens);
+    const bool written = setup.existsAsFile();
 
     std::cout << screens << " screens x " << (slices / screens) << " slices, "
-              << (text.getNumBytesAsUTF8() / 1024) << " KiB" << std::endl;
+              << (setup.getSize() / 1024) << " KiB" << std::endl;
     return written ? 0 : 1;
 }
