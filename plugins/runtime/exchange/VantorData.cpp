@@ -535,10 +535,10 @@ juce::Array<SliceRecord> VantorData::getAllSlices()
     return slices;
 }
 
-juce::int64 VantorData::copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps)
+juce::int64 VantorData::copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps, KnownSteps::Repeats repeats)
 {
     const std::lock_guard<std::mutex> knownLock (knownMutex);
-    steps = sharedKnownSteps->stepsOf (sequenceIndex);
+    steps = sharedKnownSteps->stepsOf (sequenceIndex, repeats);
     return knownStepsStamp.load();
 }
 
