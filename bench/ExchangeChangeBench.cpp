@@ -180,6 +180,9 @@ void BM_FrameWhileAFileChanges (benchmark::State& state)
         // Which of the two decides the time.
         state.counters["during_ms"] = median (during) * 1000.0;
         state.counters["after_ms"] = after * 1000.0;
+        // The frame that takes the change in is one of those during the read, where the median
+        // hides it: its time, for a plugin that rebuilds on a change.
+        state.counters["slowest_during_ms"] = during.empty() ? 0.0 : *std::max_element (during.begin(), during.end()) * 1000.0;
     }
 }
 
