@@ -2,7 +2,8 @@
 // right after it, against the steady frame of the same scene. Two files of that size: a valid
 // one whose single step names the 2,000 slices and then millions of ids of no slice, and a
 // damaged one of millions of empty sequences (beyond what the program writes). The watcher
-// parses and derives on its own thread, so the host's frames should not notice either.
+// parses and derives on its own thread, so the host's frames should not notice either. FxTesca,
+// which rebuilds its whole mesh after a change, is measured on the valid file the same way.
 //
 // A change is measured per repetition: the steady scene is written back (not timed), the large
 // file replaces it, and every frame is timed until the "Sequence" choices show the new file, then
@@ -94,15 +95,20 @@ struct Stage : HostedFrameStage
     {
         vantor.setParameter (2, (10.0f + 0.5f) / stepCount); // step 10, halfway through its fade
         vantor.setParameter (3, 0.25f);                        // 8 echoes
+        tesca.setParameter (2, 0.5f);                          // halfway through the run
         renderUntilChoices ({ "Steady" });
     }
 
-    std::vector<std::string> choices() const { return vantorLibrary.elementNames (1, vantor.id()); }
+    /** The plugin a benchmark argument names: 0 FxVantor, 1 FxTesca. */
+    HostedPlugin& plugin (juce::int64 which) { return which == 0 ? vantor : tesca; }
+    const PluginLibrary& library (juce::int64 which) const { return which == 0 ? vantorLibrary : tescaLibrary; }
+
+    std::vector<std::string> choices() { return library (timed).elementNames (1, plugin (timed).id()); }
 
     double timedFrame()
     {
         const auto start = std::chrono::steady_clock::now();
-        vantor.process (target, { input.description() }, false);
+        plugin (timed).process (target, { input.description() }, false);
         glFinish();
         return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
     }
@@ -119,6 +125,10 @@ struct Stage : HostedFrameStage
 
     PluginLibrary vantorLibrary { VANTOR_PLUGIN_FXVANTOR };
     HostedPlugin vantor { vantorLibrary, target.viewport() };
+    PluginLibrary tescaLibrary { VANTOR_PLUGIN_FXTESCA };
+    HostedPlugin tesca { tescaLibrary, target.viewport() };
+    /** Which plugin the frames are of (see plugin). */
+    juce::int64 timed = 0;
     int changes = 0;
 };
 
@@ -136,21 +146,24 @@ double median (std::vector<double> times)
     return times[times.size() / 2];
 }
 
-/** The steady scene, written back after whatever change ran before. */
+/** The steady scene, written back after whatever change ran before; argument: the plugin. */
 void BM_SteadyFrame (benchmark::State& state)
 {
     auto& s = stage();
+    s.timed = state.range (0);
     const auto name = juce::String ("Steady ") + juce::String (++s.changes);
     writeSteadySequences (name);
     s.renderUntilChoices ({ name.toStdString() });
-    s.runFrames (state, s.vantor);
+    s.runFrames (state, s.plugin (s.timed));
 }
 
-/** Argument 0: the valid file of one huge step; 1: the damaged file of many sequences. */
+/** First argument 0: the valid file of one huge step; 1: the damaged file of many sequences.
+    Second: the plugin. */
 void BM_FrameWhileAFileChanges (benchmark::State& state)
 {
     auto& s = stage();
     const bool damaged = state.range (0) == 1;
+    s.timed = state.range (1);
     for (auto _ : state)
     {
         const auto name = juce::String ("Change ") + juce::String (++s.changes);
@@ -167,11 +180,21 @@ void BM_FrameWhileAFileChanges (benchmark::State& state)
         // Which of the two decides the time.
         state.counters["during_ms"] = median (during) * 1000.0;
         state.counters["after_ms"] = after * 1000.0;
+        // The frame that takes the change in is one of those during the read, where the median
+        // hides it: its time, for a plugin that rebuilds on a change.
+        state.counters["slowest_during_ms"] = during.empty() ? 0.0 : *std::max_element (during.begin(), during.end()) * 1000.0;
     }
 }
 
-BENCHMARK (BM_SteadyFrame)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
-BENCHMARK (BM_FrameWhileAFileChanges)->Arg (0)->Arg (1)->UseManualTime()->Iterations (1)->Repetitions (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_SteadyFrame)->Arg (0)->Arg (1)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMillisecond);
+BENCHMARK (BM_FrameWhileAFileChanges)
+    ->Args ({ 0, 0 })
+    ->Args ({ 1, 0 })
+    ->Args ({ 0, 1 })
+    ->UseManualTime()
+    ->Iterations (1)
+    ->Repetitions (3)
+    ->Unit (benchmark::kMillisecond);
 } // namespace
 
 int main (int argc, char** argv)
@@ -180,10 +203,12 @@ int main (int argc, char** argv)
     MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
 
-    const auto valid = reporter.medianOf ("BM_FrameWhileAFileChanges/0");
-    const auto damaged = reporter.medianOf ("BM_FrameWhileAFileChanges/1");
+    const auto valid = reporter.medianOf ("BM_FrameWhileAFileChanges/0/0");
+    const auto damaged = reporter.medianOf ("BM_FrameWhileAFileChanges/1/0");
     const auto worse = valid && damaged ? std::optional<double> (std::max (*valid, *damaged)) : std::nullopt;
-    printRatio ("vantor_frame_while_32mb_sequences_change_vs_steady", worse, reporter.medianOf ("BM_SteadyFrame"), 1.5);
+    printRatio ("vantor_frame_while_32mb_sequences_change_vs_steady", worse, reporter.medianOf ("BM_SteadyFrame/0"), 1.5);
+    printRatio ("tesca_frame_while_32mb_sequences_change_vs_steady", reporter.medianOf ("BM_FrameWhileAFileChanges/0/1"),
+                reporter.medianOf ("BM_SteadyFrame/1"), 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -142,7 +142,8 @@ void TescaPlugin::rebuild()
         known.emplace (slice.uid, std::move (slice));
 
     std::vector<juce::Point<float>> scratch;
-    const auto steps = getSequence (index).steps;
+    snapshot.refresh (index);
+    const auto& steps = snapshot.getSteps();
     if (currentViewport.width > 0 && currentViewport.height > 0)
         for (int i = 0; i < steps.size(); ++i)
             for (const auto uid : steps.getReference (i))
@@ -211,10 +212,12 @@ FFResult TescaPlugin::ProcessOpenGL (ProcessOpenGLStruct* inputs)
     glBlendFunc (GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     {
         const MeshBinding binding (*this);
-        if (update (sequence->GetValue(), scaling->GetValue(), 0.0f) || swap->GetValue() != lastSwapDirections)
+        // The derived steps may be published a moment before the sequences' stamp moves.
+        const bool changed = update (sequence->GetValue(), scaling->GetValue(), 0.0f);
+        if (changed || snapshot.refresh (selectedSequence()) || swap->GetValue() != lastSwapDirections)
             rebuild();
 
-        const int n = getStepCount (selectedSequence());
+        const int n = snapshot.getNumSteps();
         // Without steps there is no geometry; a span of 0 would also leave the loop time at 0.
         if (n > 0 && length->GetValue() >= shortestLength)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/StepsSnapshot.h"
 #include "exchange/VantorData.h"
 #include "ffglqs/Effect.h"
 #include "ffglqs/Param.h"
@@ -34,8 +35,9 @@ public:
     FFResult ProcessOpenGL (ProcessOpenGLStruct* inputs) override;
     char* GetParameterDisplay (unsigned int index) override;
 
-    /** Rebuilds the wipe mesh: one copy of each slice for every step that lights it. The caller
-        binds the renderer's vertex array and buffers around it. */
+    /** Rebuilds the wipe mesh: one copy of each slice for every time a step names it, from the
+        steps the watcher derived (ids of no slice already left out). The caller binds the
+        renderer's vertex array and buffers around it. */
     void rebuild() override;
 
     /** The time span of the whole run: (n - 1) · (1 - overlap) + 1 for n steps. */
@@ -53,6 +55,8 @@ private:
     std::shared_ptr<ffglqs::ParamRange> loops;
     std::shared_ptr<ffglqs::ParamBool> flipDirection, oddEven, swap;
 
+    // A slice named twice in a step is wiped twice: its copies add up where they overlap.
+    StepsSnapshot snapshot { KnownSteps::Repeats::kept };
     float lastSwapDirections = -1.0f;
     std::uint32_t nextVertex = 0;
 };

@@ -20,11 +20,20 @@ class KnownSteps
 public:
     using Steps = juce::Array<juce::Array<juce::int64>>;
 
+    /** Which steps a reader wants: each known slice once per step, or each as often as the step
+        names it (in the step's order). */
+    enum class Repeats
+    {
+        once,
+        kept
+    };
+
     KnownSteps() = default;
     KnownSteps (const juce::Array<SequenceRecord>& sequences, const UidIndex& knownUids);
 
-    /** The steps of the sequence at this index; none out of range. Never null. */
-    std::shared_ptr<const Steps> stepsOf (int sequenceIndex) const;
+    /** The steps of the sequence at this index; none out of range. Never null. A sequence none
+        of whose steps names a known slice twice shares one list for both forms. */
+    std::shared_ptr<const Steps> stepsOf (int sequenceIndex, Repeats repeats = Repeats::once) const;
     /** The slices of the sequence at this index: each step in order, each uid in order, first
         appearance only; none out of range. */
     const juce::Array<juce::int64>& sliceUidsOf (int sequenceIndex) const;
@@ -32,7 +41,7 @@ public:
 private:
     struct Sequence
     {
-        std::shared_ptr<const Steps> steps;
+        std::shared_ptr<const Steps> steps, stepsWithRepeats;
         juce::Array<juce::int64> sliceUids;
     };
 

@@ -5,23 +5,45 @@
 
 namespace vantor
 {
+namespace
+{
+std::vector<OptionList::Option> optionsNamed (std::vector<std::string> names)
+{
+    std::vector<OptionList::Option> options;
+    options.reserve (names.size());
+    for (auto& name : names)
+        options.push_back ({ std::move (name), static_cast<float> (options.size()) });
+    return options;
+}
+} // namespace
+
 OptionList::OptionList (std::vector<std::string> recordNames, const std::vector<juce::int64>& recordKeys, const char* placeholder)
-    : names (std::move (recordNames)), numRecords (static_cast<int> (names.size()))
+    : OptionList (MadeOptions(), optionsNamed (std::move (recordNames)), recordKeys, placeholder)
+{
+}
+
+OptionList::OptionList (MadeOptions, std::vector<Option> recordOptions, const std::vector<juce::int64>& recordKeys, const char* placeholder)
+    : options (std::move (recordOptions)), numRecords (static_cast<int> (options.size()))
 {
     keyed.reserve (recordKeys.size());
     for (size_t i = 0; i < recordKeys.size(); ++i)
         keyed.emplace_back (recordKeys[i], static_cast<int> (i));
     std::sort (keyed.begin(), keyed.end());
 
-    if (names.empty())
-        names.push_back (placeholder);
-    values.reserve (names.size());
-    options.reserve (names.size());
-    for (size_t i = 0; i < names.size(); ++i)
-    {
-        values.push_back (static_cast<float> (i));
-        options.push_back ({ names[i], values.back() });
-    }
+    if (options.empty())
+        options.push_back ({ placeholder, 0.0f });
+    values.reserve (options.size());
+    for (const auto& option : options)
+        values.push_back (option.value);
+}
+
+std::vector<std::string> OptionList::getNames() const
+{
+    std::vector<std::string> names;
+    names.reserve (options.size());
+    for (const auto& option : options)
+        names.push_back (option.name);
+    return names;
 }
 
 float OptionList::positionOf (juce::int64 key, float fallback) const

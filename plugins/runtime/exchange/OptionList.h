@@ -23,24 +23,34 @@ public:
 
     /** The choices of records with these names and keys (one each, in order). */
     OptionList (std::vector<std::string> recordNames, const std::vector<juce::int64>& recordKeys, const char* placeholder);
+    /** Tells the constructor the records' options are already made. */
+    struct MadeOptions
+    {
+    };
+    /** The same from the records' options already made (one per record, value = index). */
+    OptionList (MadeOptions, std::vector<Option> recordOptions, const std::vector<juce::int64>& recordKeys, const char* placeholder);
 
     /** The choices of a list of records, named by their `name` and keyed by `keyOf`. */
     template <typename Record, typename KeyOf>
     static std::shared_ptr<const OptionList> of (const juce::Array<Record>& records, KeyOf keyOf, const char* placeholder)
     {
-        std::vector<std::string> recordNames;
+        // The options are made straight from the records: no list of the names alone lives
+        // beside them, even for a moment.
+        std::vector<Option> recordOptions;
         std::vector<juce::int64> recordKeys;
-        recordNames.reserve (static_cast<size_t> (records.size()));
+        recordOptions.reserve (static_cast<size_t> (records.size()));
         recordKeys.reserve (static_cast<size_t> (records.size()));
         for (const auto& record : records)
         {
-            recordNames.push_back (record.name.toStdString());
+            recordOptions.push_back ({ record.name.toStdString(), static_cast<float> (recordOptions.size()) });
             recordKeys.push_back (keyOf (record));
         }
-        return std::make_shared<const OptionList> (std::move (recordNames), recordKeys, placeholder);
+        return std::make_shared<const OptionList> (MadeOptions(), std::move (recordOptions), recordKeys, placeholder);
     }
 
-    const std::vector<std::string>& getNames() const { return names; }
+    /** The element names, made from the options on each call: a host takes a copy of them anyway,
+        and a list of millions of records keeps its names once. */
+    std::vector<std::string> getNames() const;
     const std::vector<float>& getValues() const { return values; }
     const std::vector<Option>& getOptions() const { return options; }
     /** How many records the choices stand for (0 when only the placeholder is offered). */
@@ -50,7 +60,6 @@ public:
     float positionOf (juce::int64 key, float fallback) const;
 
 private:
-    std::vector<std::string> names;
     std::vector<float> values;
     std::vector<Option> options;
     /** (key, index) of every record, sorted. */

@@ -9,7 +9,7 @@ bool StepsSnapshot::refresh (int sequenceIndex)
     if (sequenceIndex == index && VantorData::getKnownStepsStamp() == stamp)
         return false;
 
-    stamp = VantorData::copySteps (sequenceIndex, steps);
+    stamp = VantorData::copySteps (sequenceIndex, steps, repeats);
     index = sequenceIndex;
     return true;
 }

@@ -19,6 +19,9 @@ class StepsSnapshot
 public:
     using Steps = KnownSteps::Steps;
 
+    /** A snapshot of the steps in this form (by default each known slice once per step). */
+    explicit StepsSnapshot (KnownSteps::Repeats form = KnownSteps::Repeats::once) : repeats (form) {}
+
     /** Makes the snapshot hold the steps of the sequence at this index (none when there is no
         such sequence). True when it copied them again (what was derived from the old steps is
         then stale). */
@@ -29,6 +32,7 @@ public:
 
 private:
     std::shared_ptr<const Steps> steps = std::make_shared<const Steps>();
+    KnownSteps::Repeats repeats;
     int index = -1;
     juce::int64 stamp = -1;
 };

@@ -75,6 +75,9 @@ bool hasSaneCoordinates (const juce::Path& path)
 /** The start points of the outline's flattened segments (tolerance 3), or null beyond the limit. */
 std::shared_ptr<const std::vector<juce::Point<float>>> flattenedOutline (const juce::Path& outline)
 {
+    // Slices without an outline share one list: a file of millions of them would otherwise keep
+    // an allocation each, more than the bytes that name them.
+    static const auto noPoints = std::make_shared<const std::vector<juce::Point<float>>>();
     auto points = std::make_shared<std::vector<juce::Point<float>>>();
     for (juce::PathFlatteningIterator it (outline, {}, SliceRecord::flatteningTolerance); it.next();)
     {
@@ -82,6 +85,8 @@ std::shared_ptr<const std::vector<juce::Point<float>>> flattenedOutline (const j
             return nullptr;
         points->push_back ({ it.x1, it.y1 });
     }
+    if (points->empty())
+        return noPoints;
     return points;
 }
 
@@ -535,10 +540,10 @@ juce::Array<SliceRecord> VantorData::getAllSlices()
     return slices;
 }
 
-juce::int64 VantorData::copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps)
+juce::int64 VantorData::copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps, KnownSteps::Repeats repeats)
 {
     const std::lock_guard<std::mutex> knownLock (knownMutex);
-    steps = sharedKnownSteps->stepsOf (sequenceIndex);
+    steps = sharedKnownSteps->stepsOf (sequenceIndex, repeats);
     return knownStepsStamp.load();
 }
 

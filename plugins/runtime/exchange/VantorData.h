@@ -171,9 +171,11 @@ public:
     /** The change stamp of the derived steps (copySteps). */
     static juce::int64 getKnownStepsStamp();
 
-    /** The steps of a sequence reduced to the slices that exist, each once per step (empty out
-        of range), and the stamp of the derived list they belong to, taken together. */
-    static juce::int64 copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps);
+    /** The steps of a sequence reduced to the slices that exist, each once per step or as often
+        as the step names it (empty out of range), and the stamp of the derived list they belong
+        to, taken together. */
+    static juce::int64 copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps,
+                                  KnownSteps::Repeats repeats = KnownSteps::Repeats::once);
     /** Every known slice, in uid order. */
     static juce::Array<SliceRecord> getAllSlices();
 

@@ -344,6 +344,34 @@ TEST_F (VantorDataTest, FramesReadStepsOfTheSlicesThatExistOncePerStep)
     EXPECT_EQ (VantorData::getSequenceSlices (0).size(), 2);
 }
 
+// A plugin that wipes a slice as often as its step names it reads its steps in a second form,
+// derived on the watcher's thread with the first: a frame after a change of ids of no slice takes
+// the list as published (the same object, nothing walked), and a sequence without repeats shares
+// one list for both forms.
+TEST_F (VantorDataTest, FramesReadStepsWithRepeatsAsDerivedOnTheWatchersThread)
+{
+    VantorData::parseSlices (ExchangeFiles::slices ({ rectSlice (1), rectSlice (2) }));
+    VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("Repeats", 1, { { 1, 9, 1, 2, 9 }, { 9 }, { 2, 2 } }),
+                                                            ExchangeFiles::sequence ("Once", 2, { { 2, 9, 9, 1 }, { 1 } }) }));
+
+    StepsSnapshot snapshot { KnownSteps::Repeats::kept };
+    ASSERT_TRUE (snapshot.refresh (0));
+    ASSERT_EQ (snapshot.getNumSteps(), 3);
+    EXPECT_EQ (snapshot.getSteps()[0], (Ids { 1, 1, 2 }));
+    EXPECT_TRUE (snapshot.getSteps()[1].isEmpty());
+    EXPECT_EQ (snapshot.getSteps()[2], (Ids { 2, 2 }));
+
+    std::shared_ptr<const KnownSteps::Steps> published, once;
+    VantorData::copySteps (0, published, KnownSteps::Repeats::kept);
+    EXPECT_EQ (&snapshot.getSteps(), published.get()) << "the frame's steps are the watcher's";
+    EXPECT_FALSE (snapshot.refresh (0)) << "nothing changed";
+
+    VantorData::copySteps (1, published, KnownSteps::Repeats::kept);
+    VantorData::copySteps (1, once);
+    EXPECT_EQ (published, once);
+    EXPECT_EQ ((*published)[0], (Ids { 2, 1 }));
+}
+
 struct SequenceCountCase
 {
     const char* name;
