@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace vantor
@@ -18,6 +19,16 @@ class TestStore : public FileLess
 public:
     TestStore() : FileLess ("3.9.0") {}
     using FileLess::getOrCreateUndoManager;
+
+    /** Runs while a deferred save is being written, before its outcome is taken in. */
+    std::function<void()> whileSaving;
+
+protected:
+    void backgroundSaveStarted() override
+    {
+        if (whileSaving)
+            whileSaving();
+    }
 };
 
 /** A private home with the program's folder, and helpers to lay out files before a start. */

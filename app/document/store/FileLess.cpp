@@ -323,6 +323,7 @@ void FileLess::moveToChosenFile (const juce::File& file, const std::function<voi
 //==============================================================================
 void FileLess::markUnsaved()
 {
+    ++editCount;
     saved = false;
     if (onSavedStateChanged)
         onSavedStateChanged (false);
@@ -332,12 +333,33 @@ void FileLess::markUnsaved()
 
 void FileLess::timerCallback()
 {
-    saveDocument();
-    reportFailureOnce();
+    // One write at a time: a save asked for while one runs follows it at the next tick.
+    if (! writer.isBusy())
+        startBackgroundSave();
+}
+
+void FileLess::startBackgroundSave()
+{
+    stopTimer();
+    // The copy is far cheaper than the XML; the thread then owns it and nothing else sees it.
+    writer.onFinished = [this] { finishBackgroundSave(); };
+    writer.startWriting (document.createCopy(), currentTargets(), editCount);
+    backgroundSaveStarted();
+}
+
+void FileLess::finishBackgroundSave()
+{
+    if (const auto outcome = writer.finish())
+    {
+        applySaveOutcome (*outcome);
+        reportFailureOnce();
+    }
 }
 
 void FileLess::saveIfPending()
 {
+    if (const auto outcome = writer.finish())
+        applySaveOutcome (*outcome);
     if (isTimerRunning())
         saveDocument();
 }
@@ -345,28 +367,27 @@ void FileLess::saveIfPending()
 void FileLess::saveDocument()
 {
     stopTimer();
+    writer.finish(); // superseded by this write, which must land after it
+    auto outcome = DocumentWriter::write (document, currentTargets());
+    outcome.edit = editCount;
+    applySaveOutcome (outcome);
+}
 
-    auto vertsResult = juce::Result::ok();
-    if (const auto data = document.getChildWithName (DocumentIds::data); data.isValid())
-    {
-        juce::MemoryOutputStream bytes;
-        data.writeToStream (bytes);
-        vertsResult = AtomicFileWriter::replaceWithData (getVertsFile(), bytes.getData(), bytes.getDataSize());
-    }
+DocumentWriter::Targets FileLess::currentTargets() const
+{
+    return { currentFile, getVertsFile() };
+}
 
-    auto xml = document.createXml();
-    if (auto* data = findElement (*xml, DocumentIds::data.toString()))
-        xml->removeChildElement (data, true);
-
-    const auto projectResult = AtomicFileWriter::replaceWithXml (currentFile, *xml);
-    if (projectResult.failed())
-        saveFailure = SaveFailure { currentFile, projectResult.getErrorMessage(), true };
-    else if (vertsResult.failed())
-        saveFailure = SaveFailure { getVertsFile(), vertsResult.getErrorMessage(), false };
+void FileLess::applySaveOutcome (const DocumentWriter::Outcome& outcome)
+{
+    if (outcome.project.failed())
+        saveFailure = SaveFailure { outcome.targets.project, outcome.project.getErrorMessage(), true };
+    else if (outcome.verts.failed())
+        saveFailure = SaveFailure { outcome.targets.verts, outcome.verts.getErrorMessage(), false };
     else
         saveFailure.reset();
 
-    saved = ! saveFailure.has_value();
+    saved = ! saveFailure.has_value() && outcome.edit == editCount;
     if (onSavedStateChanged)
         onSavedStateChanged (saved);
     storePreferences();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/UiBehaviour.h"
+#include "store/DocumentWriter.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -16,6 +17,11 @@ namespace vantor
     The document is one ValueTree whose root type is "Vantor"; its top-level children are created
     on first use through getOrCreateChild. Every change marks the document unsaved and arms a
     one-second timer; when it fires the whole document is written (there is no Save command).
+    That write runs on a thread of its own from a copy of the document taken when the timer
+    fires, so a large show never freezes the window; an edit made meanwhile keeps the document
+    unsaved and is written by the next save, which waits for the running one. Everything that
+    leaves the document or asks for a save now (New, Load, Save As, quitting, destruction)
+    first waits for a running write and then writes whatever is still pending itself.
     A save still pending when the store is destroyed, or when New, Load or Save As moves to
     another document, is written first, so no edit is ever dropped.
 
@@ -125,9 +131,14 @@ protected:
     /** Creates the undo manager with JUCE's defaults on the first call. */
     juce::UndoManager& getOrCreateUndoManager();
 
-    /** The deferred save itself, done now: "verts.dat" when the document has a "data" child,
-        the project XML without it, the saved state and the preferences. Disarms the timer. */
+    /** The deferred save itself, done now after a running background write: "verts.dat" when
+        the document has a "data" child, the project XML without it, the saved state and the
+        preferences. Disarms the timer. */
     void saveDocument();
+
+    /** Called on the message thread once a deferred save has started writing in the background,
+        before its outcome can arrive. */
+    virtual void backgroundSaveStarted() {}
 
     std::unique_ptr<juce::UndoManager> undoManager;
     bool saved = true;
@@ -147,6 +158,10 @@ private:
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
     void moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen);
     void saveIfPending();
+    void startBackgroundSave();
+    void finishBackgroundSave();
+    DocumentWriter::Targets currentTargets() const;
+    void applySaveOutcome (const DocumentWriter::Outcome& outcome);
     bool rememberFailureCause();
     void reportFailureOnce();
     void resolveFailedSave (int choice, const std::function<void()>& proceed);
@@ -164,6 +179,8 @@ private:
     std::shared_ptr<UiBehaviour> ui;
     std::optional<SaveFailure> saveFailure;
     juce::StringArray reportedFailures; // file and reason of each failure told in this run
+    juce::uint64 editCount = 0;          // a saved write must hold the newest edit
+    DocumentWriter writer;               // last member: destroyed first, while the rest still lives
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileLess)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FileLess)

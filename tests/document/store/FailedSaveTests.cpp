@@ -112,6 +112,23 @@ TEST_F (FailedSave, TheFirstFailureOfEachCauseIsToldOnceAndSaysWhatAndWhy)
     EXPECT_EQ (savedStates[savedStates.size() - 1], "saved");
 }
 
+TEST_F (FailedSave, LeavingWhileAFailingSaveIsWrittenAsksAndTellsNothingMore)
+{
+    ASSERT_TRUE (projectFolder().deleteRecursively());
+    bool proceeded = false;
+    store->whileSaving = [this, &proceeded] { store->whenEditsAreSafe ([&proceeded] { proceeded = true; }); };
+    store->getOrCreateChild ("marker").setProperty (DocumentIds::name, "after", nullptr);
+    store->markUnsaved();
+
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! ui->messages.empty(); }, 3000));
+    pumpMessagesFor (300); // the outcome was taken in while leaving: no notice follows the question
+    ASSERT_EQ (ui->messages.size(), 1u);
+    EXPECT_EQ (ui->messages.front().title, questionTitle);
+    EXPECT_TRUE (ui->messages.front().text.startsWith ("I couldn't save " + project().getFullPathName() + ": "));
+    EXPECT_FALSE (proceeded);
+    EXPECT_FALSE (store->isSaved());
+}
+
 TEST_F (FailedSave, AnUnwritableVertsFileIsToldWithoutThePluginsNote)
 {
     // The project is written; only the separate "verts.dat" is refused.

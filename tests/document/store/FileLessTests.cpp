@@ -121,6 +121,79 @@ TEST_F (DeferredSave, AFailedSaveReportsFalseAndTheNextChangeTriesAgain)
     EXPECT_EQ (markerInFile (project), "kept");
 }
 
+TEST_F (DeferredSave, AnEditWhileTheSaveIsWrittenStaysUnsavedAndIsWrittenNext)
+{
+    TestStore store;
+    ASSERT_TRUE (waitForSave (store)); // the start-up fallback's own save
+    std::vector<bool> results;
+    store.onSavedStateChanged = [&results] (bool ok) { results.push_back (ok); };
+    int savesStarted = 0;
+    store.whileSaving = [&store, &savesStarted]
+    {
+        if (++savesStarted > 1)
+            return;
+        store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "second", nullptr);
+        store.markUnsaved();
+    };
+
+    store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "first", nullptr);
+    store.markUnsaved();
+    ASSERT_TRUE (pumpMessagesUntil ([&results] { return results.size() >= 3; }, 3000));
+    EXPECT_EQ (results, (std::vector<bool> { false, false, false })) << "the first save holds only the first edit";
+    EXPECT_FALSE (store.isSaved());
+
+    ASSERT_TRUE (waitForSave (store));
+    EXPECT_EQ (results.back(), true);
+    EXPECT_EQ (savesStarted, 2);
+    EXPECT_EQ (markerInFile (store.getFile()), "second");
+}
+
+struct LeaveWhileSavingCase
+{
+    const char* name;
+    bool editMeanwhile;
+    const char* expectedMarker;
+};
+
+class LeaveWhileSaving : public StoreFixture, public ::testing::WithParamInterface<LeaveWhileSavingCase>
+{
+};
+
+TEST_P (LeaveWhileSaving, WaitsForTheRunningSaveAndWritesWhatIsNewer)
+{
+    TestStore store;
+    ASSERT_TRUE (waitForSave (store)); // the start-up fallback's own save
+    std::optional<juce::String> markerWhenLeaving;
+    store.whileSaving = [this, &store, &markerWhenLeaving]
+    {
+        if (GetParam().editMeanwhile)
+        {
+            store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "second", nullptr);
+            store.markUnsaved();
+        }
+        store.whenEditsAreSafe ([this, &store, &markerWhenLeaving]
+        {
+            markerWhenLeaving = markerInFile (store.getFile());
+            EXPECT_TRUE (store.isSaved());
+        });
+    };
+
+    store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "first", nullptr);
+    store.markUnsaved();
+    ASSERT_TRUE (pumpMessagesUntil ([&markerWhenLeaving] { return markerWhenLeaving.has_value(); }, 3000));
+    EXPECT_EQ (*markerWhenLeaving, GetParam().expectedMarker);
+
+    store.whileSaving = nullptr;
+    pumpMessagesFor (1200);
+    EXPECT_TRUE (store.isSaved()) << "the outcome taken in while leaving is not applied twice";
+    EXPECT_EQ (markerInFile (store.getFile()), GetParam().expectedMarker);
+}
+
+INSTANTIATE_TEST_SUITE_P (Store, LeaveWhileSaving, ::testing::Values (
+    LeaveWhileSavingCase { "NothingNewer", false, "first" },
+    LeaveWhileSavingCase { "AnEditMeanwhile", true, "second" }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 //==============================================================================
 struct StartUpCase
 {
