@@ -40,13 +40,30 @@ juce::Rectangle<int> Preview::compositionBounds()
 
 void Preview::screensChanged()
 {
+    auto screens = appModel->screens.getSharedScreens();
+    if (screens == builtFrom)
+    {
+        stepsChanged();
+        return;
+    }
+
+    rebuildButtons (*screens);
+    builtFrom = std::move (screens);
+}
+
+void Preview::rebuildButtons (const ScreenManager::ScreenList& screens)
+{
+    // While hidden, the preview answers every button's `isShowing` itself instead of asking the
+    // window system once per added or removed button, and focus leaves the buttons in one step
+    // rather than hopping from each removed button to the next.
+    const auto wasVisible = isVisible();
+    setVisible (false);
+
     removeAllChildren();
     sliceButtons.clear();
 
     const auto inputs = readStateInputs();
-    const auto screens = appModel->screens.getSharedScreens();
-
-    for (const auto& screen : *screens)
+    for (const auto& screen : screens)
         for (const auto& slice : screen.slices)
         {
             auto* button = sliceButtons.add (std::make_unique<SliceButton> (screen, slice, appModel));
@@ -64,6 +81,8 @@ void Preview::screensChanged()
         resized();
     else
         setBounds (bounds);
+
+    setVisible (wasVisible);
 }
 
 void Preview::stepsChanged()
