@@ -88,8 +88,15 @@ void Preview::rebuildButtons (const ScreenManager::ScreenList& screens)
 void Preview::stepsChanged()
 {
     const auto inputs = readStateInputs();
+
+    // Switching grid editing changes every button's look: one repaint of the preview covers
+    // them all, where thousands of small boxes would each be merged into the window's region.
+    const auto everyLookChanges = ! sliceButtons.isEmpty() && sliceButtons.getFirst()->isGridEditing() != inputs.gridEditing;
     for (auto* button : sliceButtons)
-        button->updateState (inputs);
+        button->updateState (inputs, ! everyLookChanges);
+
+    if (everyLookChanges)
+        repaint();
 }
 
 void Preview::viewsChanged()
