@@ -291,6 +291,9 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     if (request.intoEmptyDocument && screensNode.getNumChildren() == 0)
     {
+        // The views were made while the document had no screens: without this the setup
+        // would arrive with every slice hidden.
+        views.updateForNewScreens ({}, content.screens);
         screens.adoptScreens (appendSetup (screensNode, content, setupFile));
         useDocument();
         return;

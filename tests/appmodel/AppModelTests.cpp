@@ -682,6 +682,8 @@ TEST_F (LargeSetupTest, StartUpReadsItUnderTheProgressDialogAndTakesItWhenRead)
     ASSERT_FALSE (ui->progress.isEmpty());
     EXPECT_TRUE (ui->progress[0].startsWith ("Reading the output setup ...")) << ui->progress[0];
     EXPECT_EQ (documentSliceCount(), largeSetupSlices);
+    EXPECT_EQ (model->views.getActiveView().slices.size(), largeSetupSlices) << "the first view shows the whole setup";
+    EXPECT_EQ (model->views.getActiveView().screens.size(), 1);
     EXPECT_EQ (storedSetupPath(), preset.getFullPathName());
     EXPECT_TRUE (takeLog().endsWith (initialised));
     EXPECT_TRUE (model->outputSetupWatcher.getWatchedFiles().contains (preset));

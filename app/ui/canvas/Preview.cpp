@@ -40,13 +40,30 @@ juce::Rectangle<int> Preview::compositionBounds()
 
 void Preview::screensChanged()
 {
+    auto screens = appModel->screens.getSharedScreens();
+    if (screens == builtFrom)
+    {
+        stepsChanged();
+        return;
+    }
+
+    rebuildButtons (*screens);
+    builtFrom = std::move (screens);
+}
+
+void Preview::rebuildButtons (const ScreenManager::ScreenList& screens)
+{
+    // While hidden, the preview answers every button's `isShowing` itself instead of asking the
+    // window system once per added or removed button, and focus leaves the buttons in one step
+    // rather than hopping from each removed button to the next.
+    const auto wasVisible = isVisible();
+    setVisible (false);
+
     removeAllChildren();
     sliceButtons.clear();
 
     const auto inputs = readStateInputs();
-    const auto screens = appModel->screens.getSharedScreens();
-
-    for (const auto& screen : *screens)
+    for (const auto& screen : screens)
         for (const auto& slice : screen.slices)
         {
             auto* button = sliceButtons.add (std::make_unique<SliceButton> (screen, slice, appModel));
@@ -64,13 +81,22 @@ void Preview::screensChanged()
         resized();
     else
         setBounds (bounds);
+
+    setVisible (wasVisible);
 }
 
 void Preview::stepsChanged()
 {
     const auto inputs = readStateInputs();
+
+    // Switching grid editing changes every button's look: one repaint of the preview covers
+    // them all, where thousands of small boxes would each be merged into the window's region.
+    const auto everyLookChanges = ! sliceButtons.isEmpty() && sliceButtons.getFirst()->isGridEditing() != inputs.gridEditing;
     for (auto* button : sliceButtons)
-        button->updateState (inputs);
+        button->updateState (inputs, ! everyLookChanges);
+
+    if (everyLookChanges)
+        repaint();
 }
 
 void Preview::viewsChanged()

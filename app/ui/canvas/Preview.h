@@ -2,14 +2,16 @@
 
 #include "canvas/SliceButton.h"
 #include "canvas/ZoomportComponent.h"
+#include "model/ScreenManager.h"
 #include "model/UpdateableComponent.h"
 
 namespace vantor
 {
 /** The slices of the imported output setup at their places in the composition: one SliceButton
     per slice, the first slice of the first screen in front. Its size is the composition size,
-    so its coordinates are composition pixels. It rebuilds its buttons when the screens change
-    and only restyles them when the steps or the views change. As the zoomport's follower it
+    so its coordinates are composition pixels. It rebuilds its buttons only when the model hands
+    out another screen list than the one they were built from (an undo of a step edit keeps
+    them), and otherwise only restyles them. As the zoomport's follower it
     applies lassos to the active step (or, with Alt, to the active view). */
 class Preview : public juce::Component,
                 public UpdateableComponent,
@@ -37,9 +39,11 @@ private:
     void buttonClicked (juce::Button* button) override;
     SliceButton::StateInputs readStateInputs();
     juce::Rectangle<int> compositionBounds();
+    void rebuildButtons (const ScreenManager::ScreenList& screens);
 
     AppModel* appModel;
     juce::OwnedArray<SliceButton> sliceButtons;
+    std::shared_ptr<const ScreenManager::ScreenList> builtFrom;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preview)
 };

@@ -79,7 +79,7 @@ SliceButton::SliceButton (const Screen& screenOfSlice, const Slice& sliceToShow,
     setName (slice.name);
 }
 
-void SliceButton::updateState (const StateInputs& inputs)
+void SliceButton::updateState (const StateInputs& inputs, bool repaintLook)
 {
     const auto inView = holds (inputs.viewSlices, slice.uniqueId) && holds (inputs.viewScreens, screen.uniqueId);
     const auto used = holds (inputs.used, slice.uniqueId);
@@ -93,7 +93,7 @@ void SliceButton::updateState (const StateInputs& inputs)
     gridEditing = inputs.gridEditing;
     setToggleState (holds (inputs.lit, slice.uniqueId), juce::dontSendNotification);
 
-    if (lookChanged)
+    if (lookChanged && repaintLook)
         repaint();
 }
 

@@ -42,8 +42,13 @@ public:
     SliceButton (const Screen& screen, const Slice& slice, AppModel* model);
 
     /** Takes the state of the slice in the view, the sequence and the step from inputs
-        prepared once for all buttons; repaints only when something changed. */
-    void updateState (const StateInputs& inputs);
+        prepared once for all buttons; repaints only when something changed. A caller that
+        repaints all buttons at once anyway passes false for `repaintLook`: a change of the
+        look then leaves the repaint to it (a change of toggle state or visibility still
+        repaints itself). */
+    void updateState (const StateInputs& inputs, bool repaintLook = true);
+
+    bool isGridEditing() const noexcept { return gridEditing; }
 
     bool hitTest (int x, int y) override;
     void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;

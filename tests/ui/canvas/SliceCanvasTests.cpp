@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "UiTestHelpers.h"
 
 using namespace vantor;
 using namespace vantor::test;
@@ -22,6 +23,18 @@ namespace
         juce::Point<float> centreOf (juce::int64 id)
         {
             return zoomport.getLocalPoint (preview, button (id)->getOutline().getBounds().getCentre());
+        }
+
+        juce::Colour pixelAt (juce::Point<float> point)
+        {
+            const auto snapshot = zoomport.createComponentSnapshot (zoomport.getLocalBounds(), false);
+            return snapshot.getPixelAt (juce::roundToInt (point.x), juce::roundToInt (point.y));
+        }
+
+        std::vector<SliceButton*> buttons() const
+        {
+            const auto& all = preview->getSliceButtons();
+            return { all.begin(), all.end() };
         }
     };
 
@@ -246,5 +259,44 @@ namespace
         EXPECT_TRUE (button (2)->getBounds().contains (juce::Rectangle<int> (150, 0, 100, 100)));
         EXPECT_LE (button (2)->getWidth(), 103);
         EXPECT_EQ (preview->getIndexOfChildComponent (button (1)), preview->getNumChildComponents() - 1) << "first slice in front";
+    }
+
+    TEST_F (SliceCanvas, UndoAndRedoOfAStepEditKeepTheButtonsAndShowTheStepAsItWas)
+    {
+        const auto before = buttons();
+        const auto unlit = pixelAt (centreOf (2));
+        input.click (centreOf (2));
+        const auto lit = pixelAt (centreOf (2));
+        ASSERT_NE (lit, unlit);
+
+        model->undo();
+        EXPECT_EQ (buttons(), before);
+        EXPECT_FALSE (button (2)->getToggleState());
+        EXPECT_EQ (pixelAt (centreOf (2)), unlit);
+
+        model->redo();
+        EXPECT_EQ (buttons(), before);
+        EXPECT_TRUE (button (2)->getToggleState());
+        EXPECT_EQ (pixelAt (centreOf (2)), lit);
+    }
+
+    TEST_F (SliceCanvas, ARelinkToOtherScreensBuildsTheButtonsAnew)
+    {
+        model->steps.setActiveStepSliceIds ({ 2 });
+        juce::File (VANTOR_TEST_FIXTURES).getChildFile ("stage-show").copyDirectoryTo (home.getDocuments().getChildFile ("Resolume Arena"));
+        model->relinkOutputSetup();
+        pumpPostedMessages();
+
+        ASSERT_EQ (preview->getSliceButtons().size(), 22);
+        EXPECT_EQ (button (2), nullptr);
+        EXPECT_TRUE (preview->isVisible());
+        int showing = 0;
+        for (auto* b : preview->getSliceButtons())
+        {
+            EXPECT_EQ (b->getParentComponent(), preview);
+            showing += b->isShowing() ? 1 : 0;
+        }
+        EXPECT_GT (showing, 0);
+        EXPECT_TRUE (undoHistory().isEmpty());
     }
 }
