@@ -282,6 +282,29 @@ void BM_BareImport (benchmark::State& state)
             state.SkipWithError ("the generated setup did not read back");
 }
 
+/** Calls back whenever the canvas is moved, resized or zoomed, while it lives. */
+class FitWatcher : private juce::ComponentListener
+{
+public:
+    FitWatcher (juce::Component& canvasToWatch, std::function<void()> onChange)
+        : canvas (&canvasToWatch), changed (std::move (onChange))
+    {
+        canvas->addComponentListener (this);
+    }
+
+    ~FitWatcher() override
+    {
+        if (canvas != nullptr)
+            canvas->removeComponentListener (this);
+    }
+
+private:
+    void componentMovedOrResized (juce::Component&, bool, bool) override { changed(); }
+
+    juce::Component::SafePointer<juce::Component> canvas;
+    std::function<void()> changed;
+};
+
 /** Arg 0: a first start, which imports the setup; 1: a start with the saved document. */
 void BM_StartToFittedCanvas (benchmark::State& state)
 {
@@ -298,13 +321,21 @@ void BM_StartToFittedCanvas (benchmark::State& state)
         scene.start();
         auto& program = *scene.program;
         bool fitted = false;
-        const auto shown = pumpUntil ([&]
+        const auto noteFit = [&]
         {
             if (! fitted && program.isFitted())
             {
                 fitted = true;
                 scene.window->forgetPaints();
             }
+        };
+        // A setup read in the background lands between two looks of the loop below, and its
+        // canvas may be painted within the same turn: the fit is caught as it happens, so no
+        // paint that follows it is forgotten.
+        FitWatcher fitWatcher (*program.zoomport().getContent(), noteFit);
+        const auto shown = pumpUntil ([&]
+        {
+            noteFit();
             return fitted && scene.window->hasPainted (program.sliceArea());
         });
         if (! finish (state, now() - startedAt, shown, isUnlit (program.sliceColour()), "the fitted canvas"))
