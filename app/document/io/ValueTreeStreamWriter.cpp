@@ -2,6 +2,7 @@
 
 #include "io/ValueTreeStreamForm.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -147,15 +148,26 @@ void ValueTreeStreamWriter::writeDecimalText (juce::int64 number)
     out[length + 1] = 0;
 }
 
-void ValueTreeStreamWriter::writeTypeAndProperties (const juce::ValueTree& tree)
+void ValueTreeStreamWriter::writeTypeAndPropertiesExcept (const juce::ValueTree& tree,
+                                                         std::initializer_list<juce::Identifier> leftOut)
 {
     writeText (tree.getType().toString());
 
+    const auto isLeftOut = [leftOut] (const juce::Identifier& name)
+    { return std::find (leftOut.begin(), leftOut.end(), name) != leftOut.end(); };
+
     const auto numProperties = tree.getNumProperties();
-    writeCompressedInt (numProperties);
+    int numWritten = numProperties;
+    for (int i = 0; i < numProperties; ++i)
+        if (isLeftOut (tree.getPropertyName (i)))
+            --numWritten;
+
+    writeCompressedInt (numWritten);
     for (int i = 0; i < numProperties; ++i)
     {
         const auto name = tree.getPropertyName (i);
+        if (isLeftOut (name))
+            continue;
         writeText (name.toString());
         writeValue (tree.getProperty (name));
     }

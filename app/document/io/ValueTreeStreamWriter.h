@@ -2,6 +2,8 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+#include <initializer_list>
+
 namespace vantor
 {
 /** Writes trees in JUCE's binary ValueTree stream form (ValueTree::writeToStream), byte for
@@ -27,7 +29,11 @@ public:
 
     /** The first parts of a node: its type and all its properties. The caller continues with
         writeCompressedInt (number of children) and one writeTree per child. */
-    void writeTypeAndProperties (const juce::ValueTree& tree);
+    void writeTypeAndProperties (const juce::ValueTree& tree) { writeTypeAndPropertiesExcept (tree, {}); }
+
+    /** writeTypeAndProperties for the node as it would be after the properties named in
+        `leftOut` were removed, without copying it. */
+    void writeTypeAndPropertiesExcept (const juce::ValueTree& tree, std::initializer_list<juce::Identifier> leftOut);
 
     /** OutputStream::writeCompressedInt's form. */
     void writeCompressedInt (int value);

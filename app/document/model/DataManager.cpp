@@ -32,6 +32,34 @@ juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::Me
     }
     return writer.takeBytes();
 }
+
+/** The "slices.dat" stream: what createSlicesTree would give, written straight from the screens.
+    A large show has a hundred thousand slices, and copying each of them only to cut its output
+    child off again cost the message thread more than the file itself. */
+juce::MemoryBlock serialiseSlices (const juce::ValueTree& screens, juce::MemoryBlock storage, size_t expectedSize)
+{
+    ValueTreeStreamWriter writer (std::move (storage), expectedSize);
+    writer.writeTypeAndProperties (juce::ValueTree (DocumentIds::slices));
+
+    int numSlices = 0;
+    for (const auto& screen : screens)
+        numSlices += screen.getNumChildren();
+    writer.writeCompressedInt (numSlices);
+
+    for (const auto& screen : screens)
+    {
+        for (const auto& slice : screen)
+        {
+            const auto output = slice.getChildWithName (DocumentIds::output);
+            writer.writeTypeAndPropertiesExcept (slice, { DocumentIds::name, DocumentIds::enabled });
+            writer.writeCompressedInt (slice.getNumChildren() - (output.isValid() ? 1 : 0));
+            for (const auto& child : slice)
+                if (child != output)
+                    writer.writeTree (child);
+        }
+    }
+    return writer.takeBytes();
+}
 } // namespace
 
 DataManager::DataManager (AchievementManager* achievementManager)
@@ -166,9 +194,17 @@ juce::ValueTree DataManager::createSlicesTree()
     return slices;
 }
 
+juce::MemoryBlock DataManager::serialiseSlicesFile()
+{
+    auto bytes = serialiseSlices (getOrCreateChild (DocumentIds::screens), exchangeFiles.takeSpareBuffer(),
+                                  lastSlicesSize + lastSlicesSize / 8);
+    lastSlicesSize = bytes.getSize();
+    return bytes;
+}
+
 void DataManager::writeSlicesFileIfChanged()
 {
-    writeExchangeFile (createSlicesTree(), "slices", true);
+    exchangeFiles.writeSerialised ("slices", serialiseSlicesFile(), true);
 }
 
 void DataManager::writeViewsFile()

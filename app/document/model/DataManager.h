@@ -82,6 +82,10 @@ public:
         name and enabled state. */
     juce::ValueTree createSlicesTree();
 
+    /** The bytes of "slices.dat": createSlicesTree in the tree stream form, written from the
+        document without copying it. */
+    juce::MemoryBlock serialiseSlicesFile();
+
     /** "slices.dat", only if its content changed. */
     void writeSlicesFileIfChanged();
 
@@ -108,6 +112,7 @@ private:
     ViewRevisions viewRevisions;
     ViewsExchange viewsExchange;
     size_t lastSequencesSize = 256;
+    size_t lastSlicesSize = 256;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataManager)
 };

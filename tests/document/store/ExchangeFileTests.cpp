@@ -2,6 +2,7 @@
 #include "model/DataManager.h"
 #include "keys/DocumentIds.h"
 #include "io/FileTimes.h"
+#include "setup/OutputSetupContent.h"
 #include "setup/Screen.h"
 #include "StoreTestSupport.h"
 #include "io/ValueTreeStreamWriter.h"
@@ -74,6 +75,13 @@ juce::ValueTree makeSequence (const juce::String& name, juce::int64 uid, std::in
     sequence.appendChild (steps, nullptr);
     sequence.appendChild (juce::ValueTree ("Pattern", { { "grain", 2 } }), nullptr);
     return sequence;
+}
+
+juce::MemoryBlock streamOf (const juce::ValueTree& tree)
+{
+    juce::MemoryOutputStream out;
+    tree.writeToStream (out);
+    return out.getMemoryBlock();
 }
 
 juce::ValueTree readExchangeFile (const juce::File& file)
@@ -253,6 +261,55 @@ TEST_F (ExchangeFiles, SequencesAreTheDocumentsCopyWithoutGridAndPatternByteForB
     EXPECT_EQ (first.getChild (1)["second"].toString(), "1");
     EXPECT_EQ (static_cast<int> (first.getChild (0).getChild (0)[DocumentIds::index]), 3) << "steps keep document order";
     EXPECT_EQ (static_cast<juce::int64> (first[DocumentIds::uid]), -5);
+}
+
+TEST_F (ExchangeFiles, SlicesOfRealSetupsAreTheCopiedSlicesTreeByteForByte)
+{
+    const juce::File fixtures (VANTOR_TEST_FIXTURES);
+    for (const auto* path : { "arena/setup-arena7.xml", "arena/setup-screensetup-root.xml",
+                              "stage-show/Presets/Advanced Output/Stage Show.xml",
+                              "vantor-show/Presets/Advanced Output/Small Show.xml" })
+    {
+        auto content = OutputSetupContent::read (fixtures.getChildFile (path));
+        ASSERT_TRUE (content.readable) << path;
+        auto screens = data->getOrCreateChild (DocumentIds::screens);
+        screens.removeAllChildren (nullptr);
+        for (const auto& screen : content.screenTrees)
+            screens.appendChild (screen, nullptr);
+
+        ASSERT_GT (data->createSlicesTree().getNumChildren(), 0) << path;
+        EXPECT_EQ (data->serialiseSlicesFile(), streamOf (data->createSlicesTree())) << path;
+    }
+}
+
+TEST_F (ExchangeFiles, SlicesOfGeneratedAndOddDocumentsAreTheCopiedSlicesTreeByteForByte)
+{
+    fillDocument();
+    auto screens = data->getOrCreateChild (DocumentIds::screens);
+    std::vector<juce::int64> many (600);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = 100 + static_cast<juce::int64> (i);
+    Screen large;
+    large.uniqueId = 30;
+    for (const auto id : many)
+        large.slices.add (makeSlice (id, id % 3 == 0));
+    screens.appendChild (large.toValueTree(), nullptr);
+    screens.appendChild (juce::ValueTree ("screen", { { "uniqueId", 40 } }), nullptr);
+
+    // Slices as a damaged or hand-edited project may hold them.
+    auto odd = screens.getChild (0);
+    odd.getChild (0).appendChild (juce::ValueTree (DocumentIds::output, { { "second", true } }), nullptr);
+    odd.getChild (1).removeChild (odd.getChild (1).getChildWithName (DocumentIds::output), nullptr);
+    odd.getChild (2).setProperty ("extra", 1.5, nullptr);
+    odd.getChild (2).setProperty (DocumentIds::name, juce::var(), nullptr);
+    odd.appendChild (juce::ValueTree ("slice"), nullptr);
+    writeAll();
+
+    const auto expected = streamOf (data->createSlicesTree());
+    EXPECT_EQ (data->serialiseSlicesFile(), expected);
+    juce::MemoryBlock written;
+    ASSERT_TRUE (exchangeFile ("slices").loadFileAsData (written));
+    EXPECT_EQ (written, expected);
 }
 
 TEST_F (ExchangeFiles, OnlyIfChangedKeepsTheModificationTimeAndSequencesAreAlwaysRewritten)
