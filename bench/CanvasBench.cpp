@@ -16,6 +16,7 @@
 #include "BodyApplication.h"
 #include "MedianTimes.h"
 #include "MessageLoop.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -161,10 +162,7 @@ int main (int argc, char** argv)
 {
     // A scratch HOME: the document, its preferences and the exchange files of the benchmark
     // must never reach the user's folders.
-    const auto home = juce::File::createTempFile ("vantor-bench-home");
-    home.getChildFile ("Documents").createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
+    TemporaryHome home;
 
     initialiseInterleaved (argc, argv);
     const auto result = runInsideApplication (argc, argv, []
@@ -183,6 +181,5 @@ int main (int argc, char** argv)
         }
     });
 
-    home.deleteRecursively();
     return result;
 }

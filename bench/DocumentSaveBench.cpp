@@ -11,6 +11,7 @@
 #include "setup/Screen.h"
 #include "store/DocumentWriter.h"
 #include "store/FileLess.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 
@@ -118,10 +119,7 @@ BENCHMARK (BM_DeferredSaveStall)->Arg (10000)->Arg (100000)->Unit (benchmark::kM
 int main (int argc, char** argv)
 {
     // A scratch HOME: the show and its preferences must never reach the user's folders.
-    const auto home = juce::File::createTempFile ("vantor-bench-home");
-    home.getChildFile ("Documents").createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
+    TemporaryHome home;
 
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -141,6 +139,5 @@ int main (int argc, char** argv)
         std::printf ("ratio deferred_save_stall_vs_whole_write_100000 %.2f <= 0.5\n",
                      stallsMs()[100000] / reporter.timeOf ("BM_WriteDocument", 100000));
     }
-    home.deleteRecursively();
     return 0;
 }

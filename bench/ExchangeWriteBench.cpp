@@ -10,6 +10,7 @@
 #include "keys/DocumentIds.h"
 
 #include "MedianTimes.h"
+#include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -171,29 +172,12 @@ BENCHMARK (BM_BareXmlWrite)->Unit (benchmark::kMillisecond)->Repetitions (5)->Us
 BENCHMARK (BM_DeferredSave)->Unit (benchmark::kMillisecond)->Repetitions (5)->UseRealTime();
 BENCHMARK (BM_ReadFromStream)->Unit (benchmark::kMillisecond)->Repetitions (5);
 BENCHMARK (BM_BoundedReader)->Unit (benchmark::kMillisecond)->Repetitions (5);
-
-
-/** Points HOME at a fresh folder, so the benchmark's files stay out of the user's documents. */
-class PrivateHome
-{
-public:
-    PrivateHome()
-    {
-        folder.createDirectory();
-        folder.getChildFile ("Documents").createDirectory();
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-        unsetenv ("XDG_CONFIG_HOME");
-    }
-    ~PrivateHome() { folder.deleteRecursively(); }
-
-private:
-    juce::File folder = juce::File::createTempFile ("vantor-bench-home");
-};
 } // namespace
 
 int main (int argc, char** argv)
 {
-    PrivateHome home;
+    // A scratch HOME, so the benchmark's files stay out of the user's documents.
+    TemporaryHome home;
     juce::ScopedJuceInitialiser_GUI juce;
 
     benchmark::Initialize (&argc, argv);

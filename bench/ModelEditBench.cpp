@@ -16,6 +16,7 @@
 #include "RecordingReporter.h"
 #include "model/ScreenManager.h"
 #include "model/StepManager.h"
+#include "TemporaryHome.h"
 #include "model/UiBehaviour.h"
 #include "io/ValueTreeStreamWriter.h"
 #include "model/ViewManager.h"
@@ -228,10 +229,7 @@ int main (int argc, char** argv)
 {
     // A scratch HOME: the document, its preferences and the exchange files of the benchmark
     // must never reach the user's folders.
-    const auto home = juce::File::createTempFile ("vantor-bench-home");
-    home.getChildFile ("Documents").createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    unsetenv ("XDG_CONFIG_HOME");
+    TemporaryHome home;
 
     {
         juce::ScopedJuceInitialiser_GUI juce;
@@ -260,6 +258,5 @@ int main (int argc, char** argv)
         // A movement regenerates the steps and stores the grid on top of sorting the slices.
         std::printf ("ratio border_move_vs_sorting_into_grid_2000 %.2f <= 3\n", borderVersusGrid);
     }
-    home.deleteRecursively();
     return 0;
 }
