@@ -1,5 +1,5 @@
 // The whole program's interface on a generated setup of 8,000 slices (20 screens of 400, every
-// other slice masked; about 10 MB), in-process: the program's real main content in a window of
+// other slice masked; about 10 MB; a first argument asks for another number of slices), in-process: the program's real main content in a window of
 // the main display's size, driven with injected mouse events and its key map, each measure
 // ending when the window has painted the result. Measured, each against a floor of the same run:
 //   - start to fitted canvas: a first start (the document forgotten, so the setup is imported)
@@ -14,13 +14,16 @@
 // Every measure pumps the message loop (in steps of a millisecond) until the window's own paint
 // covered the area that changed, then checks the result's pixels in a snapshot (not timed).
 // Prints each time in milliseconds against the absolute limit it must stay under, and the ratios
-// to the floors. Needs a display:
+// to the floors, what each start cost the message loop (its longest turn) and the run's peak memory.
+// Needs a display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 2 build/bench/vantor_bench_whole_program
+//   ... vantor_bench_whole_program 100000 --benchmark_filter=Import\|Start
 
 #include "BareSetupImport.h"
 #include "BodyApplication.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
+#include "SliceCountArgument.h"
 #include "TemporaryHome.h"
 #include "UiTestHelpers.h"
 #include "WindowTestSupport.h"
@@ -31,8 +34,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <vector>
+
+#if JUCE_LINUX
+ #include <sys/resource.h>
+#endif
 
 using namespace vantor;
 using namespace vantor::test;
@@ -40,9 +50,11 @@ using namespace vantor::test;
 namespace
 {
 constexpr int numScreens = 20;
-constexpr int slicesPerScreen = 400;
-constexpr int numSlices = numScreens * slicesPerScreen;
-constexpr int timeoutMs = 20000;
+// 8,000 slices unless the first argument asks for another number.
+int slicesPerScreen = 400;
+int numSlices = numScreens * slicesPerScreen;
+// Long enough for the largest setups a show could use; a measure that never ends fails at it.
+constexpr int timeoutMs = 120000;
 
 // The absolute limits a show of this size must meet on one core.
 constexpr double startLimitMs = 1500.0;
@@ -81,6 +93,10 @@ const struct
 
 double now() { return juce::Time::getMillisecondCounterHiRes(); }
 
+/** The longest single turn of the message loop that `pumpUntil` ran since it was last reset:
+    how long the program left the user without an answer. */
+double longestTurnMs = 0.0;
+
 /** Runs the message loop a millisecond at a time until `done` answers true; false after the
     timeout. */
 bool pumpUntil (const std::function<bool()>& done)
@@ -90,7 +106,9 @@ bool pumpUntil (const std::function<bool()>& done)
     {
         if (now() >= end)
             return false;
+        const auto turnStart = now();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        longestTurnMs = juce::jmax (longestTurnMs, now() - turnStart);
     }
     return true;
 }
@@ -272,6 +290,15 @@ bool isNear (juce::Colour colour, juce::Colour expected)
 }
 
 bool isUnlit (juce::Colour colour) { return isNear (colour, Palette::flatAccentDarkColour); }
+
+/** Whether the fitted canvas shows the clicked slice unlit; on setups so large that a slice is
+    only a few pixels wide, its edges' smoothing leaves no pixel of its own colour to look at. */
+bool looksUnlitOnceFitted (Program& program)
+{
+    constexpr int smallestSliceToLookAt = 8;
+    const auto area = program.sliceArea();
+    return juce::jmin (area.getWidth(), area.getHeight()) < smallestSliceToLookAt || isUnlit (program.sliceColour());
+}
 bool isLit (juce::Colour colour) { return isNear (colour, Palette::flatOrangeColour) || isNear (colour, litHoveredColour); }
 
 void BM_BareImport (benchmark::State& state)
@@ -305,6 +332,19 @@ private:
     std::function<void()> changed;
 };
 
+/** Per kind of start (the benchmark's argument), each start's building of the main content and
+    the longest turn of the message loop after it until the fitted canvas was painted. */
+struct StartStalls
+{
+    std::vector<double> buildMs, longestTurnMs;
+};
+
+std::map<int, StartStalls>& startStalls()
+{
+    static std::map<int, StartStalls> stalls;
+    return stalls;
+}
+
 /** Arg 0: a first start, which imports the setup; 1: a start with the saved document. */
 void BM_StartToFittedCanvas (benchmark::State& state)
 {
@@ -319,6 +359,8 @@ void BM_StartToFittedCanvas (benchmark::State& state)
 
         const auto startedAt = now();
         scene.start();
+        const auto builtAt = now();
+        longestTurnMs = 0.0;
         auto& program = *scene.program;
         bool fitted = false;
         const auto noteFit = [&]
@@ -338,7 +380,11 @@ void BM_StartToFittedCanvas (benchmark::State& state)
             noteFit();
             return fitted && scene.window->hasPainted (program.sliceArea());
         });
-        if (! finish (state, now() - startedAt, shown, isUnlit (program.sliceColour()), "the fitted canvas"))
+        const auto endedAt = now();
+        auto& stalls = startStalls()[(int) state.range (0)];
+        stalls.buildMs.push_back (builtAt - startedAt);
+        stalls.longestTurnMs.push_back (longestTurnMs);
+        if (! finish (state, endedAt - startedAt, shown, looksUnlitOnceFitted (program), "the fitted canvas"))
             break;
     }
 }
@@ -473,6 +519,29 @@ void printMeasure (const char* label, std::optional<double> measured, double lim
                  floor ? juce::String (*floor, 1).toRawUTF8() : "n/a");
 }
 
+double medianOf (std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/** What a start cost the message loop, and the memory the run needed at its peak. */
+void printStalls()
+{
+    for (const auto& [kind, stalls] : startStalls())
+        std::printf ("%d slices: %s: building the main content %.1f ms, then the longest message-loop turn until the "
+                     "fitted canvas was painted %.1f ms (medians of %d)\n",
+                     numSlices, kind == 0 ? "first start (import)" : "start with the saved document",
+                     medianOf (stalls.buildMs), medianOf (stalls.longestTurnMs), (int) stalls.buildMs.size());
+#if JUCE_LINUX
+    rusage usage {};
+    if (getrusage (RUSAGE_SELF, &usage) == 0)
+        std::printf ("%d slices: peak resident memory of the whole run %.0f MB\n", numSlices, (double) usage.ru_maxrss / 1024.0);
+#endif
+}
+
 void printResults (const MedianTimes& times)
 {
     const auto import = times.medianOf ("BM_BareImport");
@@ -482,6 +551,7 @@ void printResults (const MedianTimes& times)
     const auto click = times.medianOf ("BM_ClickToLitSlice");
     const auto undo = times.medianOf ("BM_Undo");
 
+    printStalls();
     printMeasure ("first start (import) to fitted canvas", firstStart, startLimitMs, "bare import", import);
     printMeasure ("start with the saved document to fitted canvas", savedStart, startLimitMs, "bare import", import);
     printMeasure ("click to lit slice", click, answerLimitMs, "one canvas repaint", repaint);
@@ -503,6 +573,8 @@ void printResults (const MedianTimes& times)
 
 int main (int argc, char** argv)
 {
+    slicesPerScreen = juce::jmax (1, takeSliceCountArgument (argc, argv, numSlices) / numScreens);
+    numSlices = numScreens * slicesPerScreen;
     initialiseInterleaved (argc, argv);
     return runInsideApplication (argc, argv, []
     {
