@@ -77,6 +77,11 @@ SliceButton::SliceButton (const Screen& screenOfSlice, const Slice& sliceToShow,
 {
     setButtonText ({});
     setName (slice.name);
+
+    // The button draws inside its box (see paintButton). Left clipped, the canvas would clip each
+    // button against every sibling painted after it, a cost that grows with the square of the
+    // number of slices: seconds a paint on the largest setups.
+    setPaintingIsUnclipped (true);
 }
 
 void SliceButton::updateState (const StateInputs& inputs, bool repaintLook)
@@ -143,8 +148,13 @@ void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     }
     else if (gridEditing)
     {
+        // The dot is wider than the smallest slices: it stays inside the button all the same.
+        const auto dot = juce::Rectangle<float> (gridDotSize, gridDotSize).withCentre (target.getCentre());
+        if (! outlineBox.toFloat().contains (dot))
+            g.reduceClipRegion (outlineBox);
+
         g.setColour (lit && ! outOfView ? Palette::flatOrangeDarkestColour : Palette::flatOrangeColour);
-        g.fillEllipse (target.getCentreX() - gridDotSize / 2, target.getCentreY() - gridDotSize / 2, gridDotSize, gridDotSize);
+        g.fillEllipse (dot);
     }
 }
 

@@ -299,4 +299,33 @@ namespace
         EXPECT_GT (showing, 0);
         EXPECT_TRUE (undoHistory().isEmpty());
     }
+
+    /** A slice far smaller than the grid editor's dot. */
+    class TinySliceCanvas : public CanvasTest
+    {
+    protected:
+        void SetUp() override
+        {
+            start ({ makeScreen (100, { makeSlice (1, 0, 0, 100, 100), makeSlice (2, 350, 125, 1, 1) }) }, { 400, 150 });
+        }
+
+        juce::Colour pixelAt (float x, float y)
+        {
+            const auto point = at (x, y).roundToInt();
+            return zoomport.createComponentSnapshot (zoomport.getLocalBounds(), false).getPixelAt (point.x, point.y);
+        }
+    };
+
+    TEST_F (TinySliceCanvas, TheGridDotOfATinySliceStaysInsideItsButton)
+    {
+        const auto background = pixelAt (380, 140);
+        // Beside the slice's button, yet within the dot's width of its centre.
+        const auto besideTheSlice = juce::Point<float> (348.3f, 125.5f);
+        ASSERT_EQ (pixelAt (besideTheSlice.x, besideTheSlice.y), background);
+
+        model->grid.setEditing (true);
+
+        EXPECT_NE (pixelAt (350.5f, 125.5f), background) << "the dot shows on the slice";
+        EXPECT_EQ (pixelAt (besideTheSlice.x, besideTheSlice.y), background);
+    }
 }
