@@ -201,6 +201,9 @@ public:
         window.setVisible (true);
         pumpMessagesUntil ([this] { return window.isShowing() && isComplete(); }, timeoutMs);
         window.getPeer()->performAnyPendingRepaintsNow();
+        // The document's first save copies it on the message thread: it must not land in a run.
+        pumpMessagesUntil ([this] { return model.dataManager.isSaved(); }, timeoutMs);
+        model.dataManager.waitForExchangeFiles();
     }
 
     ~Canvas()

@@ -72,6 +72,10 @@ void Preview::screensChanged()
         return;
     }
 
+    // The old buttons hold the screens they show; the last one to go would free them within a
+    // turn that takes buttons away as well.
+    if (formerScreens == nullptr)
+        formerScreens = std::move (builtFrom);
     builtFrom = std::move (screens);
     startBuild();
 }
@@ -106,6 +110,7 @@ void Preview::startBuild()
     // steps and views that go with the screens: they are read once, for the whole build.
     if (slicesToMake + (int) retiring.size() / removalsPerMaking <= buttonsPerTurn)
     {
+        formerScreens.reset();
         continueBuild();
     }
     else
@@ -133,7 +138,12 @@ void Preview::continueBuild()
 {
     // Taking a button away costs a fraction of making one.
     const auto removed = removeRetired (buttonsPerTurn * removalsPerMaking);
-    if (retiring.empty() && slicesToMake > 0)
+    if (retiring.empty() && formerScreens != nullptr && slicesToMake > 0)
+    {
+        // Freeing the screens of a large set is a turn's work of its own.
+        formerScreens.reset();
+    }
+    else if (retiring.empty() && slicesToMake > 0)
     {
         // Read afresh after a change of the steps or views during the build, which the buttons
         // made so far take too.
@@ -148,7 +158,10 @@ void Preview::continueBuild()
     }
 
     if (retiring.empty() && slicesToMake == 0)
+    {
+        formerScreens.reset();
         finishBuild();
+    }
     else if (! isTimerRunning())
         startTimer (1);
 }

@@ -66,6 +66,7 @@ private:
     AppModel* appModel;
     juce::OwnedArray<SliceButton> sliceButtons;
     std::shared_ptr<const ScreenManager::ScreenList> builtFrom;
+    std::shared_ptr<const ScreenManager::ScreenList> formerScreens;
 
     // A rebuild under way. The old buttons leave from the end of the child list, the last child
     // (the front-most) first; the new ones are made from the last slice back to the first and
