@@ -14,7 +14,7 @@ juce::Path readPath (const juce::ValueTree& child)
 }
 } // namespace
 
-juce::Path Slice::getOutline() const
+const juce::Path& Slice::getOutline() const
 {
     return mask != juce::Path() ? mask : inputRect;
 }

@@ -21,7 +21,7 @@ struct Slice
     float outputOrientation = 0.0f;
 
     /** The mask when the slice has one, otherwise the input rectangle. */
-    juce::Path getOutline() const;
+    const juce::Path& getOutline() const;
 
     /** The centre of the input rectangle's bounds (the mask does not move it). */
     juce::Point<float> getCentre() const;

@@ -4,6 +4,16 @@
 
 namespace vantor
 {
+namespace
+{
+    /** How many old buttons a turn takes away in the time it would make one new one. */
+    constexpr int removalsPerMaking = 4;
+
+    /** The least time between two turns of a build, in which the message loop gets round to the
+        rest. */
+    constexpr int pauseBetweenTurnsMs = 2;
+}
+
 Preview::Preview (AppModel* model) : appModel (model)
 {
     setInterceptsMouseClicks (false, true);
@@ -11,9 +21,11 @@ Preview::Preview (AppModel* model) : appModel (model)
 
 Preview::~Preview()
 {
-    // The buttons go before the listener they report to.
+    stopTimer();
     removeAllChildren();
     sliceButtons.clear();
+    made.clear();
+    retiring.clear();
 }
 
 void Preview::resized()
@@ -22,6 +34,19 @@ void Preview::resized()
     // rather than the whole composition.
     for (auto* button : sliceButtons)
         button->setBounds (button->getOutlineBox());
+}
+
+void Preview::visibilityChanged()
+{
+    // Shown or hidden by its owner while the buttons are being made: that is how it ends up once
+    // they are all there. Until then it stays hidden.
+    if (! building)
+        return;
+
+    const auto shownByOwner = isVisible();
+    if (shownByOwner)
+        setVisible (false);
+    showWhenBuilt = shownByOwner;
 }
 
 SliceButton::StateInputs Preview::readStateInputs()
@@ -47,46 +72,168 @@ void Preview::screensChanged()
         return;
     }
 
-    rebuildButtons (*screens);
+    // The old buttons hold the screens they show; the last one to go would free them within a
+    // turn that takes buttons away as well.
+    if (formerScreens == nullptr)
+        formerScreens = std::move (builtFrom);
     builtFrom = std::move (screens);
+    startBuild();
 }
 
-void Preview::rebuildButtons (const ScreenManager::ScreenList& screens)
+void Preview::startBuild()
 {
     // While hidden, the preview answers every button's `isShowing` itself instead of asking the
     // window system once per added or removed button, and focus leaves the buttons in one step
-    // rather than hopping from each removed button to the next.
-    const auto wasVisible = isVisible();
+    // rather than hopping from each removed button to the next. It stays hidden until the new
+    // set is complete, so no turn shows part of it.
+    if (! building)
+        showWhenBuilt = isVisible();
     setVisible (false);
+    building = true;
 
-    removeAllChildren();
-    sliceButtons.clear();
+    retireButtons();
 
-    const auto inputs = readStateInputs();
-    for (const auto& screen : screens)
-        for (const auto& slice : screen.slices)
-        {
-            auto* button = sliceButtons.add (std::make_unique<SliceButton> (screen, slice, appModel));
-            button->addListener (this);
-            button->updateState (inputs);
-        }
+    slicesToMake = 0;
+    for (const auto& screen : *builtFrom)
+        slicesToMake += screen.slices.size();
+    made.resize ((size_t) slicesToMake);
+    screenCursor = builtFrom->size();
+    sliceCursor = 0;
+    buildInputs.reset();
 
-    // Every new button goes behind the earlier ones, so the first slice is painted last and
-    // gets the mouse where outlines overlap: adding them back to front does that in one pass.
-    for (int i = sliceButtons.size(); --i >= 0;)
-        addChildComponent (sliceButtons.getUnchecked (i));
-
+    // The composition's size is known at once, for the zoomport's fit.
     const auto bounds = compositionBounds();
-    if (getLocalBounds() == bounds)
-        resized();
-    else
+    if (getLocalBounds() != bounds)
         setBounds (bounds);
 
-    setVisible (wasVisible);
+    // A set that takes more than one turn begins in the next, once the model has told of the
+    // steps and views that go with the screens: they are read once, for the whole build.
+    if (slicesToMake + (int) retiring.size() / removalsPerMaking <= buttonsPerTurn)
+    {
+        formerScreens.reset();
+        continueBuild();
+    }
+    else
+    {
+        lastTurnEndedAt = juce::Time::getMillisecondCounterHiRes();
+        startTimer (1);
+    }
+}
+
+void Preview::retireButtons()
+{
+    // In child order: the shown set is in slice order, the reverse of its children; a build
+    // given up added its buttons from the last slice on. Only one of the three holds any.
+    for (int i = sliceButtons.size(); --i >= 0;)
+        retiring.emplace_back (sliceButtons.getUnchecked (i));
+    sliceButtons.clear (false);
+
+    for (auto i = made.size(); i-- > 0;)
+        if (made[i] != nullptr)
+            retiring.push_back (std::move (made[i]));
+    made.clear();
+}
+
+void Preview::continueBuild()
+{
+    // Taking a button away costs a fraction of making one.
+    const auto removed = removeRetired (buttonsPerTurn * removalsPerMaking);
+    if (retiring.empty() && formerScreens != nullptr && slicesToMake > 0)
+    {
+        // Freeing the screens of a large set is a turn's work of its own.
+        formerScreens.reset();
+    }
+    else if (retiring.empty() && slicesToMake > 0)
+    {
+        // Read afresh after a change of the steps or views during the build, which the buttons
+        // made so far take too.
+        if (! buildInputs.has_value())
+        {
+            buildInputs.emplace (readStateInputs());
+            for (auto& button : made)
+                if (button != nullptr)
+                    button->updateState (*buildInputs);
+        }
+        makeButtons (buttonsPerTurn - removed / removalsPerMaking);
+    }
+
+    if (retiring.empty() && slicesToMake == 0)
+    {
+        formerScreens.reset();
+        finishBuild();
+    }
+    else if (! isTimerRunning())
+        startTimer (1);
+}
+
+int Preview::removeRetired (int budget)
+{
+    int removed = 0;
+    for (; removed < budget && ! retiring.empty(); ++removed)
+    {
+        // From the end of the child list: no search and no shifting of the others.
+        jassert (getChildComponent (getNumChildComponents() - 1) == retiring.back().get());
+        removeChildComponent (getNumChildComponents() - 1);
+        retiring.pop_back();
+    }
+    return removed;
+}
+
+void Preview::makeButtons (int budget)
+{
+    for (; budget > 0 && slicesToMake > 0; --budget)
+    {
+        while (sliceCursor == 0)
+            sliceCursor = builtFrom->getReference (--screenCursor).slices.size();
+        --sliceCursor;
+        --slicesToMake;
+
+        const std::shared_ptr<const Screen> screen (builtFrom, &builtFrom->getReference (screenCursor));
+        auto button = std::make_unique<SliceButton> (screen, sliceCursor, appModel);
+        // Styled and placed before it joins the preview: outside any window a button takes both
+        // without telling anything but itself.
+        button->updateState (*buildInputs);
+        button->setBounds (button->getOutlineBox());
+        // Every new button goes in front of the ones made before it, so the first slice is
+        // painted last and gets the mouse where outlines overlap.
+        addChildComponent (*button);
+        made[(size_t) slicesToMake] = std::move (button);
+    }
+}
+
+void Preview::finishBuild()
+{
+    stopTimer();
+    sliceButtons.ensureStorageAllocated ((int) made.size());
+    for (auto& button : made)
+        sliceButtons.add (button.release());
+    made.clear();
+    buildInputs.reset();
+    building = false;
+    setVisible (showWhenBuilt);
+}
+
+void Preview::timerCallback()
+{
+    // A call that comes at once after the previous turn came within the same pass over the posted
+    // messages: it gives way, so that the loop gets round to the window's own events between any
+    // two turns.
+    if (juce::Time::getMillisecondCounterHiRes() - lastTurnEndedAt < pauseBetweenTurnsMs)
+        return;
+
+    continueBuild();
+    lastTurnEndedAt = juce::Time::getMillisecondCounterHiRes();
 }
 
 void Preview::stepsChanged()
 {
+    if (building)
+    {
+        // The next turn of the build reads them afresh.
+        buildInputs.reset();
+        return;
+    }
+
     const auto inputs = readStateInputs();
 
     // Switching grid editing changes every button's look: one repaint of the preview covers
@@ -104,14 +251,12 @@ void Preview::viewsChanged()
     stepsChanged();
 }
 
-void Preview::buttonClicked (juce::Button* button)
-{
-    if (auto* sliceButton = dynamic_cast<SliceButton*> (button))
-        appModel->screens.sliceClicked (Slice (sliceButton->getSlice()));
-}
-
 void Preview::areaSelected (juce::Component& source, juce::Rectangle<int> area, juce::ModifierKeys mods)
 {
+    // Slices not shown yet cannot be chosen.
+    if (building)
+        return;
+
     const auto selected = getLocalArea (&source, area).toFloat();
     auto ids = appModel->steps.getStepSliceIds (appModel->dataManager.getActiveSequence(), appModel->dataManager.getActiveStep());
     juce::Array<SliceVisibilityChange> changes;

@@ -28,56 +28,32 @@ namespace
 
     PaintGesture gesture;
 
-    template <typename Set>
-    Set toSet (const juce::Array<juce::int64>& ids)
-    {
-        return Set (ids.begin(), ids.end());
-    }
-
-    bool holds (const std::unordered_set<juce::int64>& set, juce::int64 id)
-    {
-        return set.find (id) != set.end();
-    }
-
     juce::Rectangle<int> boxAround (const juce::Path& outline)
     {
         auto box = outline.getBounds().getSmallestIntegerContainer().expanded (1);
         return box.withSize (juce::jmax (1, box.getWidth()), juce::jmax (1, box.getHeight()));
     }
-
-    Screen withoutSlices (const Screen& screen)
-    {
-        Screen identity;
-        identity.uniqueId = screen.uniqueId;
-        identity.name = screen.name;
-        identity.enabled = screen.enabled;
-        identity.outputWidth = screen.outputWidth;
-        identity.outputHeight = screen.outputHeight;
-        return identity;
-    }
 }
 
 SliceButton::StateInputs::StateInputs (const View& view, const juce::Array<juce::int64>& usedIds,
                                        const juce::Array<juce::int64>& stepIds, bool isGridEditing)
-    : viewScreens (toSet<std::unordered_set<juce::int64>> (view.screens)),
-      viewSlices (toSet<std::unordered_set<juce::int64>> (view.slices)),
-      used (toSet<std::unordered_set<juce::int64>> (usedIds)),
-      lit (toSet<std::unordered_set<juce::int64>> (stepIds)),
+    : viewScreens (view.screens),
+      viewSlices (view.slices),
+      used (usedIds),
+      lit (stepIds),
       gridEditing (isGridEditing)
 {
 }
 
-SliceButton::SliceButton (const Screen& screenOfSlice, const Slice& sliceToShow, AppModel* appModel)
-    : juce::Button (sliceToShow.name),
-      screen (withoutSlices (screenOfSlice)),
-      slice (sliceToShow),
-      outline (sliceToShow.getOutline()),
+SliceButton::SliceButton (std::shared_ptr<const Screen> screenOfSlice, int sliceIndex, AppModel* appModel)
+    : juce::Button (screenOfSlice->slices.getReference (sliceIndex).name),
+      screen (std::move (screenOfSlice)),
+      slice (screen->slices.getReference (sliceIndex)),
+      outline (slice.getOutline()),
       outlineBox (boxAround (outline)),
       model (appModel)
 {
     setButtonText ({});
-    setName (slice.name);
-
     // The button draws inside its box (see paintButton). Left clipped, the canvas would clip each
     // button against every sibling painted after it, a cost that grows with the square of the
     // number of slices: seconds a paint on the largest setups.
@@ -86,8 +62,8 @@ SliceButton::SliceButton (const Screen& screenOfSlice, const Slice& sliceToShow,
 
 void SliceButton::updateState (const StateInputs& inputs, bool repaintLook)
 {
-    const auto inView = holds (inputs.viewSlices, slice.uniqueId) && holds (inputs.viewScreens, screen.uniqueId);
-    const auto used = holds (inputs.used, slice.uniqueId);
+    const auto inView = inputs.viewSlices.contains (slice.uniqueId) && inputs.viewScreens.contains (screen->uniqueId);
+    const auto used = inputs.used.contains (slice.uniqueId);
     const auto shown = inView || used;
     const auto newOutOfView = shown && used && ! inView;
 
@@ -96,7 +72,7 @@ void SliceButton::updateState (const StateInputs& inputs, bool repaintLook)
     setVisible (shown);
     outOfView = newOutOfView;
     gridEditing = inputs.gridEditing;
-    setToggleState (holds (inputs.lit, slice.uniqueId), juce::dontSendNotification);
+    setToggleState (inputs.lit.contains (slice.uniqueId), juce::dontSendNotification);
 
     if (lookChanged && repaintLook)
         repaint();
@@ -156,6 +132,12 @@ void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
         g.setColour (lit && ! outOfView ? Palette::flatOrangeDarkestColour : Palette::flatOrangeColour);
         g.fillEllipse (dot);
     }
+}
+
+void SliceButton::clicked()
+{
+    if (model != nullptr)
+        model->screens.sliceClicked (slice);
 }
 
 void SliceButton::setOutOfView (bool shouldBeOutOfView)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "model/IdLookup.h"
 #include "model/View.h"
 #include "setup/Screen.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <unordered_set>
+#include <memory>
 
 namespace vantor
 {
@@ -18,7 +19,7 @@ class ZoomportComponent;
 
     The button covers only its outline's bounding box (in the preview's coordinates, which are
     composition pixels), so a change of one slice repaints that box alone. Hit testing, drawing
-    and the lasso all use the outline itself.
+    and the lasso all use the outline itself, and the drawing never leaves the box.
 
     Its mouse handling is the paint gesture: a click toggles the slice, a drag toggles every slice
     the mouse passes (each once per entry), Shift only lights, Ctrl only darkens, Alt changes
@@ -34,12 +35,14 @@ public:
         StateInputs (const View& view, const juce::Array<juce::int64>& usedIds,
                      const juce::Array<juce::int64>& stepIds, bool gridEditing);
 
-        std::unordered_set<juce::int64> viewScreens, viewSlices, used, lit;
+        IdLookup viewScreens, viewSlices, used, lit;
         bool gridEditing = false;
     };
 
-    /** The screen's slices are not kept: a button needs only the screen's identity. */
-    SliceButton (const Screen& screen, const Slice& slice, AppModel* model);
+    /** Shows the slice at `sliceIndex` of the screen, which it shares rather than copies: the
+        screens a canvas is built from never change, so the slice and its outline are read in
+        place. */
+    SliceButton (std::shared_ptr<const Screen> screen, int sliceIndex, AppModel* model);
 
     /** Takes the state of the slice in the view, the sequence and the step from inputs
         prepared once for all buttons; repaints only when something changed. A caller that
@@ -61,7 +64,7 @@ public:
     bool isOutOfView() const noexcept { return outOfView; }
 
     const Slice& getSlice() const noexcept { return slice; }
-    const Screen& getScreen() const noexcept { return screen; }
+    const Screen& getScreen() const noexcept { return *screen; }
 
     /** The mask, or the input rectangle for a slice without one, in composition pixels. */
     const juce::Path& getOutline() const noexcept { return outline; }
@@ -70,12 +73,13 @@ public:
     juce::Rectangle<int> getOutlineBox() const noexcept { return outlineBox; }
 
 private:
+    void clicked() override;
     void paintOver (SliceButton* target);
     ZoomportComponent* findZoomport() const;
 
-    Screen screen;
-    Slice slice;
-    juce::Path outline;
+    std::shared_ptr<const Screen> screen;
+    const Slice& slice;
+    const juce::Path& outline;
     juce::Rectangle<int> outlineBox;
     bool outOfView = false;
     bool gridEditing = false;
