@@ -16,12 +16,12 @@ namespace
 /** Whether any screen of the setup has the "uniqueId" of a screen the document holds. */
 bool sharesScreen (const juce::ValueTree& screensNode, const juce::Array<Screen>& setupScreens)
 {
-    std::unordered_set<juce::int64> documentIds;
+    IdLookup documentIds;
     for (const auto& screen : screensNode)
         documentIds.insert ((juce::int64) screen[DocumentIds::uniqueId]);
 
     for (const auto& screen : setupScreens)
-        if (documentIds.count (screen.uniqueId) > 0)
+        if (documentIds.contains (screen.uniqueId))
             return true;
     return false;
 }
@@ -324,7 +324,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
         return;
     }
 
-    views.updateForNewScreens (screens.getScreens(), content.screens);
+    views.updateForNewScreens (*screens.getSharedScreens(), content.screens);
     replaceScreens (screensNode, content, setupFile);
     useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);
@@ -356,21 +356,21 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& 
     screensNode.removeAllProperties (nullptr);
     screens.adoptScreens (appendSetup (screensNode, content, setupFile));
 
-    std::unordered_set<juce::int64> sliceIds;
+    IdLookup sliceIds;
     for (const auto& screen : content.screens)
         for (const auto& slice : screen.slices)
             sliceIds.insert (slice.uniqueId);
     dropVanishedSlices (sliceIds);
 }
 
-void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds)
+void AppModel::dropVanishedSlices (const IdLookup& sliceIds)
 {
     for (const auto& sequence : dataManager.getOrCreateChild (DocumentIds::sequences))
     {
         for (auto step : sequence.getChildWithName (DocumentIds::steps))
         {
             for (int i = step.getNumChildren(); --i >= 0;)
-                if (sliceIds.count ((juce::int64) step.getChild (i)[DocumentIds::uniqueId]) == 0)
+                if (! sliceIds.contains ((juce::int64) step.getChild (i)[DocumentIds::uniqueId]))
                     step.removeChild (i, nullptr);
         }
     }

@@ -5,6 +5,7 @@
 #include "OutputSetupImportThread.h"
 #include "model/DataManager.h"
 #include "model/GridManager.h"
+#include "model/IdLookup.h"
 #include "model/OneShotTimer.h"
 #include "model/PanelList.h"
 #include "model/ScreenManager.h"
@@ -16,7 +17,6 @@
 #include "update/Updater.h"
 
 #include <optional>
-#include <unordered_set>
 
 namespace vantor
 {
@@ -149,7 +149,7 @@ private:
     // Relink of a setup without screens: empties the show only when the user says so.
     void askBeforeEmptying (const juce::File& setupFile);
     void replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
-    void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
+    void dropVanishedSlices (const IdLookup& sliceIds);
     void removeStaleTemporaryFiles();
     void installPlugins (const AppEnvironment& environment);
     // Takes the store's document into use from its first sequence and step, with no history.

@@ -101,7 +101,7 @@ void ScreenManager::sliceClicked (const Slice& slice)
     else if (achievements != nullptr)
         achievements->getAchievement (Achievement::maybeYesMaybeNo).count = 0;
 
-    const auto bounds = slice.getOutline().getBounds();
+    const auto bounds = slice.getOutlineBounds();
     if (bounds.getWidth() < 2.0f && bounds.getHeight() < 2.0f)
         countAchievementEvent (achievements, Achievement::pixelHunter);
 

@@ -50,7 +50,7 @@ std::vector<PlacedSlice> placeSlices (const juce::Array<Slice>& slices)
     std::vector<PlacedSlice> placed;
     placed.reserve (static_cast<size_t> (slices.size()));
     for (const auto& slice : slices)
-        placed.push_back ({ slice.uniqueId, slice.getCentre(), slice.getOutline().getBounds() });
+        placed.push_back ({ slice.uniqueId, slice.getCentre(), slice.getOutlineBounds() });
     return placed;
 }
 
