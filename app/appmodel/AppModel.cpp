@@ -268,6 +268,18 @@ void AppModel::importThreadFinished (OutputSetupContent content)
         takeSetup (*request, importFile, content);
     else
         hideImportProgress();
+    releaseInBackground (std::move (content));
+}
+
+void AppModel::releaseInBackground (OutputSetupContent content)
+{
+    // What was taken is in the document now and only loses a reference here; a large setup that
+    // was not taken is freed off the message thread.
+    auto& release = dataManager.getBackgroundRelease();
+    for (auto& tree : content.screenTrees)
+        release.releaseTree (std::move (tree));
+    release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.screens)));
+    release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.storedScreens)));
 }
 
 void AppModel::hideImportProgress()
@@ -352,8 +364,14 @@ void AppModel::askBeforeEmptying (const juce::File& setupFile)
 
 void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
 {
+    juce::Array<juce::ValueTree> oldScreens;
+    for (const auto& screen : screensNode)
+        oldScreens.add (screen);
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
+    for (auto& screen : oldScreens)
+        dataManager.getBackgroundRelease().releaseTree (std::move (screen));
+
     screens.adoptScreens (appendSetup (screensNode, content, setupFile));
 
     IdLookup sliceIds;

@@ -150,6 +150,8 @@ private:
     void askBeforeEmptying (const juce::File& setupFile);
     void replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
     void dropVanishedSlices (const IdLookup& sliceIds);
+    /** Drops a setup read in the background, taken or not, without freeing it here. */
+    void releaseInBackground (OutputSetupContent content);
     void removeStaleTemporaryFiles();
     void installPlugins (const AppEnvironment& environment);
     // Takes the store's document into use from its first sequence and step, with no history.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/BackgroundRelease.h"
 #include "store/ExchangeFileWriter.h"
 #include "store/FileLess.h"
 #include "model/ViewRevisions.h"
@@ -103,11 +104,16 @@ public:
     /** Blocks until every exchange-file write requested so far is on disk. */
     void waitForExchangeFiles();
 
+    /** Where the model parts drop large data they no longer need, so that freeing it costs the
+        message thread nothing. */
+    BackgroundRelease& getBackgroundRelease() noexcept { return backgroundRelease; }
+
 private:
     juce::ValueTree getAppState();
     void countSequenceAchievements (const juce::ValueTree& sequences);
 
     AchievementManager* achievements = nullptr;
+    BackgroundRelease backgroundRelease;
     ExchangeFileWriter exchangeFiles;
     ViewRevisions viewRevisions;
     ViewsExchange viewsExchange;

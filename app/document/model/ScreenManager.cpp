@@ -4,6 +4,8 @@
 #include "model/DataManager.h"
 #include "keys/DocumentIds.h"
 
+#include <utility>
+
 namespace vantor
 {
 ScreenManager::ScreenManager (DataManager* data, const PanelList* registeredPanels, AchievementManager* achievementManager)
@@ -30,8 +32,7 @@ void ScreenManager::watch (const juce::ValueTree& node)
 void ScreenManager::adoptScreens (ScreenList storedScreens)
 {
     watch (dataManager->getOrCreateChild (DocumentIds::screens));
-    cachedScreens = std::make_shared<const ScreenList> (std::move (storedScreens));
-    cacheValid = true;
+    replaceCache (std::make_shared<const ScreenList> (std::move (storedScreens)));
 }
 
 void ScreenManager::refreshCache()
@@ -47,7 +48,12 @@ void ScreenManager::refreshCache()
     for (const auto& screen : node)
         screens->add (Screen::fromValueTree (screen));
 
-    cachedScreens = std::move (screens);
+    replaceCache (std::move (screens));
+}
+
+void ScreenManager::replaceCache (std::shared_ptr<const ScreenList> screens)
+{
+    dataManager->getBackgroundRelease().release (std::exchange (cachedScreens, std::move (screens)));
     cacheValid = true;
 }
 

@@ -52,6 +52,8 @@ public:
 
 private:
     void refreshCache();
+    /** The old list is freed off the message thread unless a reader still holds it. */
+    void replaceCache (std::shared_ptr<const ScreenList> screens);
     void watch (const juce::ValueTree& node);
     void countSetupAchievements (const ScreenList& screens);
 

@@ -8,6 +8,7 @@
 #include "store/Uid.h"
 
 #include <unordered_map>
+#include <utility>
 
 namespace vantor
 {
@@ -248,7 +249,11 @@ std::shared_ptr<const juce::Array<Slice>> ViewManager::getSharedVisibleSlices()
                     visible->add (slice);
         }
 
-    visibleSlices = { std::move (screens), view.screens, view.slices, visible };
+    // A setup's worth of slices that nothing else may still hold: freed off the message thread.
+    auto& release = dataManager->getBackgroundRelease();
+    auto previous = std::exchange (visibleSlices, { std::move (screens), view.screens, view.slices, visible });
+    release.release (std::move (previous.screens));
+    release.release (std::move (previous.slices));
     return visible;
 }
 
