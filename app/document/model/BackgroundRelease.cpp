@@ -6,27 +6,26 @@ namespace vantor
 {
 namespace
 {
-/** Whether nothing reaches the tree but `tree` itself, and nothing reaches a node inside it but
-    its parent. Every node looked at is held once more by the walk. */
-bool isReachedOnlyFromAbove (const juce::ValueTree& tree)
+/** Whether nothing reaches the nodes below `node` but their parents. Each child is looked at
+    through a ValueTree of its own, one reference more than its parent's. A tree deeper than
+    any the document holds is not looked into. */
+bool onlyParentsReachChildren (const juce::ValueTree& node, int depth)
 {
-    if (tree.getReferenceCount() != 1)
+    constexpr int deepestLookedInto = 32;
+    if (depth > deepestLookedInto)
         return false;
 
-    std::vector<juce::ValueTree> pending { tree };
-    while (! pending.empty())
-    {
-        const auto node = std::move (pending.back());
-        pending.pop_back();
-        for (int i = 0; i < node.getNumChildren(); ++i)
-        {
-            auto child = node.getChild (i);
-            if (child.getReferenceCount() != 2)
-                return false;
-            pending.push_back (std::move (child));
-        }
-    }
+    for (const auto& child : node)
+        if (child.getReferenceCount() != 2 || ! onlyParentsReachChildren (child, depth + 1))
+            return false;
     return true;
+}
+
+/** Whether nothing reaches the tree but `tree` itself, and nothing reaches a node inside it but
+    its parent. */
+bool isReachedOnlyFromAbove (const juce::ValueTree& tree)
+{
+    return tree.getReferenceCount() == 1 && onlyParentsReachChildren (tree, 0);
 }
 } // namespace
 
