@@ -307,6 +307,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
         // would arrive with every slice hidden.
         views.updateForNewScreens ({}, content.screens);
         screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+        offerSlicesFile (content);
         useDocument();
         return;
     }
@@ -338,6 +339,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
 
     views.updateForNewScreens (*screens.getSharedScreens(), content.screens);
     replaceScreens (screensNode, content, setupFile);
+    offerSlicesFile (content);
     useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);
 
@@ -379,6 +381,13 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& 
         for (const auto& slice : screen.slices)
             sliceIds.insert (slice.uniqueId);
     dropVanishedSlices (sliceIds);
+}
+
+void AppModel::offerSlicesFile (OutputSetupContent& content)
+{
+    // The trees the bytes were made from are in the document now, unchanged.
+    if (! content.slicesFile.isEmpty())
+        dataManager.offerSlicesFile (content.screenTrees, std::move (content.slicesFile));
 }
 
 void AppModel::dropVanishedSlices (const IdLookup& sliceIds)

@@ -150,6 +150,8 @@ private:
     void askBeforeEmptying (const juce::File& setupFile);
     void replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
     void dropVanishedSlices (const IdLookup& sliceIds);
+    /** Hands "slices.dat" as the background read made it to the store for the next write. */
+    void offerSlicesFile (OutputSetupContent& content);
     /** Drops a setup read in the background, taken or not, without freeing it here. */
     void releaseInBackground (OutputSetupContent content);
     void removeStaleTemporaryFiles();

@@ -1,5 +1,7 @@
 #include "OutputSetupImportThread.h"
 
+#include "model/SlicesExchange.h"
+
 namespace vantor
 {
 OutputSetupImportThread::OutputSetupImportThread (juce::File file, std::function<void (float)> progress,
@@ -42,6 +44,8 @@ void OutputSetupImportThread::run()
 
     if (threadShouldExit())
         content = {};
+    else if (content.readable)
+        content.slicesFile = SlicesExchange::serialise (content.screenTrees);
 
     post ([shared = std::make_shared<OutputSetupContent> (std::move (content))] (OutputSetupImportThread& thread)
     {

@@ -648,6 +648,15 @@ protected:
         return count;
     }
 
+    /** "slices.dat" as written after the import, against what the document's screens give. */
+    void expectSlicesFileOfTheDocument()
+    {
+        model->dataManager.waitForExchangeFiles();
+        juce::MemoryBlock written;
+        ASSERT_TRUE (FileLess::getPreferencesFile().getParentDirectory().getChildFile ("slices.dat").loadFileAsData (written));
+        EXPECT_EQ (written, model->dataManager.serialiseSlicesFile());
+    }
+
     /** Starts on the small show and relinks to the large setup; the read is under way. */
     void relinkToLargeSetup()
     {
@@ -691,6 +700,7 @@ TEST_F (LargeSetupTest, StartUpReadsItUnderTheProgressDialogAndTakesItWhenRead)
     model->dataManager.waitForExchangeFiles();
     const auto slices = FileLess::getPreferencesFile().getParentDirectory().getChildFile ("slices.dat");
     EXPECT_EQ (BoundedValueTreeReader::readFile (slices).getNumChildren(), largeSetupSlices);
+    expectSlicesFileOfTheDocument();
 }
 
 TEST_F (LargeSetupTest, RelinkTakesItWithTheUsualChecksOnceRead)
@@ -705,6 +715,7 @@ TEST_F (LargeSetupTest, RelinkTakesItWithTheUsualChecksOnceRead)
     EXPECT_EQ (steppedSliceIds(), "");
     EXPECT_FALSE (undoManager().canUndo());
     EXPECT_TRUE (takeLog().endsWith (initialised));
+    expectSlicesFileOfTheDocument();
 }
 
 TEST_F (LargeSetupTest, CancelLeavesTheShowAsItWas)

@@ -6,6 +6,8 @@
 #include "model/ViewRevisions.h"
 #include "model/ViewsExchange.h"
 
+#include <optional>
+
 namespace vantor
 {
 class AchievementManager;
@@ -90,6 +92,11 @@ public:
     /** "slices.dat", only if its content changed. */
     void writeSlicesFileIfChanged();
 
+    /** The bytes of "slices.dat" made elsewhere (SlicesExchange::serialise) from these screen
+        trees, for the next writeSlicesFileIfChanged to write instead of serialising the screens
+        again, provided "screens" then holds exactly these trees, none of them changed since. */
+    void offerSlicesFile (juce::Array<juce::ValueTree> screens, juce::MemoryBlock bytes);
+
     /** "views.dat", only if its content changed. Only the views that changed since the last
         write are serialised again. */
     void writeViewsFile();
@@ -119,6 +126,13 @@ private:
     ViewsExchange viewsExchange;
     size_t lastSequencesSize = 256;
     size_t lastSlicesSize = 256;
+
+    struct SlicesFileOffer
+    {
+        juce::Array<juce::ValueTree> screens;
+        juce::MemoryBlock bytes;
+    };
+    std::optional<SlicesFileOffer> slicesFileOffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataManager)
 };
