@@ -176,7 +176,7 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
     else
     {
         auto content = OutputSetupContent::read (setupFile);
-        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+        adoptSetup (screensNode, content, setupFile);
     }
     return setupFile;
 }
@@ -280,6 +280,7 @@ void AppModel::releaseInBackground (OutputSetupContent content)
         release.releaseTree (std::move (tree));
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.screens)));
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.storedScreens)));
+    release.release (std::move (content.storedSlices));
 }
 
 void AppModel::hideImportProgress()
@@ -306,8 +307,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
         // The views were made while the document had no screens: without this the setup
         // would arrive with every slice hidden.
         views.updateForNewScreens ({}, content.screens);
-        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
-        offerSlicesFile (content);
+        adoptSetup (screensNode, content, setupFile);
         useDocument();
         return;
     }
@@ -339,7 +339,6 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
 
     views.updateForNewScreens (*screens.getSharedScreens(), content.screens);
     replaceScreens (screensNode, content, setupFile);
-    offerSlicesFile (content);
     useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);
 
@@ -374,7 +373,7 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& 
     for (auto& screen : oldScreens)
         dataManager.getBackgroundRelease().releaseTree (std::move (screen));
 
-    screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+    adoptSetup (screensNode, content, setupFile);
 
     IdLookup sliceIds;
     for (const auto& screen : content.screens)
@@ -383,9 +382,12 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& 
     dropVanishedSlices (sliceIds);
 }
 
-void AppModel::offerSlicesFile (OutputSetupContent& content)
+void AppModel::adoptSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
 {
-    // The trees the bytes were made from are in the document now, unchanged.
+    const auto adopted = screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+    // What the background read made beside the setup is for exactly these trees and this list,
+    // now in the document unchanged.
+    views.offerAllSlices (adopted, std::move (content.storedSlices));
     if (! content.slicesFile.isEmpty())
         dataManager.offerSlicesFile (content.screenTrees, std::move (content.slicesFile));
 }
@@ -423,9 +425,18 @@ void AppModel::refreshAll()
 void AppModel::rewriteExchangeFiles()
 {
     dataManager.writeSequencesFile();
-    dataManager.writeSlicesFileIfChanged();
+    writeSlicesFileIfScreensChanged();
     dataManager.writeViewsFile();
     dataManager.documentChanged();
+}
+
+void AppModel::writeSlicesFileIfScreensChanged()
+{
+    // Undoing or redoing any other edit leaves the screens, and so "slices.dat", as they were:
+    // serialising a large setup only to find the same bytes would stall the message thread.
+    const auto revision = screens.getRevision();
+    if (std::exchange (slicesFileRevision, revision) != revision)
+        dataManager.writeSlicesFileIfChanged();
 }
 
 void AppModel::undo()

@@ -133,6 +133,8 @@ private:
     juce::File importFile;
     std::optional<ImportRequest> importRequest, nextImport;
     bool showingImportProgress = false;
+    // The screens' revision "slices.dat" was last written for.
+    std::optional<juce::uint64> slicesFileRevision;
 
     // initialiseDocument without abandoning an import: the one that lands calls it.
     void useDocument();
@@ -150,8 +152,9 @@ private:
     void askBeforeEmptying (const juce::File& setupFile);
     void replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
     void dropVanishedSlices (const IdLookup& sliceIds);
-    /** Hands "slices.dat" as the background read made it to the store for the next write. */
-    void offerSlicesFile (OutputSetupContent& content);
+    /** Puts the setup into the document and into use, with what the background read made
+        beside it for the first reads and writes that follow. */
+    void adoptSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
     /** Drops a setup read in the background, taken or not, without freeing it here. */
     void releaseInBackground (OutputSetupContent content);
     void removeStaleTemporaryFiles();
@@ -160,6 +163,7 @@ private:
     void startDocument();
     // A document-wide change touches every exchange file, not only the one an edit would.
     void rewriteExchangeFiles();
+    void writeSlicesFileIfScreensChanged();
     void clearUndoHistory();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AppModel)

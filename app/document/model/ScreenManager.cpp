@@ -26,13 +26,26 @@ void ScreenManager::watch (const juce::ValueTree& node)
     cachedNode.removeListener (this);
     cachedNode = node;
     cachedNode.addListener (this);
-    cacheValid = false;
+    invalidate();
 }
 
-void ScreenManager::adoptScreens (ScreenList storedScreens)
+void ScreenManager::invalidate()
+{
+    cacheValid = false;
+    ++revision;
+}
+
+juce::uint64 ScreenManager::getRevision()
+{
+    watch (dataManager->getOrCreateChild (DocumentIds::screens));
+    return revision;
+}
+
+std::shared_ptr<const ScreenManager::ScreenList> ScreenManager::adoptScreens (ScreenList storedScreens)
 {
     watch (dataManager->getOrCreateChild (DocumentIds::screens));
     replaceCache (std::make_shared<const ScreenList> (std::move (storedScreens)));
+    return cachedScreens;
 }
 
 void ScreenManager::refreshCache()

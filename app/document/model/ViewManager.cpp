@@ -34,6 +34,38 @@ juce::Array<juce::int64> keepOnly (const juce::Array<juce::int64>& ids, const Id
     return kept;
 }
 
+/** Every slice of every shown screen that the view shows, in setup order. */
+std::shared_ptr<const juce::Array<Slice>> collectVisibleSlices (const juce::Array<Screen>& screens, const IdLookup& shownScreens,
+                                                                const IdLookup& shownSlices)
+{
+    auto visible = std::make_shared<juce::Array<Slice>>();
+    for (const auto& screen : screens)
+        if (shownScreens.contains (screen.uniqueId))
+        {
+            visible->ensureStorageAllocated (visible->size() + screen.slices.size());
+            for (const auto& slice : screen.slices)
+                if (shownSlices.contains (slice.uniqueId))
+                    visible->add (slice);
+        }
+    return visible;
+}
+
+/** Whether collectVisibleSlices would give every slice of the screens. */
+bool showsEverySlice (const juce::Array<Screen>& screens, const IdLookup& shownScreens, const IdLookup& shownSlices)
+{
+    for (const auto& screen : screens)
+    {
+        if (screen.slices.isEmpty())
+            continue;
+        if (! shownScreens.contains (screen.uniqueId))
+            return false;
+        for (const auto& slice : screen.slices)
+            if (! shownSlices.contains (slice.uniqueId))
+                return false;
+    }
+    return true;
+}
+
 /** Applies show and hide requests to a list in order: a shown id is appended unless the list
     holds it, a hidden id loses every occurrence. Linear in the list and the requests. */
 juce::Array<juce::int64> applyVisibilityChanges (const juce::Array<juce::int64>& slices,
@@ -239,22 +271,29 @@ std::shared_ptr<const juce::Array<Slice>> ViewManager::getSharedVisibleSlices()
     const IdLookup shownScreens (view.screens);
     const IdLookup shownSlices (view.slices);
 
-    auto visible = std::make_shared<juce::Array<Slice>>();
-    for (const auto& screen : *screens)
-        if (shownScreens.contains (screen.uniqueId))
-        {
-            visible->ensureStorageAllocated (visible->size() + screen.slices.size());
-            for (const auto& slice : screen.slices)
-                if (shownSlices.contains (slice.uniqueId))
-                    visible->add (slice);
-        }
+    // An offer serves this one rebuild, and only for the screens it was made from.
+    auto offer = std::exchange (allSlicesOffer, {});
+    std::shared_ptr<const juce::Array<Slice>> visible;
+    if (offer.slices != nullptr && offer.screens == screens && showsEverySlice (*screens, shownScreens, shownSlices))
+        visible = std::exchange (offer.slices, nullptr);
+    else
+        visible = collectVisibleSlices (*screens, shownScreens, shownSlices);
 
     // A setup's worth of slices that nothing else may still hold: freed off the message thread.
     auto& release = dataManager->getBackgroundRelease();
+    release.release (std::move (offer.screens));
+    release.release (std::move (offer.slices));
     auto previous = std::exchange (visibleSlices, { std::move (screens), view.screens, view.slices, visible });
     release.release (std::move (previous.screens));
     release.release (std::move (previous.slices));
     return visible;
+}
+
+void ViewManager::offerAllSlices (std::shared_ptr<const juce::Array<Screen>> screens,
+                                  std::shared_ptr<const juce::Array<Slice>> allSlices)
+{
+    dataManager->getBackgroundRelease().release (std::exchange (allSlicesOffer.screens, std::move (screens)));
+    dataManager->getBackgroundRelease().release (std::exchange (allSlicesOffer.slices, std::move (allSlices)));
 }
 
 //==============================================================================
