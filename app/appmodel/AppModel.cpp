@@ -268,16 +268,17 @@ void AppModel::importThreadFinished (OutputSetupContent content)
         takeSetup (*request, importFile, content);
     else
         hideImportProgress();
-    releaseInBackground (std::move (content));
+    releaseLater (std::move (content));
 }
 
-void AppModel::releaseInBackground (OutputSetupContent content)
+void AppModel::releaseLater (OutputSetupContent content)
 {
-    // What was taken is in the document now and only loses a reference here; a large setup that
-    // was not taken is freed off the message thread.
+    // What was taken is in the document now and only loses a reference here. The trees of a
+    // large setup that was not taken are freed a piece at a time, everything else off the
+    // message thread.
     auto& release = dataManager.getBackgroundRelease();
     for (auto& tree : content.screenTrees)
-        release.releaseTree (std::move (tree));
+        dataManager.getTreeRelease().release (std::move (tree));
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.screens)));
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.storedScreens)));
     release.release (std::move (content.storedSlices));
@@ -370,8 +371,9 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& 
         oldScreens.add (screen);
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
+    // Freed over the next turns of the message loop.
     for (auto& screen : oldScreens)
-        dataManager.getBackgroundRelease().releaseTree (std::move (screen));
+        dataManager.getTreeRelease().release (std::move (screen));
 
     adoptSetup (screensNode, content, setupFile);
 

@@ -155,8 +155,8 @@ private:
     /** Puts the setup into the document and into use, with what the background read made
         beside it for the first reads and writes that follow. */
     void adoptSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
-    /** Drops a setup read in the background, taken or not, without freeing it here. */
-    void releaseInBackground (OutputSetupContent content);
+    /** Drops a setup read in the background, taken or not, without freeing it in this turn. */
+    void releaseLater (OutputSetupContent content);
     void removeStaleTemporaryFiles();
     void installPlugins (const AppEnvironment& environment);
     // Takes the store's document into use from its first sequence and step, with no history.

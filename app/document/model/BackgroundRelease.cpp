@@ -4,31 +4,6 @@
 
 namespace vantor
 {
-namespace
-{
-/** Whether nothing reaches the nodes below `node` but their parents. Each child is looked at
-    through a ValueTree of its own, one reference more than its parent's. A tree deeper than
-    any the document holds is not looked into. */
-bool onlyParentsReachChildren (const juce::ValueTree& node, int depth)
-{
-    constexpr int deepestLookedInto = 32;
-    if (depth > deepestLookedInto)
-        return false;
-
-    for (const auto& child : node)
-        if (child.getReferenceCount() != 2 || ! onlyParentsReachChildren (child, depth + 1))
-            return false;
-    return true;
-}
-
-/** Whether nothing reaches the tree but `tree` itself, and nothing reaches a node inside it but
-    its parent. */
-bool isReachedOnlyFromAbove (const juce::ValueTree& tree)
-{
-    return tree.getReferenceCount() == 1 && onlyParentsReachChildren (tree, 0);
-}
-} // namespace
-
 BackgroundRelease::BackgroundRelease()
     : juce::Thread ("Background release")
 {
@@ -43,12 +18,6 @@ BackgroundRelease::~BackgroundRelease()
     }
     changed.notify_all();
     stopThread (-1);
-}
-
-void BackgroundRelease::releaseTree (juce::ValueTree tree)
-{
-    if (isReachedOnlyFromAbove (tree))
-        enqueue (std::make_shared<const juce::ValueTree> (std::move (tree)));
 }
 
 void BackgroundRelease::enqueue (std::shared_ptr<const void> object)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_data_structures/juce_data_structures.h>
+#include <juce_core/juce_core.h>
 
 #include <condition_variable>
 #include <memory>
@@ -16,8 +16,8 @@ namespace vantor
     freed at once by the caller.
 
     Only data that no other thread touches may be handed over, and whatever it refers to must
-    be safe to free on any thread (juce::String and juce::ValueTree count their references
-    atomically). */
+    be safe to free on any thread (juce::String counts its references atomically). Trees are
+    not handed over: freeing a node tells its children's listeners (see PiecewiseTreeRelease). */
 class BackgroundRelease : private juce::Thread
 {
 public:
@@ -32,12 +32,6 @@ public:
         if (object != nullptr)
             enqueue (std::shared_ptr<const void> (std::move (object)));
     }
-
-    /** Drops a tree taken out of the document on the worker when nothing but `tree` reaches it
-        or any node inside it, else at once. Only then can nothing listen to it: a listener is
-        attached through a ValueTree that holds a reference of its own, and the worker, freeing
-        the nodes, tells the listeners of every node that it lost its parent. */
-    void releaseTree (juce::ValueTree tree);
 
     /** Blocks until everything handed over so far is freed. */
     void waitUntilIdle();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/BackgroundRelease.h"
+#include "model/PiecewiseTreeRelease.h"
 #include "store/ExchangeFileWriter.h"
 #include "store/FileLess.h"
 #include "model/ViewRevisions.h"
@@ -115,12 +116,17 @@ public:
         message thread nothing. */
     BackgroundRelease& getBackgroundRelease() noexcept { return backgroundRelease; }
 
+    /** Where the model parts drop large trees taken out of the document, freed a piece at a
+        time over later turns of the message loop. */
+    PiecewiseTreeRelease& getTreeRelease() noexcept { return treeRelease; }
+
 private:
     juce::ValueTree getAppState();
     void countSequenceAchievements (const juce::ValueTree& sequences);
 
     AchievementManager* achievements = nullptr;
     BackgroundRelease backgroundRelease;
+    PiecewiseTreeRelease treeRelease;
     ExchangeFileWriter exchangeFiles;
     ViewRevisions viewRevisions;
     ViewsExchange viewsExchange;
