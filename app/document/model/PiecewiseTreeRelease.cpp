@@ -4,7 +4,7 @@ namespace vantor
 {
 PiecewiseTreeRelease::~PiecewiseTreeRelease()
 {
-    cancelPendingUpdate();
+    stopTimer();
 }
 
 void PiecewiseTreeRelease::release (juce::ValueTree tree)
@@ -14,7 +14,8 @@ void PiecewiseTreeRelease::release (juce::ValueTree tree)
         return;
 
     waiting.push_back (std::move (tree));
-    triggerAsyncUpdate();
+    if (! isTimerRunning())
+        startTimer (intervalMs);
 }
 
 bool PiecewiseTreeRelease::freeFor (double budget)
@@ -32,10 +33,9 @@ bool PiecewiseTreeRelease::freeFor (double budget)
     return ! waiting.empty();
 }
 
-void PiecewiseTreeRelease::handleAsyncUpdate()
+void PiecewiseTreeRelease::timerCallback()
 {
-    // Whatever else waits on the message loop comes before the next piece.
-    if (freeFor (budgetMs))
-        triggerAsyncUpdate();
+    if (! freeFor (budgetMs))
+        stopTimer();
 }
 } // namespace vantor

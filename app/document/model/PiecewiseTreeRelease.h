@@ -12,14 +12,16 @@ namespace vantor
     turn of its loop may last. Freeing them on another thread would be safe only once every node
     had been shown to be reached from nowhere else, and that check alone costs about as much.
 
-    Each turn it is given frees the children of the trees handed over, the last child first, for
-    a few milliseconds; a tree goes once it has no children left. Destruction frees whatever is
-    left. Message thread only. */
-class PiecewiseTreeRelease : private juce::AsyncUpdater
+    A timer frees the children of the trees handed over, the last child first, for a few
+    milliseconds at a time; a tree goes once it has no children left. A timer rather than a
+    message posted again after each piece: JUCE may deliver every pending message in one go
+    before it looks at input again. Destruction frees whatever is left. Message thread only. */
+class PiecewiseTreeRelease : private juce::Timer
 {
 public:
-    /** At most this long per turn of the message loop. */
+    /** At most this long per timer callback, one callback every intervalMs. */
     static constexpr double budgetMs = 4.0;
+    static constexpr int intervalMs = 10;
 
     PiecewiseTreeRelease() = default;
     ~PiecewiseTreeRelease() override;
@@ -32,7 +34,7 @@ public:
     bool freeFor (double budget);
 
 private:
-    void handleAsyncUpdate() override;
+    void timerCallback() override;
 
     std::vector<juce::ValueTree> waiting;
 
