@@ -16,12 +16,12 @@ namespace
 /** Whether any screen of the setup has the "uniqueId" of a screen the document holds. */
 bool sharesScreen (const juce::ValueTree& screensNode, const juce::Array<Screen>& setupScreens)
 {
-    std::unordered_set<juce::int64> documentIds;
+    IdLookup documentIds;
     for (const auto& screen : screensNode)
         documentIds.insert ((juce::int64) screen[DocumentIds::uniqueId]);
 
     for (const auto& screen : setupScreens)
-        if (documentIds.count (screen.uniqueId) > 0)
+        if (documentIds.contains (screen.uniqueId))
             return true;
     return false;
 }
@@ -176,7 +176,7 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
     else
     {
         auto content = OutputSetupContent::read (setupFile);
-        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+        adoptSetup (screensNode, content, setupFile);
     }
     return setupFile;
 }
@@ -268,6 +268,20 @@ void AppModel::importThreadFinished (OutputSetupContent content)
         takeSetup (*request, importFile, content);
     else
         hideImportProgress();
+    releaseLater (std::move (content));
+}
+
+void AppModel::releaseLater (OutputSetupContent content)
+{
+    // What was taken is in the document now and only loses a reference here. The trees of a
+    // large setup that was not taken are freed a piece at a time, everything else off the
+    // message thread.
+    auto& release = dataManager.getBackgroundRelease();
+    for (auto& tree : content.screenTrees)
+        dataManager.getTreeRelease().release (std::move (tree));
+    release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.screens)));
+    release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.storedScreens)));
+    release.release (std::move (content.storedSlices));
 }
 
 void AppModel::hideImportProgress()
@@ -294,7 +308,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
         // The views were made while the document had no screens: without this the setup
         // would arrive with every slice hidden.
         views.updateForNewScreens ({}, content.screens);
-        screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+        adoptSetup (screensNode, content, setupFile);
         useDocument();
         return;
     }
@@ -324,7 +338,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
         return;
     }
 
-    views.updateForNewScreens (screens.getScreens(), content.screens);
+    views.updateForNewScreens (*screens.getSharedScreens(), content.screens);
     replaceScreens (screensNode, content, setupFile);
     useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);
@@ -352,25 +366,42 @@ void AppModel::askBeforeEmptying (const juce::File& setupFile)
 
 void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
 {
+    juce::Array<juce::ValueTree> oldScreens;
+    for (const auto& screen : screensNode)
+        oldScreens.add (screen);
     screensNode.removeAllChildren (nullptr);
     screensNode.removeAllProperties (nullptr);
-    screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+    // Freed over the next turns of the message loop.
+    for (auto& screen : oldScreens)
+        dataManager.getTreeRelease().release (std::move (screen));
 
-    std::unordered_set<juce::int64> sliceIds;
+    adoptSetup (screensNode, content, setupFile);
+
+    IdLookup sliceIds;
     for (const auto& screen : content.screens)
         for (const auto& slice : screen.slices)
             sliceIds.insert (slice.uniqueId);
     dropVanishedSlices (sliceIds);
 }
 
-void AppModel::dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds)
+void AppModel::adoptSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
+{
+    const auto adopted = screens.adoptScreens (appendSetup (screensNode, content, setupFile));
+    // What the background read made beside the setup is for exactly these trees and this list,
+    // now in the document unchanged.
+    views.offerAllSlices (adopted, std::move (content.storedSlices));
+    if (! content.slicesFile.isEmpty())
+        dataManager.offerSlicesFile (content.screenTrees, std::move (content.slicesFile));
+}
+
+void AppModel::dropVanishedSlices (const IdLookup& sliceIds)
 {
     for (const auto& sequence : dataManager.getOrCreateChild (DocumentIds::sequences))
     {
         for (auto step : sequence.getChildWithName (DocumentIds::steps))
         {
             for (int i = step.getNumChildren(); --i >= 0;)
-                if (sliceIds.count ((juce::int64) step.getChild (i)[DocumentIds::uniqueId]) == 0)
+                if (! sliceIds.contains ((juce::int64) step.getChild (i)[DocumentIds::uniqueId]))
                     step.removeChild (i, nullptr);
         }
     }
@@ -396,9 +427,18 @@ void AppModel::refreshAll()
 void AppModel::rewriteExchangeFiles()
 {
     dataManager.writeSequencesFile();
-    dataManager.writeSlicesFileIfChanged();
+    writeSlicesFileIfScreensChanged();
     dataManager.writeViewsFile();
     dataManager.documentChanged();
+}
+
+void AppModel::writeSlicesFileIfScreensChanged()
+{
+    // Undoing or redoing any other edit leaves the screens, and so "slices.dat", as they were:
+    // serialising a large setup only to find the same bytes would stall the message thread.
+    const auto revision = screens.getRevision();
+    if (std::exchange (slicesFileRevision, revision) != revision)
+        dataManager.writeSlicesFileIfChanged();
 }
 
 void AppModel::undo()

@@ -5,6 +5,7 @@
 #include "OutputSetupImportThread.h"
 #include "model/DataManager.h"
 #include "model/GridManager.h"
+#include "model/IdLookup.h"
 #include "model/OneShotTimer.h"
 #include "model/PanelList.h"
 #include "model/ScreenManager.h"
@@ -16,7 +17,6 @@
 #include "update/Updater.h"
 
 #include <optional>
-#include <unordered_set>
 
 namespace vantor
 {
@@ -133,6 +133,8 @@ private:
     juce::File importFile;
     std::optional<ImportRequest> importRequest, nextImport;
     bool showingImportProgress = false;
+    // The screens' revision "slices.dat" was last written for.
+    std::optional<juce::uint64> slicesFileRevision;
 
     // initialiseDocument without abandoning an import: the one that lands calls it.
     void useDocument();
@@ -149,13 +151,19 @@ private:
     // Relink of a setup without screens: empties the show only when the user says so.
     void askBeforeEmptying (const juce::File& setupFile);
     void replaceScreens (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
-    void dropVanishedSlices (const std::unordered_set<juce::int64>& sliceIds);
+    void dropVanishedSlices (const IdLookup& sliceIds);
+    /** Puts the setup into the document and into use, with what the background read made
+        beside it for the first reads and writes that follow. */
+    void adoptSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
+    /** Drops a setup read in the background, taken or not, without freeing it in this turn. */
+    void releaseLater (OutputSetupContent content);
     void removeStaleTemporaryFiles();
     void installPlugins (const AppEnvironment& environment);
     // Takes the store's document into use from its first sequence and step, with no history.
     void startDocument();
     // A document-wide change touches every exchange file, not only the one an edit would.
     void rewriteExchangeFiles();
+    void writeSlicesFileIfScreensChanged();
     void clearUndoHistory();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (AppModel)

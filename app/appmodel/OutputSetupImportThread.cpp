@@ -1,5 +1,7 @@
 #include "OutputSetupImportThread.h"
 
+#include "model/SlicesExchange.h"
+
 namespace vantor
 {
 OutputSetupImportThread::OutputSetupImportThread (juce::File file, std::function<void (float)> progress,
@@ -42,6 +44,8 @@ void OutputSetupImportThread::run()
 
     if (threadShouldExit())
         content = {};
+    else if (content.readable)
+        prepareForTheMessageThread (content);
 
     post ([shared = std::make_shared<OutputSetupContent> (std::move (content))] (OutputSetupImportThread& thread)
     {
@@ -49,6 +53,17 @@ void OutputSetupImportThread::run()
         const auto finished = thread.onFinished;
         finished (std::move (*shared));
     });
+}
+
+void OutputSetupImportThread::prepareForTheMessageThread (OutputSetupContent& content)
+{
+    // What the message thread would otherwise make from the setup once it is taken.
+    content.slicesFile = SlicesExchange::serialise (content.screenTrees);
+
+    auto slices = std::make_shared<juce::Array<Slice>>();
+    for (const auto& screen : content.storedScreens)
+        slices->addArray (screen.slices);
+    content.storedSlices = std::move (slices);
 }
 
 void OutputSetupImportThread::post (std::function<void (OutputSetupImportThread&)> call)

@@ -29,6 +29,7 @@ public:
 
 private:
     void run() override;
+    static void prepareForTheMessageThread (OutputSetupContent& content);
     void post (std::function<void (OutputSetupImportThread&)> call);
 
     const juce::File setupFile;

@@ -544,6 +544,30 @@ TEST_F (AppModelTest, UndoAndRedoRefreshEverythingOnlyWhenTheyMoved)
     EXPECT_EQ (takeLog(), "");
 }
 
+TEST_F (AppModelTest, UndoAndRedoRewriteSlicesOnlyWhenTheScreensChanged)
+{
+    start();
+    model->dataManager.waitForExchangeFiles();
+    const auto slicesFile = FileLess::getPreferencesFile().getParentDirectory().getChildFile ("slices.dat");
+    model->steps.setActiveStepSliceIds ({ 13 });
+    ASSERT_TRUE (slicesFile.deleteFile());
+
+    model->undo();
+    model->redo();
+    model->dataManager.waitForExchangeFiles();
+    EXPECT_FALSE (slicesFile.existsAsFile()) << "a step edit leaves the screens as they were";
+
+    // Any change inside the screens, undone: the file follows the screens again.
+    auto slice = model->dataManager.getOrCreateChild (DocumentIds::screens).getChild (0).getChild (0);
+    undoManager().beginNewTransaction();
+    slice.setProperty (DocumentIds::uniqueId, 99, &undoManager());
+    model->undo();
+    model->dataManager.waitForExchangeFiles();
+    juce::MemoryBlock written;
+    ASSERT_TRUE (slicesFile.loadFileAsData (written));
+    EXPECT_EQ (written, model->dataManager.serialiseSlicesFile());
+}
+
 TEST_F (AppModelTest, APanelRegisteredTwiceIsToldOnce)
 {
     start();
@@ -648,6 +672,22 @@ protected:
         return count;
     }
 
+    /** "slices.dat" and the visible slices after the import, against what the document's
+        screens give; the first view shows them all. */
+    void expectWhatTheDocumentGives()
+    {
+        model->dataManager.waitForExchangeFiles();
+        juce::MemoryBlock written;
+        ASSERT_TRUE (FileLess::getPreferencesFile().getParentDirectory().getChildFile ("slices.dat").loadFileAsData (written));
+        EXPECT_EQ (written, model->dataManager.serialiseSlicesFile());
+
+        Screen visible, everySlice;
+        visible.slices = model->views.getVisibleSlices();
+        for (const auto& screen : model->screens.getScreens())
+            everySlice.slices.addArray (screen.slices);
+        EXPECT_EQ (test::exactForm (visible), test::exactForm (everySlice));
+    }
+
     /** Starts on the small show and relinks to the large setup; the read is under way. */
     void relinkToLargeSetup()
     {
@@ -691,6 +731,7 @@ TEST_F (LargeSetupTest, StartUpReadsItUnderTheProgressDialogAndTakesItWhenRead)
     model->dataManager.waitForExchangeFiles();
     const auto slices = FileLess::getPreferencesFile().getParentDirectory().getChildFile ("slices.dat");
     EXPECT_EQ (BoundedValueTreeReader::readFile (slices).getNumChildren(), largeSetupSlices);
+    expectWhatTheDocumentGives();
 }
 
 TEST_F (LargeSetupTest, RelinkTakesItWithTheUsualChecksOnceRead)
@@ -705,6 +746,7 @@ TEST_F (LargeSetupTest, RelinkTakesItWithTheUsualChecksOnceRead)
     EXPECT_EQ (steppedSliceIds(), "");
     EXPECT_FALSE (undoManager().canUndo());
     EXPECT_TRUE (takeLog().endsWith (initialised));
+    expectWhatTheDocumentGives();
 }
 
 TEST_F (LargeSetupTest, CancelLeavesTheShowAsItWas)

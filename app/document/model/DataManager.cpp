@@ -4,6 +4,9 @@
 #include "keys/DocumentIds.h"
 #include "store/Uid.h"
 #include "io/ValueTreeStreamWriter.h"
+#include "model/SlicesExchange.h"
+
+#include <utility>
 
 namespace vantor
 {
@@ -29,34 +32,6 @@ juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::Me
         for (const auto& child : sequence)
             if (child != grid && child != pattern)
                 writer.writeTree (child);
-    }
-    return writer.takeBytes();
-}
-
-/** The "slices.dat" stream: what createSlicesTree would give, written straight from the screens.
-    A large show has a hundred thousand slices, and copying each of them only to cut its output
-    child off again cost the message thread more than the file itself. */
-juce::MemoryBlock serialiseSlices (const juce::ValueTree& screens, juce::MemoryBlock storage, size_t expectedSize)
-{
-    ValueTreeStreamWriter writer (std::move (storage), expectedSize);
-    writer.writeTypeAndProperties (juce::ValueTree (DocumentIds::slices));
-
-    int numSlices = 0;
-    for (const auto& screen : screens)
-        numSlices += screen.getNumChildren();
-    writer.writeCompressedInt (numSlices);
-
-    for (const auto& screen : screens)
-    {
-        for (const auto& slice : screen)
-        {
-            const auto output = slice.getChildWithName (DocumentIds::output);
-            writer.writeTypeAndPropertiesExcept (slice, { DocumentIds::name, DocumentIds::enabled });
-            writer.writeCompressedInt (slice.getNumChildren() - (output.isValid() ? 1 : 0));
-            for (const auto& child : slice)
-                if (child != output)
-                    writer.writeTree (child);
-        }
     }
     return writer.takeBytes();
 }
@@ -196,14 +171,28 @@ juce::ValueTree DataManager::createSlicesTree()
 
 juce::MemoryBlock DataManager::serialiseSlicesFile()
 {
-    auto bytes = serialiseSlices (getOrCreateChild (DocumentIds::screens), exchangeFiles.takeSpareBuffer(),
-                                  lastSlicesSize + lastSlicesSize / 8);
+    auto bytes = SlicesExchange::serialise (SlicesExchange::screensOf (getOrCreateChild (DocumentIds::screens)),
+                                            exchangeFiles.takeSpareBuffer(), lastSlicesSize + lastSlicesSize / 8);
     lastSlicesSize = bytes.getSize();
     return bytes;
 }
 
+void DataManager::offerSlicesFile (juce::Array<juce::ValueTree> screens, juce::MemoryBlock bytes)
+{
+    slicesFileOffer = SlicesFileOffer { std::move (screens), std::move (bytes) };
+}
+
 void DataManager::writeSlicesFileIfChanged()
 {
+    // An offer is good for the one write that follows it, and only while "screens" holds the
+    // very trees it was made from.
+    auto offer = std::exchange (slicesFileOffer, std::nullopt);
+    if (offer.has_value() && offer->screens == SlicesExchange::screensOf (getOrCreateChild (DocumentIds::screens)))
+    {
+        lastSlicesSize = offer->bytes.getSize();
+        exchangeFiles.writeSerialised ("slices", std::move (offer->bytes), true);
+        return;
+    }
     exchangeFiles.writeSerialised ("slices", serialiseSlicesFile(), true);
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "model/BackgroundRelease.h"
+#include "model/PiecewiseTreeRelease.h"
 #include "store/ExchangeFileWriter.h"
 #include "store/FileLess.h"
 #include "model/ViewRevisions.h"
 #include "model/ViewsExchange.h"
+
+#include <optional>
 
 namespace vantor
 {
@@ -89,6 +93,11 @@ public:
     /** "slices.dat", only if its content changed. */
     void writeSlicesFileIfChanged();
 
+    /** The bytes of "slices.dat" made elsewhere (SlicesExchange::serialise) from these screen
+        trees, for the next writeSlicesFileIfChanged to write instead of serialising the screens
+        again, provided "screens" then holds exactly these trees, none of them changed since. */
+    void offerSlicesFile (juce::Array<juce::ValueTree> screens, juce::MemoryBlock bytes);
+
     /** "views.dat", only if its content changed. Only the views that changed since the last
         write are serialised again. */
     void writeViewsFile();
@@ -103,16 +112,33 @@ public:
     /** Blocks until every exchange-file write requested so far is on disk. */
     void waitForExchangeFiles();
 
+    /** Where the model parts drop large data they no longer need, so that freeing it costs the
+        message thread nothing. */
+    BackgroundRelease& getBackgroundRelease() noexcept { return backgroundRelease; }
+
+    /** Where the model parts drop large trees taken out of the document, freed a piece at a
+        time over later turns of the message loop. */
+    PiecewiseTreeRelease& getTreeRelease() noexcept { return treeRelease; }
+
 private:
     juce::ValueTree getAppState();
     void countSequenceAchievements (const juce::ValueTree& sequences);
 
     AchievementManager* achievements = nullptr;
+    BackgroundRelease backgroundRelease;
+    PiecewiseTreeRelease treeRelease;
     ExchangeFileWriter exchangeFiles;
     ViewRevisions viewRevisions;
     ViewsExchange viewsExchange;
     size_t lastSequencesSize = 256;
     size_t lastSlicesSize = 256;
+
+    struct SlicesFileOffer
+    {
+        juce::Array<juce::ValueTree> screens;
+        juce::MemoryBlock bytes;
+    };
+    std::optional<SlicesFileOffer> slicesFileOffer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DataManager)
 };

@@ -4,6 +4,8 @@
 #include "model/DataManager.h"
 #include "keys/DocumentIds.h"
 
+#include <utility>
+
 namespace vantor
 {
 ScreenManager::ScreenManager (DataManager* data, const PanelList* registeredPanels, AchievementManager* achievementManager)
@@ -24,14 +26,26 @@ void ScreenManager::watch (const juce::ValueTree& node)
     cachedNode.removeListener (this);
     cachedNode = node;
     cachedNode.addListener (this);
-    cacheValid = false;
+    invalidate();
 }
 
-void ScreenManager::adoptScreens (ScreenList storedScreens)
+void ScreenManager::invalidate()
+{
+    cacheValid = false;
+    ++revision;
+}
+
+juce::uint64 ScreenManager::getRevision()
 {
     watch (dataManager->getOrCreateChild (DocumentIds::screens));
-    cachedScreens = std::make_shared<const ScreenList> (std::move (storedScreens));
-    cacheValid = true;
+    return revision;
+}
+
+std::shared_ptr<const ScreenManager::ScreenList> ScreenManager::adoptScreens (ScreenList storedScreens)
+{
+    watch (dataManager->getOrCreateChild (DocumentIds::screens));
+    replaceCache (std::make_shared<const ScreenList> (std::move (storedScreens)));
+    return cachedScreens;
 }
 
 void ScreenManager::refreshCache()
@@ -47,7 +61,12 @@ void ScreenManager::refreshCache()
     for (const auto& screen : node)
         screens->add (Screen::fromValueTree (screen));
 
-    cachedScreens = std::move (screens);
+    replaceCache (std::move (screens));
+}
+
+void ScreenManager::replaceCache (std::shared_ptr<const ScreenList> screens)
+{
+    dataManager->getBackgroundRelease().release (std::exchange (cachedScreens, std::move (screens)));
     cacheValid = true;
 }
 
@@ -101,7 +120,7 @@ void ScreenManager::sliceClicked (const Slice& slice)
     else if (achievements != nullptr)
         achievements->getAchievement (Achievement::maybeYesMaybeNo).count = 0;
 
-    const auto bounds = slice.getOutline().getBounds();
+    const auto bounds = slice.getOutlineBounds();
     if (bounds.getWidth() < 2.0f && bounds.getHeight() < 2.0f)
         countAchievementEvent (achievements, Achievement::pixelHunter);
 

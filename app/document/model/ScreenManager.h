@@ -44,22 +44,31 @@ public:
 
     /** Takes the screens as the document's "screens" now reads: what Screen::toValueTree gave
         as their stored form for the trees just put there. It spares the parse of the text just
-        written; the next change of "screens" drops it like any cached read. */
-    void adoptScreens (ScreenList storedScreens);
+        written; the next change of "screens" drops it like any cached read. Returns the list as
+        getSharedScreens hands it out until then. */
+    std::shared_ptr<const ScreenList> adoptScreens (ScreenList storedScreens);
+
+    /** A number that changes whenever the document's "screens" may have changed: any change
+        inside the node, or another node (a new or loaded document). Counts no achievement. */
+    juce::uint64 getRevision();
 
     /** The number of slices over all screens as counted by the last read of the screens. */
     int getSliceCount() const noexcept { return sliceCount; }
 
 private:
     void refreshCache();
+    /** The old list is freed off the message thread unless a reader still holds it. */
+    void replaceCache (std::shared_ptr<const ScreenList> screens);
     void watch (const juce::ValueTree& node);
     void countSetupAchievements (const ScreenList& screens);
 
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { cacheValid = false; }
-    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { cacheValid = false; }
-    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { cacheValid = false; }
-    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { cacheValid = false; }
-    void valueTreeRedirected (juce::ValueTree&) override { cacheValid = false; }
+    void invalidate();
+
+    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override { invalidate(); }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { invalidate(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { invalidate(); }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { invalidate(); }
+    void valueTreeRedirected (juce::ValueTree&) override { invalidate(); }
 
     juce::int64 lastClickedSliceId = 0;
     int sliceCount = 0;
@@ -70,6 +79,7 @@ private:
     juce::ValueTree cachedNode;
     std::shared_ptr<const ScreenList> cachedScreens;
     bool cacheValid = false;
+    juce::uint64 revision = 0;
 
     JUCE_DECLARE_NON_COPYABLE (ScreenManager)
 };

@@ -1,25 +1,19 @@
 #include "model/ViewManager.h"
 
 #include "model/DataManager.h"
+#include "model/IdLookup.h"
 #include "keys/DocumentIds.h"
 #include "model/ScreenManager.h"
 #include "model/ViewsExchange.h"
 #include "store/Uid.h"
 
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 namespace vantor
 {
 namespace
 {
-using IdSet = std::unordered_set<juce::int64>;
-
-IdSet toSet (const juce::Array<juce::int64>& ids)
-{
-    return IdSet (ids.begin(), ids.end());
-}
-
 juce::int64 idOf (const juce::ValueTree& view)
 {
     return static_cast<juce::int64> (view.getProperty (DocumentIds::id, 0));
@@ -31,13 +25,45 @@ juce::ValueTree makeItem (juce::int64 id)
 }
 
 /** Ids in order, each kept only while it is in `keep`. */
-juce::Array<juce::int64> keepOnly (const juce::Array<juce::int64>& ids, const IdSet& keep)
+juce::Array<juce::int64> keepOnly (const juce::Array<juce::int64>& ids, const IdLookup& keep)
 {
     juce::Array<juce::int64> kept;
     for (auto id : ids)
-        if (keep.count (id) != 0)
+        if (keep.contains (id))
             kept.add (id);
     return kept;
+}
+
+/** Every slice of every shown screen that the view shows, in setup order. */
+std::shared_ptr<const juce::Array<Slice>> collectVisibleSlices (const juce::Array<Screen>& screens, const IdLookup& shownScreens,
+                                                                const IdLookup& shownSlices)
+{
+    auto visible = std::make_shared<juce::Array<Slice>>();
+    for (const auto& screen : screens)
+        if (shownScreens.contains (screen.uniqueId))
+        {
+            visible->ensureStorageAllocated (visible->size() + screen.slices.size());
+            for (const auto& slice : screen.slices)
+                if (shownSlices.contains (slice.uniqueId))
+                    visible->add (slice);
+        }
+    return visible;
+}
+
+/** Whether collectVisibleSlices would give every slice of the screens. */
+bool showsEverySlice (const juce::Array<Screen>& screens, const IdLookup& shownScreens, const IdLookup& shownSlices)
+{
+    for (const auto& screen : screens)
+    {
+        if (screen.slices.isEmpty())
+            continue;
+        if (! shownScreens.contains (screen.uniqueId))
+            return false;
+        for (const auto& slice : screen.slices)
+            if (! shownSlices.contains (slice.uniqueId))
+                return false;
+    }
+    return true;
 }
 
 /** Applies show and hide requests to a list in order: a shown id is appended unless the list
@@ -242,21 +268,32 @@ std::shared_ptr<const juce::Array<Slice>> ViewManager::getSharedVisibleSlices()
         && visibleSlices.viewSlices == view.slices)
         return visibleSlices.slices;
 
-    const auto shownScreens = toSet (view.screens);
-    const auto shownSlices = toSet (view.slices);
+    const IdLookup shownScreens (view.screens);
+    const IdLookup shownSlices (view.slices);
 
-    auto visible = std::make_shared<juce::Array<Slice>>();
-    for (const auto& screen : *screens)
-        if (shownScreens.count (screen.uniqueId) != 0)
-        {
-            visible->ensureStorageAllocated (visible->size() + screen.slices.size());
-            for (const auto& slice : screen.slices)
-                if (shownSlices.count (slice.uniqueId) != 0)
-                    visible->add (slice);
-        }
+    // An offer serves this one rebuild, and only for the screens it was made from.
+    auto offer = std::exchange (allSlicesOffer, {});
+    std::shared_ptr<const juce::Array<Slice>> visible;
+    if (offer.slices != nullptr && offer.screens == screens && showsEverySlice (*screens, shownScreens, shownSlices))
+        visible = std::exchange (offer.slices, nullptr);
+    else
+        visible = collectVisibleSlices (*screens, shownScreens, shownSlices);
 
-    visibleSlices = { std::move (screens), view.screens, view.slices, visible };
+    // A setup's worth of slices that nothing else may still hold: freed off the message thread.
+    auto& release = dataManager->getBackgroundRelease();
+    release.release (std::move (offer.screens));
+    release.release (std::move (offer.slices));
+    auto previous = std::exchange (visibleSlices, { std::move (screens), view.screens, view.slices, visible });
+    release.release (std::move (previous.screens));
+    release.release (std::move (previous.slices));
     return visible;
+}
+
+void ViewManager::offerAllSlices (std::shared_ptr<const juce::Array<Screen>> screens,
+                                  std::shared_ptr<const juce::Array<Slice>> allSlices)
+{
+    dataManager->getBackgroundRelease().release (std::exchange (allSlicesOffer.screens, std::move (screens)));
+    dataManager->getBackgroundRelease().release (std::exchange (allSlicesOffer.slices, std::move (allSlices)));
 }
 
 //==============================================================================
@@ -445,29 +482,29 @@ juce::uint64 ViewManager::getViewRevision (juce::int64 id)
 void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const juce::Array<Screen>& after)
 {
     const auto first = getView (getViewIds().getFirst());
-    const auto firstScreens = toSet (first.screens);
-    const auto firstSlices = toSet (first.slices);
+    const IdLookup firstScreens (first.screens);
+    const IdLookup firstSlices (first.slices);
 
-    IdSet oldScreenIds, hidden;
+    IdLookup oldScreenIds, hidden;
     for (const auto& screen : before)
     {
         oldScreenIds.insert (screen.uniqueId);
-        if (firstScreens.count (screen.uniqueId) == 0)
+        if (! firstScreens.contains (screen.uniqueId))
             hidden.insert (screen.uniqueId);
         for (const auto& slice : screen.slices)
-            if (firstSlices.count (slice.uniqueId) == 0)
+            if (! firstSlices.contains (slice.uniqueId))
                 hidden.insert (slice.uniqueId);
     }
 
     IdList newScreens, newSlices, newScreenIds;
-    IdSet addedScreens, addedSlices;
+    IdLookup addedScreens, addedSlices;
     for (const auto& screen : after)
     {
         newScreenIds.add (screen.uniqueId);
-        if (hidden.count (screen.uniqueId) == 0 && addedScreens.insert (screen.uniqueId).second)
+        if (! hidden.contains (screen.uniqueId) && addedScreens.insert (screen.uniqueId))
             newScreens.add (screen.uniqueId);
         for (const auto& slice : screen.slices)
-            if (hidden.count (slice.uniqueId) == 0 && addedSlices.insert (slice.uniqueId).second)
+            if (! hidden.contains (slice.uniqueId) && addedSlices.insert (slice.uniqueId))
                 newSlices.add (slice.uniqueId);
     }
 
@@ -477,7 +514,7 @@ void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const 
     writeIds (firstView.getOrCreateChildWithName (DocumentIds::screens, nullptr), newScreens, nullptr);
     writeIds (firstView.getOrCreateChildWithName (DocumentIds::slices, nullptr), newSlices, nullptr);
 
-    const auto current = toSet (newScreenIds);
+    const IdLookup current (newScreenIds);
     for (auto view : getViews())
     {
         auto folded = view.getOrCreateChildWithName (DocumentIds::folded, nullptr);
@@ -485,9 +522,9 @@ void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const 
 
         auto screensNode = view.getOrCreateChildWithName (DocumentIds::screens, nullptr);
         auto screens = keepOnly (readIds (screensNode), current);
-        auto listed = toSet (screens);
+        IdLookup listed (screens);
         for (auto id : newScreenIds)
-            if (oldScreenIds.count (id) == 0 && listed.insert (id).second)
+            if (! oldScreenIds.contains (id) && listed.insert (id))
                 screens.add (id);
         writeIds (screensNode, screens, nullptr);
     }

@@ -64,6 +64,12 @@ public:
         so a border drag does not collect the slices again at every movement. */
     std::shared_ptr<const juce::Array<Slice>> getSharedVisibleSlices();
 
+    /** Every slice of these screens, in order, made elsewhere (on the thread that read the
+        setup): the next getSharedVisibleSlices hands it out instead of copying the slices when
+        the screens are still this very list and the active view shows every slice of it. */
+    void offerAllSlices (std::shared_ptr<const juce::Array<Screen>> screens,
+                         std::shared_ptr<const juce::Array<Slice>> allSlices);
+
     /** A number that changes whenever anything of the view changes (see ViewRevisions), so a
         reader can tell an unchanged view without reading its lists; 0 when there is no such
         view. */
@@ -148,6 +154,13 @@ private:
         std::shared_ptr<const juce::Array<Slice>> slices;
     };
     VisibleSlices visibleSlices;
+
+    struct AllSlicesOffer
+    {
+        std::shared_ptr<const juce::Array<Screen>> screens;
+        std::shared_ptr<const juce::Array<Slice>> slices;
+    };
+    AllSlicesOffer allSlicesOffer;
 
     JUCE_DECLARE_NON_COPYABLE (ViewManager)
 };

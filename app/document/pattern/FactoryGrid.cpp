@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -50,7 +49,7 @@ std::vector<PlacedSlice> placeSlices (const juce::Array<Slice>& slices)
     std::vector<PlacedSlice> placed;
     placed.reserve (static_cast<size_t> (slices.size()));
     for (const auto& slice : slices)
-        placed.push_back ({ slice.uniqueId, slice.getCentre(), slice.getOutline().getBounds() });
+        placed.push_back ({ slice.uniqueId, slice.getCentre(), slice.getOutlineBounds() });
     return placed;
 }
 
@@ -118,10 +117,17 @@ struct AxisGrid
     whose centre lies less than the snap distance beyond its first member's. */
 AxisGrid deriveAxis (const std::vector<PlacedSlice>& placed, Axis axis, int snap)
 {
-    std::vector<size_t> order (placed.size());
-    std::iota (order.begin(), order.end(), size_t { 0 });
-    std::stable_sort (order.begin(), order.end(), [&] (size_t a, size_t b)
-                      { return comesBefore (centreOn (placed[a], axis), centreOn (placed[b], axis)); });
+    // Each centre sorted beside its position, so no comparison looks a centre up.
+    struct Entry
+    {
+        float centre;
+        size_t index;
+    };
+    std::vector<Entry> order;
+    order.reserve (placed.size());
+    for (size_t i = 0; i < placed.size(); ++i)
+        order.push_back ({ centreOn (placed[i], axis), i });
+    std::stable_sort (order.begin(), order.end(), [] (const Entry& a, const Entry& b) { return comesBefore (a.centre, b.centre); });
 
     AxisGrid grid;
     juce::Array<juce::Rectangle<float>> extents;
@@ -129,15 +135,20 @@ AxisGrid deriveAxis (const std::vector<PlacedSlice>& placed, Axis axis, int snap
 
     for (size_t first = 0; first < order.size();)
     {
-        const auto& leader = placed[order[first]];
-        IdList ids { leader.id };
-        auto extent = leader.outlineBounds;
-
         auto next = first + 1;
-        for (; next < order.size() && snapDistance > centreOn (placed[order[next]], axis) - centreOn (leader, axis); ++next)
+        while (next < order.size() && snapDistance > order[next].centre - order[first].centre)
+            ++next;
+
+        const auto& leader = placed[order[first].index];
+        IdList ids;
+        ids.ensureStorageAllocated (static_cast<int> (next - first));
+        ids.add (leader.id);
+        auto extent = leader.outlineBounds;
+        for (auto member = first + 1; member < next; ++member)
         {
-            ids.add (placed[order[next]].id);
-            extent = extent.getUnion (placed[order[next]].outlineBounds);
+            const auto& slice = placed[order[member].index];
+            ids.add (slice.id);
+            extent = extent.getUnion (slice.outlineBounds);
         }
 
         grid.groups.add (std::move (ids));

@@ -3,6 +3,7 @@
 #include "setup/Screen.h"
 
 #include <functional>
+#include <memory>
 
 namespace vantor
 {
@@ -19,6 +20,11 @@ struct OutputSetupContent
     /** Each screen as the document reads its tree (what that call gave as its stored form). */
     juce::Array<Screen> storedScreens;
     juce::Point<int> compositionSize;
+    /** The "slices.dat" bytes for a document whose screens are screenTrees
+        (SlicesExchange::serialise), when the reader made them; empty otherwise. */
+    juce::MemoryBlock slicesFile;
+    /** Every slice of storedScreens, in order, when the reader made the list; null otherwise. */
+    std::shared_ptr<const juce::Array<Slice>> storedSlices;
 
     /** Called between the steps of a read with the fraction done (0 to 1); answers false to
         stop the read, which then returns content that is not readable. */

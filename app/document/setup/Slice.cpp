@@ -19,6 +19,11 @@ const juce::Path& Slice::getOutline() const
     return mask != juce::Path() ? mask : inputRect;
 }
 
+juce::Rectangle<float> Slice::getOutlineBounds() const
+{
+    return (mask != juce::Path() ? mask : inputRect).getBounds();
+}
+
 juce::Point<float> Slice::getCentre() const
 {
     const auto bounds = inputRect.getBounds();

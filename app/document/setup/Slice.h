@@ -23,6 +23,9 @@ struct Slice
     /** The mask when the slice has one, otherwise the input rectangle. */
     const juce::Path& getOutline() const;
 
+    /** The bounds of getOutline, without copying the path. */
+    juce::Rectangle<float> getOutlineBounds() const;
+
     /** The centre of the input rectangle's bounds (the mask does not move it). */
     juce::Point<float> getCentre() const;
 

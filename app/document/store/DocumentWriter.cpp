@@ -38,10 +38,13 @@ DocumentWriter::Outcome DocumentWriter::write (const juce::ValueTree& document, 
 void DocumentWriter::startWriting (juce::ValueTree snapshot, Targets targets, juce::uint64 edit)
 {
     jassert (! isBusy());
-    worker = std::thread ([this, snapshot = std::move (snapshot), targets = std::move (targets), edit]
+    worker = std::thread ([this, snapshot = std::move (snapshot), targets = std::move (targets), edit]() mutable
                           {
                               outcome = write (snapshot, targets);
                               outcome.edit = edit;
+                              // The copy of a large show takes long to free: that happens here,
+                              // before the message thread is told and joins this thread.
+                              snapshot = {};
                               triggerAsyncUpdate();
                           });
 }

@@ -30,3 +30,23 @@ TEST (IdLookup, AnswersAsAStandardSetForEveryKindOfId)
     }
     EXPECT_FALSE (IdLookup().contains (0));
 }
+
+TEST (IdLookup, GrowsIdByIdAsAStandardSet)
+{
+    // Repeats, the id an empty slot holds, the extremes, and enough ids to grow many times.
+    juce::Array<juce::int64> ids { 7, 0, 7, std::numeric_limits<juce::int64>::min(), 0, -7 };
+    for (juce::int64 i = 0; i < 3000; ++i)
+        ids.add ((i % 5 == 0 ? -i : i) * 65536);
+
+    IdLookup grown (juce::Array<juce::int64> { 7 });
+    std::set<juce::int64> expected { 7 };
+    for (const auto id : ids)
+    {
+        EXPECT_EQ (grown.insert (id), expected.insert (id).second) << id;
+        EXPECT_TRUE (grown.contains (id)) << id;
+    }
+    for (const auto id : ids)
+        EXPECT_TRUE (grown.contains (id)) << id;
+    for (const auto id : { juce::int64 { 1 }, juce::int64 { -1 }, juce::int64 { 65537 }, std::numeric_limits<juce::int64>::max() })
+        EXPECT_FALSE (grown.contains (id)) << id;
+}

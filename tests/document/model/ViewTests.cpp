@@ -189,6 +189,36 @@ TEST_F (Views, VisibleSlicesNeedBothTheSliceAndItsScreen)
     EXPECT_EQ (visible.joinIntoString (","), "21");
 }
 
+// Slices made elsewhere for the screens replace the copies only for that very list while the
+// view shows all of it, and for one rebuild.
+TEST_F (Views, OfferedSlicesAreTakenOnceForTheirScreensWhenTheViewShowsThemAll)
+{
+    const auto all = idAt (0);
+    const juce::Array<Slice> marker { makeSlice (99, 0, 0) };
+    struct Case
+    {
+        const char* name;
+        bool sameList;
+        bool hideOne;
+        bool taken;
+    };
+    for (const auto& c : { Case { "every slice shown", true, false, true }, Case { "an equal list", false, false, false },
+                           Case { "a slice hidden", true, true, false } })
+    {
+        setScreens ({ makeScreen (1, { makeSlice (11, 0, 0), makeSlice (12, 20, 0) }), makeScreen (2, { makeSlice (21, 0, 40) }) });
+        views.setVisibleItems (all, { 1, 2 }, c.hideOne ? IdList { 11, 21 } : IdList { 11, 12, 21 });
+        const auto list = screens.getSharedScreens();
+        const auto offered = std::make_shared<const juce::Array<Slice>> (marker);
+        views.offerAllSlices (c.sameList ? list : std::make_shared<const juce::Array<Screen>> (*list), offered);
+
+        EXPECT_EQ (views.getSharedVisibleSlices() == offered, c.taken) << c.name;
+        EXPECT_EQ (views.getSharedVisibleSlices()->size(), c.taken ? 1 : (c.hideOne ? 2 : 3)) << c.name;
+    }
+
+    views.setVisibleItems (all, { 1, 2 }, { 11, 12, 21 });
+    EXPECT_EQ (views.getSharedVisibleSlices()->size(), 3) << "an offer serves one rebuild";
+}
+
 using Change = SliceVisibilityChange;
 
 TEST_F (Views, SliceVisibilityChangesApplyInOrderAndDoNothingWhenTheListStaysTheSame)

@@ -1,5 +1,6 @@
 #include "io/BoundedValueTreeReader.h"
 #include "model/DataManager.h"
+#include "model/SlicesExchange.h"
 #include "keys/DocumentIds.h"
 #include "io/FileTimes.h"
 #include "setup/OutputSetupContent.h"
@@ -310,6 +311,45 @@ TEST_F (ExchangeFiles, SlicesOfGeneratedAndOddDocumentsAreTheCopiedSlicesTreeByt
     juce::MemoryBlock written;
     ASSERT_TRUE (exchangeFile ("slices").loadFileAsData (written));
     EXPECT_EQ (written, expected);
+}
+
+// Bytes made elsewhere for the screens are written only while "screens" holds exactly the trees
+// they were made from; otherwise, and for every later write, the screens are serialised.
+TEST_F (ExchangeFiles, OfferedSlicesBytesAreWrittenOnlyForTheTreesTheyWereMadeFrom)
+{
+    const juce::MemoryBlock marker ("offered", 7);
+    fillDocument();
+    auto screens = data->getOrCreateChild (DocumentIds::screens);
+    const auto held = SlicesExchange::screensOf (screens);
+    const auto heldCopy = juce::Array<juce::ValueTree> { held[0].createCopy(), held[1].createCopy() };
+    const auto fewer = juce::Array<juce::ValueTree> { held[0] };
+    const auto reordered = juce::Array<juce::ValueTree> { held[1], held[0] };
+
+    struct Case
+    {
+        const char* name;
+        juce::Array<juce::ValueTree> offeredFor;
+        bool taken;
+    };
+    for (const auto& offer : { Case { "the held trees", held, true }, Case { "equal copies", heldCopy, false },
+                               Case { "some of them", fewer, false }, Case { "in another order", reordered, false } })
+    {
+        const auto writtenNow = [this]
+        {
+            writeAll();
+            juce::MemoryBlock written;
+            EXPECT_TRUE (exchangeFile ("slices").loadFileAsData (written));
+            return written;
+        };
+        data->offerSlicesFile (offer.offeredFor, marker);
+        const auto written = writtenNow();
+        EXPECT_EQ (written == marker, offer.taken) << offer.name;
+        EXPECT_EQ (written == streamOf (data->createSlicesTree()), ! offer.taken) << offer.name;
+        EXPECT_EQ (writtenNow(), streamOf (data->createSlicesTree())) << offer.name << ": an offer serves one write";
+    }
+
+    // A setup's trees read elsewhere give the document's bytes.
+    EXPECT_EQ (SlicesExchange::serialise (heldCopy), data->serialiseSlicesFile());
 }
 
 TEST_F (ExchangeFiles, OnlyIfChangedKeepsTheModificationTimeAndSequencesAreAlwaysRewritten)
