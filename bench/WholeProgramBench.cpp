@@ -132,9 +132,18 @@ public:
     ~Window() override { removeFromDesktop(); }
 
     void paint (juce::Graphics& g) override { g.fillAll (Palette::windowBackgroundColour); }
-    void paintOverChildren (juce::Graphics& g) override { painted.add (g.getClipBounds()); }
+    void paintOverChildren (juce::Graphics& g) override
+    {
+        if (paintCounts == nullptr || paintCounts())
+            painted.add (g.getClipBounds());
+    }
 
     void forgetPaints() { painted.clear(); }
+
+    /** Notes only the paints made while `counts` answers true (every paint when it is empty):
+        a measure that waits for a state and its paint cannot miss a paint made in the very turn
+        the state was reached. */
+    void notePaintsOnlyWhen (std::function<bool()> counts) { paintCounts = std::move (counts); }
     bool hasPainted (juce::Rectangle<int> area) const { return painted.intersectsRectangle (area); }
 
     /** The window's area of a component inside it. */
@@ -148,6 +157,7 @@ public:
 
 private:
     juce::RectangleList<int> painted;
+    std::function<bool()> paintCounts;
 };
 
 /** The program's main content in the window, with the parts the measures look at. */
@@ -309,29 +319,6 @@ void BM_BareImport (benchmark::State& state)
             state.SkipWithError ("the generated setup did not read back");
 }
 
-/** Calls back whenever the canvas is moved, resized or zoomed, while it lives. */
-class FitWatcher : private juce::ComponentListener
-{
-public:
-    FitWatcher (juce::Component& canvasToWatch, std::function<void()> onChange)
-        : canvas (&canvasToWatch), changed (std::move (onChange))
-    {
-        canvas->addComponentListener (this);
-    }
-
-    ~FitWatcher() override
-    {
-        if (canvas != nullptr)
-            canvas->removeComponentListener (this);
-    }
-
-private:
-    void componentMovedOrResized (juce::Component&, bool, bool) override { changed(); }
-
-    juce::Component::SafePointer<juce::Component> canvas;
-    std::function<void()> changed;
-};
-
 /** Per kind of start (the benchmark's argument), each start's building of the main content and
     the longest turn of the message loop after it until the fitted canvas was painted. */
 struct StartStalls
@@ -362,24 +349,12 @@ void BM_StartToFittedCanvas (benchmark::State& state)
         const auto builtAt = now();
         longestTurnMs = 0.0;
         auto& program = *scene.program;
-        bool fitted = false;
-        const auto noteFit = [&]
-        {
-            if (! fitted && program.isFitted())
-            {
-                fitted = true;
-                scene.window->forgetPaints();
-            }
-        };
-        // A setup read in the background lands between two looks of the loop below, and its
-        // canvas may be painted within the same turn: the fit is caught as it happens, so no
-        // paint that follows it is forgotten.
-        FitWatcher fitWatcher (*program.zoomport().getContent(), noteFit);
-        const auto shown = pumpUntil ([&]
-        {
-            noteFit();
-            return fitted && scene.window->hasPainted (program.sliceArea());
-        });
+        // The canvas may be fitted and painted within one turn (a setup read in the background
+        // lands, the last of the slices joins the canvas): only paints of the fitted canvas count.
+        scene.window->forgetPaints();
+        scene.window->notePaintsOnlyWhen ([&program] { return program.isFitted(); });
+        const auto shown = pumpUntil ([&] { return program.isFitted() && scene.window->hasPainted (program.sliceArea()); });
+        scene.window->notePaintsOnlyWhen ({});
         const auto endedAt = now();
         auto& stalls = startStalls()[(int) state.range (0)];
         stalls.buildMs.push_back (builtAt - startedAt);
