@@ -69,9 +69,6 @@ constexpr double answerLimitMs = 100.0;
 constexpr double startTarget = 7.5;
 constexpr double answerTarget = 1.35;
 
-// The slice that is clicked: the canvas's first, in front of every other (the setup's last slice of
-// its first screen, a plain rectangle).
-constexpr int clickedSlice = 0;
 
 // A point over the toolbar, away from every slice and tab: hovered slices draw lighter.
 const juce::Point<float> restingMousePosition { 1900.0f, 25.0f };
@@ -190,7 +187,16 @@ public:
     ZoomportComponent& zoomport() { return *zoomportPart; }
     Preview& preview() { return *previewPart; }
     SideBarComponent& sideBar() { return *sideBarPart; }
-    SliceButton& slice() { return *preview().getSliceButtons()[clickedSlice]; }
+    /** The slice that is clicked: the canvas's first inside the composition, in front of every
+        other (the last slice of the first screen while it fits; at larger sizes the first screen
+        runs past the composition, and the canvas shows nothing beyond it). */
+    SliceButton& slice()
+    {
+        const auto& buttons = preview().getSliceButtons();
+        if (! juce::isPositiveAndBelow (clickedSlice, buttons.size()))
+            clickedSlice = firstSliceInsideComposition();
+        return *buttons[clickedSlice];
+    }
 
     /** Whether the canvas holds every slice and has been fitted to the view. */
     bool isFitted()
@@ -217,8 +223,18 @@ public:
     }
 
 private:
+    int firstSliceInsideComposition()
+    {
+        const auto& buttons = preview().getSliceButtons();
+        for (int i = 0; i < buttons.size(); ++i)
+            if (preview().getLocalBounds().contains (buttons[i]->getBounds()))
+                return i;
+        return 0;
+    }
+
     Window& window;
     std::unique_ptr<MainContentComponent> content;
+    int clickedSlice = -1;
     ZoomportComponent* zoomportPart;
     Preview* previewPart;
     SideBarComponent* sideBarPart;
