@@ -54,8 +54,8 @@ SliceButton::SliceButton (std::shared_ptr<const Screen> screenOfSlice, int slice
       model (appModel)
 {
     setButtonText ({});
-    // The button draws inside its box (see paintButton). Left clipped, the canvas would clip each
-    // button against every sibling painted after it, a cost that grows with the square of the
+    // The button clips itself to its box (see paintButton). Left to the canvas, each button would
+    // be clipped against every sibling painted after it, a cost that grows with the square of the
     // number of slices: seconds a paint on the largest setups.
     setPaintingIsUnclipped (true);
 }
@@ -88,6 +88,11 @@ bool SliceButton::hitTest (int x, int y)
 
 void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
+    // A shape is rasterised over the whole clip area: unclipped, that is the canvas's dirty
+    // region, many times the size of a slice.
+    if (! g.reduceClipRegion (getLocalBounds()))
+        return;
+
     // Drawn in the preview's coordinates, where the outline lives.
     g.setOrigin (-outlineBox.getPosition());
 
@@ -124,11 +129,8 @@ void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     }
     else if (gridEditing)
     {
-        // The dot is wider than the smallest slices: it stays inside the button all the same.
+        // The dot is wider than the smallest slices, and clipped to the button like the rest.
         const auto dot = juce::Rectangle<float> (gridDotSize, gridDotSize).withCentre (target.getCentre());
-        if (! outlineBox.toFloat().contains (dot))
-            g.reduceClipRegion (outlineBox);
-
         g.setColour (lit && ! outOfView ? Palette::flatOrangeDarkestColour : Palette::flatOrangeColour);
         g.fillEllipse (dot);
     }
