@@ -132,6 +132,16 @@ void ResizableGridComponent::fitToBorders (juce::Array<int>& x, juce::Array<int>
 
 void ResizableGridComponent::rebuildBorders (const GridBorders& borders)
 {
+    // Hidden meanwhile, the borders come and go and take their places without each one asking
+    // the window system whether it is showing: thousands of round trips on a large setup.
+    const auto shown = isVisible();
+    setVisible (false);
+    replaceBorders (borders);
+    setVisible (shown);
+}
+
+void ResizableGridComponent::replaceBorders (const GridBorders& borders)
+{
     if (! borders.x.isEmpty() || ! borders.y.isEmpty())
     {
         selectedBorder = nullptr;

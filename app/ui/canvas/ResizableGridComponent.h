@@ -60,6 +60,7 @@ public:
 
 private:
     void handleAsyncUpdate() override;
+    void replaceBorders (const GridBorders& borders);
     void bindCallbacks (GridBorderComponent& border);
     ZoomportComponent* findZoomport() const;
 
