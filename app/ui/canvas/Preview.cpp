@@ -49,12 +49,24 @@ void Preview::visibilityChanged()
     showWhenBuilt = shownByOwner;
 }
 
-SliceButton::StateInputs Preview::readStateInputs()
+bool Preview::StateSources::sameAs (const StateSources& other) const
+{
+    return view.screens == other.view.screens && view.slices == other.view.slices && used == other.used
+           && lit == other.lit && gridEditing == other.gridEditing;
+}
+
+Preview::StateSources Preview::readStateSources()
 {
     auto& data = appModel->dataManager;
     return { appModel->views.getActiveView(), appModel->sequences.getUsedSliceIds(),
              appModel->steps.getStepSliceIds (data.getActiveSequence(), data.getActiveStep()),
              appModel->grid.isEditing() };
+}
+
+SliceButton::StateInputs Preview::readStateInputs()
+{
+    const auto sources = readStateSources();
+    return { sources.view, sources.used, sources.lit, sources.gridEditing };
 }
 
 juce::Rectangle<int> Preview::compositionBounds()
@@ -90,6 +102,7 @@ void Preview::startBuild()
         showWhenBuilt = isVisible();
     setVisible (false);
     building = true;
+    appliedSources.reset();
 
     retireButtons();
 
@@ -234,7 +247,13 @@ void Preview::stepsChanged()
         return;
     }
 
-    const auto inputs = readStateInputs();
+    // A refresh of the whole document tells of the screens, the steps and the views one after
+    // another: what the buttons already show is not read into each of them again.
+    auto sources = readStateSources();
+    if (appliedSources.has_value() && appliedSources->sameAs (sources))
+        return;
+
+    const SliceButton::StateInputs inputs (sources.view, sources.used, sources.lit, sources.gridEditing);
 
     // Switching grid editing changes every button's look: one repaint of the preview covers
     // them all, where thousands of small boxes would each be merged into the window's region.
@@ -244,6 +263,7 @@ void Preview::stepsChanged()
 
     if (everyLookChanges)
         repaint();
+    appliedSources = std::move (sources);
 }
 
 void Preview::viewsChanged()

@@ -52,7 +52,22 @@ public:
     /** Whether buttons of the latest screens are still to be made in later turns. */
     bool isBuilding() const noexcept { return building; }
 
+    /** A gesture changed buttons directly: the next hook reads the model into every button
+        even if the model holds what it held before. */
+    void forgetAppliedState() { appliedSources.reset(); }
+
 private:
+    /** What the buttons' states are read from, as the model hands it out. */
+    struct StateSources
+    {
+        View view;
+        juce::Array<juce::int64> used, lit;
+        bool gridEditing = false;
+
+        bool sameAs (const StateSources& other) const;
+    };
+
+    StateSources readStateSources();
     SliceButton::StateInputs readStateInputs();
     juce::Rectangle<int> compositionBounds();
     void startBuild();
@@ -80,6 +95,9 @@ private:
     int sliceCursor = 0;
     std::optional<SliceButton::StateInputs> buildInputs;
     double lastTurnEndedAt = 0.0;
+
+    // What the shown buttons' states were last read from, while nothing else has changed them.
+    std::optional<StateSources> appliedSources;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preview)
 };

@@ -1,5 +1,6 @@
 #include "canvas/SliceButton.h"
 
+#include "canvas/Preview.h"
 #include "canvas/ZoomportComponent.h"
 #include "text/Fonts.h"
 #include "lookandfeel/Palette.h"
@@ -271,5 +272,7 @@ void SliceButton::paintOver (SliceButton* target)
     }
 
     lastPainted = target;
+    if (auto* preview = findParentComponentOfClass<Preview>())
+        preview->forgetAppliedState();
 }
 } // namespace vantor

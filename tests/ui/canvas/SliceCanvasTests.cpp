@@ -184,6 +184,19 @@ namespace
         EXPECT_EQ (model->dataManager.getUndoManager().getUndoDescription(), "Set Current Step");
     }
 
+    TEST_F (SliceCanvas, ARefreshDuringAGestureShowsTheStepAsTheModelHoldsIt)
+    {
+        preview->stepsChanged();
+        input.press (centreOf (1));
+        input.drag (centreOf (1) + juce::Point<float> (3, 3));
+        ASSERT_TRUE (button (1)->getToggleState()) << "a drag lights the slice before the edit is made";
+
+        // The step is as it was when the buttons were last refreshed, but the gesture changed them.
+        model->refreshAll();
+        EXPECT_FALSE (button (1)->getToggleState());
+        input.release (centreOf (1) + juce::Point<float> (3, 3));
+    }
+
     struct LassoCase
     {
         const char* name;
