@@ -23,12 +23,24 @@ public:
     /** Runs while a deferred save is being written, before its outcome is taken in. */
     std::function<void()> whileSaving;
 
+    /** Timer ticks that left the copy for a deferred save incomplete. */
+    int copyingTicks = 0;
+
+    /** Each reading of the copy's clock a millisecond after the one before, so that a tick
+        copies a fixed number of nodes however fast the machine is. */
+    void countCopySteps()
+    {
+        setCopyClock ([now = 0.0]() mutable { return now += 1.0; });
+    }
+
 protected:
     void backgroundSaveStarted() override
     {
         if (whileSaving)
             whileSaving();
     }
+
+    void backgroundSaveCopying() override { ++copyingTicks; }
 };
 
 /** A private home with the program's folder, and helpers to lay out files before a start. */

@@ -16,6 +16,9 @@ namespace
 {
 const juce::String rootType { "Vantor" };
 constexpr int saveDelayMs = 1000;
+// A tick copies for a few milliseconds and leaves the rest of the interval to the window.
+constexpr double copyBudgetMs = 6.0;
+constexpr int copyIntervalMs = 10;
 
 /** The buttons of the question after a failed save, in the order they are given. */
 enum FailedSaveChoice
@@ -335,15 +338,36 @@ void FileLess::timerCallback()
 {
     // One write at a time: a save asked for while one runs follows it at the next tick.
     if (! writer.isBusy())
-        startBackgroundSave();
+        advanceSaveCopy();
 }
 
-void FileLess::startBackgroundSave()
+void FileLess::advanceSaveCopy()
+{
+    if (saveCopy == nullptr)
+        saveCopy = std::make_unique<PiecewiseTreeCopy> (document, copyClock);
+
+    // A complete copy equals the document as it is now: it holds every edit counted so far.
+    if (saveCopy->copyFor (copyBudgetMs))
+    {
+        auto snapshot = saveCopy->takeCopy();
+        saveCopy.reset();
+        startBackgroundSave (std::move (snapshot));
+        return;
+    }
+
+    // A timer rather than a message posted again: JUCE may deliver every pending message in one
+    // go before it looks at input again.
+    if (getTimerInterval() != copyIntervalMs)
+        startTimer (copyIntervalMs);
+    backgroundSaveCopying();
+}
+
+void FileLess::startBackgroundSave (juce::ValueTree snapshot)
 {
     stopTimer();
-    // The copy is far cheaper than the XML; the thread then owns it and nothing else sees it.
+    // The thread owns the copy from now on and nothing else sees it.
     writer.onFinished = [this] { finishBackgroundSave(); };
-    writer.startWriting (document.createCopy(), currentTargets(), editCount);
+    writer.startWriting (std::move (snapshot), currentTargets(), editCount);
     backgroundSaveStarted();
 }
 
@@ -367,6 +391,7 @@ void FileLess::saveIfPending()
 void FileLess::saveDocument()
 {
     stopTimer();
+    saveCopy.reset(); // the document itself is written now
     writer.finish(); // superseded by this write, which must land after it
     auto outcome = DocumentWriter::write (document, currentTargets());
     outcome.edit = editCount;

@@ -2,6 +2,7 @@
 
 #include "model/UiBehaviour.h"
 #include "store/DocumentWriter.h"
+#include "store/PiecewiseTreeCopy.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 #include <juce_events/juce_events.h>
@@ -17,9 +18,11 @@ namespace vantor
     The document is one ValueTree whose root type is "Vantor"; its top-level children are created
     on first use through getOrCreateChild. Every change marks the document unsaved and arms a
     one-second timer; when it fires the whole document is written (there is no Save command).
-    That write runs on a thread of its own from a copy of the document taken when the timer
-    fires, so a large show never freezes the window; an edit made meanwhile keeps the document
-    unsaved and is written by the next save, which waits for the running one. Everything that
+    That write runs on a thread of its own from a copy of the document, so a large show never
+    freezes the window. The copy is made on the message thread a few milliseconds per timer
+    tick, and begins again when the document changes before it is complete, so the write
+    always holds the document as it was at one moment. An edit made after the copy keeps the
+    document unsaved and is written by the next save, which waits for the running one. Everything that
     leaves the document or asks for a save now (New, Load, Save As, quitting, destruction)
     first waits for a running write and then writes whatever is still pending itself.
     A save still pending when the store is destroyed, or when New, Load or Save As moves to
@@ -140,6 +143,13 @@ protected:
         before its outcome can arrive. */
     virtual void backgroundSaveStarted() {}
 
+    /** Called on the message thread after a timer tick that left the copy of the document for a
+        deferred save incomplete. */
+    virtual void backgroundSaveCopying() {}
+
+    /** The clock each tick's copying budget is measured with. */
+    void setCopyClock (PiecewiseTreeCopy::Clock clock) { copyClock = std::move (clock); }
+
     std::unique_ptr<juce::UndoManager> undoManager;
     bool saved = true;
     juce::ValueTree document { "Vantor" };
@@ -158,7 +168,8 @@ private:
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
     void moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen);
     void saveIfPending();
-    void startBackgroundSave();
+    void advanceSaveCopy();
+    void startBackgroundSave (juce::ValueTree snapshot);
     void finishBackgroundSave();
     DocumentWriter::Targets currentTargets() const;
     void applySaveOutcome (const DocumentWriter::Outcome& outcome);
@@ -180,6 +191,8 @@ private:
     std::optional<SaveFailure> saveFailure;
     juce::StringArray reportedFailures; // file and reason of each failure told in this run
     juce::uint64 editCount = 0;          // a saved write must hold the newest edit
+    PiecewiseTreeCopy::Clock copyClock = PiecewiseTreeCopy::realTime;
+    std::unique_ptr<PiecewiseTreeCopy> saveCopy; // while a deferred save copies the document
     DocumentWriter writer;               // last member: destroyed first, while the rest still lives
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (FileLess)

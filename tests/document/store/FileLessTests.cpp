@@ -195,6 +195,103 @@ INSTANTIATE_TEST_SUITE_P (Store, LeaveWhileSaving, ::testing::Values (
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
+/** A document large enough that copying it for a deferred save takes several timer ticks. */
+class CopyingSave : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        project = writeFile (appFolder().getChildFile ("show.xml"), projectText ("4.0.0", "before"));
+        rememberLastFile (project);
+        store.emplace();
+        store->countCopySteps();
+        store->whileSaving = [this] { ++savesStarted; };
+        auto filler = store->getOrCreateChild ("filler");
+        for (int i = 0; i < 100; ++i)
+            filler.appendChild (juce::ValueTree ("node", { { DocumentIds::name, i } }), nullptr);
+        editMarker ("first");
+    }
+
+    void TearDown() override { store.reset(); }
+
+    void editMarker (const juce::String& name, bool counted = true)
+    {
+        store->getOrCreateChild ("marker").setProperty (DocumentIds::name, name, nullptr);
+        if (counted)
+            store->markUnsaved();
+    }
+
+    /** Runs the message loop until a timer tick has left the copy incomplete. */
+    bool waitForCopying()
+    {
+        return pumpMessagesUntil ([this] { return store->copyingTicks > 0; }, 3000);
+    }
+
+    juce::File project;
+    std::optional<TestStore> store;
+    int savesStarted = 0;
+};
+
+struct ChangeWhileCopyingCase
+{
+    const char* name;
+    bool counted; // whether the change is reported as an edit
+};
+
+class ChangeWhileCopying : public CopyingSave, public ::testing::WithParamInterface<ChangeWhileCopyingCase>
+{
+};
+
+TEST_P (ChangeWhileCopying, IsInTheOneWriteThatFollows)
+{
+    ASSERT_TRUE (waitForCopying());
+    EXPECT_EQ (savesStarted, 0);
+    editMarker ("second", GetParam().counted);
+
+    ASSERT_TRUE (waitForSave (*store));
+    EXPECT_EQ (markerInFile (project), "second");
+    EXPECT_EQ (savesStarted, 1) << "a copy from before the change was written";
+    EXPECT_GT (store->copyingTicks, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P (Store, ChangeWhileCopying, ::testing::Values (
+    ChangeWhileCopyingCase { "ReportedEdit", true },
+    ChangeWhileCopyingCase { "UnreportedChange", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+struct LeaveWhileCopyingCase
+{
+    const char* name;
+    std::function<void (std::optional<TestStore>& store)> leave;
+};
+
+class LeaveWhileCopying : public CopyingSave, public ::testing::WithParamInterface<LeaveWhileCopyingCase>
+{
+};
+
+TEST_P (LeaveWhileCopying, WritesTheCurrentDocumentAndNeverTheCopy)
+{
+    ASSERT_TRUE (waitForCopying());
+    editMarker ("second");
+    GetParam().leave (store);
+    EXPECT_EQ (markerInFile (project), "second");
+
+    if (store.has_value())
+    {
+        EXPECT_TRUE (store->isSaved() || store->getFile() != project);
+        pumpMessagesFor (300);
+    }
+    EXPECT_EQ (savesStarted, 0) << "the copy given up was written";
+    EXPECT_EQ (markerInFile (project), "second");
+}
+
+INSTANTIATE_TEST_SUITE_P (Store, LeaveWhileCopying, ::testing::Values (
+    LeaveWhileCopyingCase { "EditsMadeSafe", [] (auto& store) { store->whenEditsAreSafe ([] {}); } },
+    LeaveWhileCopyingCase { "NewDocument", [] (auto& store) { store->newDocument(); } },
+    LeaveWhileCopyingCase { "StoreDestroyed", [] (auto& store) { store.reset(); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
 struct StartUpCase
 {
     const char* name;
