@@ -10,6 +10,7 @@
 #include "EmbeddedPluginArchive.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
+#include "SliceCountArgument.h"
 #include "TemporaryHome.h"
 #include "AppModel.h"
 #include "keys/DocumentIds.h"
@@ -132,7 +133,11 @@ void resetGrid (benchmark::State& state)
 }
 
 BENCHMARK (bareRead)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (longestTurnOfImport)->Unit (benchmark::kMillisecond)->UseManualTime()->Repetitions (5)->ReportAggregatesOnly (true);
+// One import per repetition: left to itself the library would run as many imports as it takes
+// the measured turns to add up to its minimum time, so the shorter the turn, the more imports
+// of a whole second's read each, and a run pinned to one core would take minutes.
+BENCHMARK (longestTurnOfImport)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (1)->Repetitions (5)
+    ->ReportAggregatesOnly (true);
 BENCHMARK (slicesFile)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (viewsFileOfNewViews)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (resetGrid)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
@@ -140,12 +145,7 @@ BENCHMARK (resetGrid)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetition
 
 int main (int argc, char** argv)
 {
-    if (argc > 1 && juce::String (argv[1]).containsOnly ("0123456789"))
-    {
-        slicesPerScreen = juce::jmax (1, juce::String (argv[1]).getIntValue() / numScreens);
-        --argc;
-        ++argv;
-    }
+    slicesPerScreen = juce::jmax (1, takeSliceCountArgument (argc, argv, numScreens * slicesPerScreen) / numScreens);
 
     initialiseInterleaved (argc, argv);
     std::cout << "setup: " << numScreens << " screens x " << slicesPerScreen << " slices, "
