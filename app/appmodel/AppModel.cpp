@@ -230,7 +230,7 @@ void AppModel::startImportThread (const ImportRequest& request, const juce::File
     importRequest = request;
     importFile = setupFile;
     importThread = std::make_unique<OutputSetupImportThread> (
-        setupFile,
+        setupFile, grid.getFactoryGrid().getSnap(),
         [this] (float fraction) { showImportProgress (fraction); },
         [this] (OutputSetupContent content) { importThreadFinished (std::move (content)); });
 }
@@ -282,6 +282,7 @@ void AppModel::releaseLater (OutputSetupContent content)
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.screens)));
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.storedScreens)));
     release.release (std::move (content.storedSlices));
+    release.release (std::move (content.derivedGrid));
 }
 
 void AppModel::hideImportProgress()
@@ -389,9 +390,13 @@ void AppModel::adoptSetup (juce::ValueTree screensNode, OutputSetupContent& cont
     const auto adopted = screens.adoptScreens (appendSetup (screensNode, content, setupFile));
     // What the background read made beside the setup is for exactly these trees and this list,
     // now in the document unchanged.
+    if (content.derivedGrid != nullptr)
+        grid.offerDerivedGrid (content.storedSlices, std::move (content.derivedGrid));
     views.offerAllSlices (adopted, std::move (content.storedSlices));
     if (! content.slicesFile.isEmpty())
         dataManager.offerSlicesFile (content.screenTrees, std::move (content.slicesFile));
+    if (content.setupIds.has_value())
+        dataManager.offerSetupIds (content.screenTrees, std::move (*content.setupIds));
 }
 
 void AppModel::dropVanishedSlices (const IdLookup& sliceIds)
