@@ -10,6 +10,7 @@
 #include "EmbeddedPluginArchive.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
+#include "MessageLoop.h"
 #include "SliceCountArgument.h"
 #include "TemporaryHome.h"
 #include "AppModel.h"
@@ -28,6 +29,7 @@ namespace
 {
 constexpr int numScreens = 20;
 constexpr double targetRatio = 0.25;
+constexpr int saveTimeoutMs = 120000;
 int slicesPerScreen = 1000;
 
 /** A private HOME with Arena using the large setup, and a model that has taken it. */
@@ -56,6 +58,10 @@ struct Stage
             longest = juce::jmax (longest, turn.count());
         }
         model->dataManager.waitForExchangeFiles();
+        // The import arms the deferred save, which copies the document on the message thread a
+        // second later: that turn is the save's (its own benchmark measures it), and left to
+        // itself it would land in the next import's read.
+        pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, saveTimeoutMs);
         return longest;
     }
 
