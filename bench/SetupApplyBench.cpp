@@ -43,7 +43,9 @@ struct Stage
         environment.updateServer = { "http://127.0.0.1:9/", true, 1000 }; // never contacted here
         model = std::make_unique<AppModel> (std::move (environment));
         model->initialiseDocument();
-        longestTurnUntilImported();
+        // Every id is new to the show here: the views take the whole setup, unlike the imports
+        // of the same setup measured below.
+        firstImportLongestTurn = longestTurnUntilImported();
     }
 
     /** Runs the message loop until no import is under way; the longest single turn in ms. */
@@ -71,6 +73,7 @@ struct Stage
     TemporaryHome home;
     juce::File setupFile;
     std::unique_ptr<AppModel> model;
+    double firstImportLongestTurn = 0.0;
 };
 
 Stage& stage()
@@ -162,6 +165,8 @@ int main (int argc, char** argv)
 
     for (const auto* piece : { "slicesFile", "viewsFileOfNewViews", "resetGrid" })
         std::cout << "message thread, " << piece << ": " << juce::String (reporter.timeOf (piece), 1) << " ms" << std::endl;
+    std::cout << "message thread, longest turn of the first import, into an empty show: "
+              << juce::String (stage().firstImportLongestTurn, 1) << " ms" << std::endl;
     std::cout << "message thread, longest turn of the import: " << juce::String (reporter.timeOf ("longestTurnOfImport"), 1)
               << " ms; bare read: " << juce::String (reporter.timeOf ("bareRead"), 1) << " ms" << std::endl;
 

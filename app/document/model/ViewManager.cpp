@@ -168,6 +168,12 @@ void ViewManager::writeIds (juce::ValueTree list, const IdList& before, const Id
     std::unordered_map<juce::int64, int> ahead; // how often each id occurs in before[from..beforeEnd)
     for (int i = common; i < beforeEnd; ++i)
         ++ahead[before.getUnchecked (i)];
+    // Looked up without adding an entry: a new setup's ids would otherwise each make one.
+    const auto isAhead = [&ahead] (juce::int64 id)
+    {
+        const auto found = ahead.find (id);
+        return found != ahead.end() && found->second > 0;
+    };
 
     int from = common, to = common, position = common;
     while (from < beforeEnd || to < idsEnd)
@@ -179,7 +185,7 @@ void ViewManager::writeIds (juce::ValueTree list, const IdList& before, const Id
             ++to;
             ++position;
         }
-        else if (wanted && ahead[ids.getUnchecked (to)] == 0)
+        else if (wanted && ! isAhead (ids.getUnchecked (to)))
         {
             list.addChild (makeItem (ids.getUnchecked (to++)), position++, undo);
         }
