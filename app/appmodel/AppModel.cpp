@@ -283,6 +283,8 @@ void AppModel::releaseLater (OutputSetupContent content)
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.storedScreens)));
     release.release (std::move (content.storedSlices));
     release.release (std::move (content.derivedGrid));
+    // Items left over are leaves that nothing else holds: no listener hears them go.
+    release.release (std::make_shared<const SliceItems> (std::move (content.sliceItems)));
 }
 
 void AppModel::hideImportProgress()
@@ -308,7 +310,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
     {
         // The views were made while the document had no screens: without this the setup
         // would arrive with every slice hidden.
-        views.updateForNewScreens ({}, content.screens);
+        views.updateForNewScreens ({}, content.screens, &content.sliceItems);
         adoptSetup (screensNode, content, setupFile);
         useDocument();
         return;
@@ -339,7 +341,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
         return;
     }
 
-    views.updateForNewScreens (*screens.getSharedScreens(), content.screens);
+    views.updateForNewScreens (*screens.getSharedScreens(), content.screens, &content.sliceItems);
     replaceScreens (screensNode, content, setupFile);
     useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);

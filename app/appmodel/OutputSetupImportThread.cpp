@@ -62,6 +62,7 @@ void OutputSetupImportThread::prepareForTheMessageThread (OutputSetupContent& co
     // What the message thread would otherwise make from the setup once it is taken.
     content.slicesFile = SlicesExchange::serialise (content.screenTrees);
     content.setupIds = ViewsExchange::readSetupIds (content.screenTrees);
+    content.sliceItems = SliceItems (content.screens);
 
     auto slices = std::make_shared<juce::Array<Slice>>();
     for (const auto& screen : content.storedScreens)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SliceItems.h"
 #include "model/ViewsExchange.h"
 #include "setup/Screen.h"
 
@@ -35,6 +36,8 @@ struct OutputSetupContent
     /** The ids of screenTrees as "views.dat" reads them (ViewsExchange::readSetupIds), when the
         reader made them. */
     std::optional<juce::Array<ViewsExchange::ScreenIds>> setupIds;
+    /** The list items of every slice of `screens`, when the reader made them; none otherwise. */
+    SliceItems sliceItems;
 
     /** Called between the steps of a read with the fraction done (0 to 1); answers false to
         stop the read, which then returns content that is not readable. */
