@@ -10,6 +10,8 @@
 #include "EmbeddedPluginArchive.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
+#include "MessageLoop.h"
+#include "SliceCountArgument.h"
 #include "TemporaryHome.h"
 #include "AppModel.h"
 #include "keys/DocumentIds.h"
@@ -27,6 +29,7 @@ namespace
 {
 constexpr int numScreens = 20;
 constexpr double targetRatio = 0.25;
+constexpr int saveTimeoutMs = 120000;
 int slicesPerScreen = 1000;
 
 /** A private HOME with Arena using the large setup, and a model that has taken it. */
@@ -40,7 +43,9 @@ struct Stage
         environment.updateServer = { "http://127.0.0.1:9/", true, 1000 }; // never contacted here
         model = std::make_unique<AppModel> (std::move (environment));
         model->initialiseDocument();
-        longestTurnUntilImported();
+        // Every id is new to the show here: the views take the whole setup, unlike the imports
+        // of the same setup measured below.
+        firstImportLongestTurn = longestTurnUntilImported();
     }
 
     /** Runs the message loop until no import is under way; the longest single turn in ms. */
@@ -55,6 +60,10 @@ struct Stage
             longest = juce::jmax (longest, turn.count());
         }
         model->dataManager.waitForExchangeFiles();
+        // The import arms the deferred save, which copies the document on the message thread a
+        // second later: that turn is the save's (its own benchmark measures it), and left to
+        // itself it would land in the next import's read.
+        pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, saveTimeoutMs);
         return longest;
     }
 
@@ -64,6 +73,7 @@ struct Stage
     TemporaryHome home;
     juce::File setupFile;
     std::unique_ptr<AppModel> model;
+    double firstImportLongestTurn = 0.0;
 };
 
 Stage& stage()
@@ -132,7 +142,11 @@ void resetGrid (benchmark::State& state)
 }
 
 BENCHMARK (bareRead)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
-BENCHMARK (longestTurnOfImport)->Unit (benchmark::kMillisecond)->UseManualTime()->Repetitions (5)->ReportAggregatesOnly (true);
+// One import per repetition: left to itself the library would run as many imports as it takes
+// the measured turns to add up to its minimum time, so the shorter the turn, the more imports
+// of a whole second's read each, and a run pinned to one core would take minutes.
+BENCHMARK (longestTurnOfImport)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (1)->Repetitions (5)
+    ->ReportAggregatesOnly (true);
 BENCHMARK (slicesFile)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (viewsFileOfNewViews)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (resetGrid)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetitions (5)->ReportAggregatesOnly (true);
@@ -140,12 +154,7 @@ BENCHMARK (resetGrid)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetition
 
 int main (int argc, char** argv)
 {
-    if (argc > 1 && juce::String (argv[1]).containsOnly ("0123456789"))
-    {
-        slicesPerScreen = juce::jmax (1, juce::String (argv[1]).getIntValue() / numScreens);
-        --argc;
-        ++argv;
-    }
+    slicesPerScreen = juce::jmax (1, takeSliceCountArgument (argc, argv, numScreens * slicesPerScreen) / numScreens);
 
     initialiseInterleaved (argc, argv);
     std::cout << "setup: " << numScreens << " screens x " << slicesPerScreen << " slices, "
@@ -156,6 +165,8 @@ int main (int argc, char** argv)
 
     for (const auto* piece : { "slicesFile", "viewsFileOfNewViews", "resetGrid" })
         std::cout << "message thread, " << piece << ": " << juce::String (reporter.timeOf (piece), 1) << " ms" << std::endl;
+    std::cout << "message thread, longest turn of the first import, into an empty show: "
+              << juce::String (stage().firstImportLongestTurn, 1) << " ms" << std::endl;
     std::cout << "message thread, longest turn of the import: " << juce::String (reporter.timeOf ("longestTurnOfImport"), 1)
               << " ms; bare read: " << juce::String (reporter.timeOf ("bareRead"), 1) << " ms" << std::endl;
 

@@ -230,7 +230,7 @@ void AppModel::startImportThread (const ImportRequest& request, const juce::File
     importRequest = request;
     importFile = setupFile;
     importThread = std::make_unique<OutputSetupImportThread> (
-        setupFile,
+        setupFile, grid.getFactoryGrid().getSnap(),
         [this] (float fraction) { showImportProgress (fraction); },
         [this] (OutputSetupContent content) { importThreadFinished (std::move (content)); });
 }
@@ -282,6 +282,9 @@ void AppModel::releaseLater (OutputSetupContent content)
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.screens)));
     release.release (std::make_shared<const juce::Array<Screen>> (std::move (content.storedScreens)));
     release.release (std::move (content.storedSlices));
+    release.release (std::move (content.derivedGrid));
+    // Items left over are leaves that nothing else holds: no listener hears them go.
+    release.release (std::make_shared<const SliceItems> (std::move (content.sliceItems)));
 }
 
 void AppModel::hideImportProgress()
@@ -307,7 +310,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
     {
         // The views were made while the document had no screens: without this the setup
         // would arrive with every slice hidden.
-        views.updateForNewScreens ({}, content.screens);
+        views.updateForNewScreens ({}, content.screens, &content.sliceItems);
         adoptSetup (screensNode, content, setupFile);
         useDocument();
         return;
@@ -338,7 +341,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
         return;
     }
 
-    views.updateForNewScreens (*screens.getSharedScreens(), content.screens);
+    views.updateForNewScreens (*screens.getSharedScreens(), content.screens, &content.sliceItems);
     replaceScreens (screensNode, content, setupFile);
     useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);
@@ -389,9 +392,13 @@ void AppModel::adoptSetup (juce::ValueTree screensNode, OutputSetupContent& cont
     const auto adopted = screens.adoptScreens (appendSetup (screensNode, content, setupFile));
     // What the background read made beside the setup is for exactly these trees and this list,
     // now in the document unchanged.
+    if (content.derivedGrid != nullptr)
+        grid.offerDerivedGrid (content.storedSlices, std::move (content.derivedGrid));
     views.offerAllSlices (adopted, std::move (content.storedSlices));
     if (! content.slicesFile.isEmpty())
         dataManager.offerSlicesFile (content.screenTrees, std::move (content.slicesFile));
+    if (content.setupIds.has_value())
+        dataManager.offerSetupIds (content.screenTrees, std::move (*content.setupIds));
 }
 
 void AppModel::dropVanishedSlices (const IdLookup& sliceIds)

@@ -1,13 +1,15 @@
 #include "OutputSetupImportThread.h"
 
 #include "model/SlicesExchange.h"
+#include "pattern/FactoryGrid.h"
 
 namespace vantor
 {
-OutputSetupImportThread::OutputSetupImportThread (juce::File file, std::function<void (float)> progress,
+OutputSetupImportThread::OutputSetupImportThread (juce::File file, int snap, std::function<void (float)> progress,
                                                   std::function<void (OutputSetupContent)> finished)
     : juce::Thread ("Output Setup Import"),
       setupFile (std::move (file)),
+      gridSnap (snap),
       onProgress (std::move (progress)),
       onFinished (std::move (finished))
 {
@@ -55,14 +57,20 @@ void OutputSetupImportThread::run()
     });
 }
 
-void OutputSetupImportThread::prepareForTheMessageThread (OutputSetupContent& content)
+void OutputSetupImportThread::prepareForTheMessageThread (OutputSetupContent& content) const
 {
     // What the message thread would otherwise make from the setup once it is taken.
     content.slicesFile = SlicesExchange::serialise (content.screenTrees);
+    content.setupIds = ViewsExchange::readSetupIds (content.screenTrees);
+    content.sliceItems = SliceItems (content.screens);
 
     auto slices = std::make_shared<juce::Array<Slice>>();
     for (const auto& screen : content.storedScreens)
         slices->addArray (screen.slices);
+
+    // What the grid of a view that shows every slice becomes once the setup is in use.
+    content.derivedGrid = std::make_shared<FactoryGrid> (gridSnap);
+    content.derivedGrid->setSlices (*slices);
     content.storedSlices = std::move (slices);
 }
 

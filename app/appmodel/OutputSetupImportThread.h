@@ -15,8 +15,10 @@ class OutputSetupImportThread : private juce::Thread
 public:
     /** `onProgress` and `onFinished` are called on the message thread, never after this object
         is gone; `onFinished` is called exactly once unless the object is destroyed first, with
-        content that is not readable when the read was cancelled. */
-    OutputSetupImportThread (juce::File setupFile, std::function<void (float fraction)> onProgress,
+        content that is not readable when the read was cancelled. The content comes with what
+        the message thread would otherwise make from it once taken, the grid derived with this
+        snap distance among it. */
+    OutputSetupImportThread (juce::File setupFile, int gridSnap, std::function<void (float fraction)> onProgress,
                              std::function<void (OutputSetupContent)> onFinished);
 
     /** Stops the read at its next step and waits for the thread. */
@@ -29,10 +31,11 @@ public:
 
 private:
     void run() override;
-    static void prepareForTheMessageThread (OutputSetupContent& content);
+    void prepareForTheMessageThread (OutputSetupContent& content) const;
     void post (std::function<void (OutputSetupImportThread&)> call);
 
     const juce::File setupFile;
+    const int gridSnap;
     std::function<void (float)> onProgress;
     std::function<void (OutputSetupContent)> onFinished;
     // Only the newest fraction is worth a message: a read posts at most one at a time.

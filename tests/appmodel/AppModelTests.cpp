@@ -5,6 +5,8 @@
 #include "AppModel.h"
 #include "io/BoundedValueTreeReader.h"
 #include "io/XmlFileReader.h"
+#include "model/ViewsExchange.h"
+#include "pattern/FactoryGrid.h"
 #include "setup/OutputSetupReader.h"
 #include "store/FileLess.h"
 
@@ -672,8 +674,8 @@ protected:
         return count;
     }
 
-    /** "slices.dat" and the visible slices after the import, against what the document's
-        screens give; the first view shows them all. */
+    /** "slices.dat", "views.dat", the visible slices and the grid after the import, against
+        what the document's screens give; the first view shows them all. */
     void expectWhatTheDocumentGives()
     {
         model->dataManager.waitForExchangeFiles();
@@ -686,6 +688,19 @@ protected:
         for (const auto& screen : model->screens.getScreens())
             everySlice.slices.addArray (screen.slices);
         EXPECT_EQ (test::exactForm (visible), test::exactForm (everySlice));
+
+        const auto views = BoundedValueTreeReader::readFile (FileLess::getPreferencesFile().getParentDirectory().getChildFile ("views.dat"));
+        EXPECT_TRUE (views.isEquivalentTo (ViewsExchange::createTree (model->dataManager.getOrCreateChild (DocumentIds::views),
+                                                                      model->dataManager.getOrCreateChild (DocumentIds::screens))));
+
+        FactoryGrid derived (model->grid.getFactoryGrid().getSnap());
+        derived.setSlices (visible.slices);
+        const auto& grid = model->grid.getFactoryGrid();
+        EXPECT_EQ (grid.getBorders().x, derived.getBorders().x);
+        EXPECT_EQ (grid.getBorders().y, derived.getBorders().y);
+        EXPECT_EQ (grid.getColumns(), derived.getColumns());
+        EXPECT_EQ (grid.getRows(), derived.getRows());
+        EXPECT_TRUE (grid.getCells() == derived.getCells());
     }
 
     /** Starts on the small show and relinks to the large setup; the read is under way. */

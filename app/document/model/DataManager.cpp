@@ -196,6 +196,11 @@ void DataManager::writeSlicesFileIfChanged()
     exchangeFiles.writeSerialised ("slices", serialiseSlicesFile(), true);
 }
 
+void DataManager::offerSetupIds (juce::Array<juce::ValueTree> screens, juce::Array<ViewsExchange::ScreenIds> ids)
+{
+    viewsExchange.offerSetupIds (std::move (screens), std::move (ids));
+}
+
 void DataManager::writeViewsFile()
 {
     const auto views = getOrCreateChild (DocumentIds::views);

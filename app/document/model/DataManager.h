@@ -98,6 +98,12 @@ public:
         again, provided "screens" then holds exactly these trees, none of them changed since. */
     void offerSlicesFile (juce::Array<juce::ValueTree> screens, juce::MemoryBlock bytes);
 
+    /** The ids of these screen trees as "views.dat" reads them, made elsewhere
+        (ViewsExchange::readSetupIds), for the next writeViewsFile to take instead of reading the
+        screens again, provided "screens" then holds exactly these trees, none of them changed
+        since. */
+    void offerSetupIds (juce::Array<juce::ValueTree> screens, juce::Array<ViewsExchange::ScreenIds> ids);
+
     /** "views.dat", only if its content changed. Only the views that changed since the last
         write are serialised again. */
     void writeViewsFile();

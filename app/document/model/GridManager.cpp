@@ -6,6 +6,8 @@
 #include "model/StepManager.h"
 #include "model/ViewManager.h"
 
+#include <utility>
+
 namespace vantor
 {
 namespace
@@ -138,10 +140,35 @@ void GridManager::resetGrid()
     auto sequence = getActiveSequence();
     sequence.removeChild (sequence.getChildWithName (DocumentIds::Pattern), nullptr);
 
-    grid.setBorders ({}, {});
-    grid.setSlices (*views->getSharedVisibleSlices());
+    deriveGrid (views->getSharedVisibleSlices());
     saveGrid (nullptr);
     notifyPanels (panels, { &UpdateableComponent::sequencesChanged });
+}
+
+void GridManager::offerDerivedGrid (std::shared_ptr<const juce::Array<Slice>> slices, std::shared_ptr<FactoryGrid> derived)
+{
+    auto& release = dataManager->getBackgroundRelease();
+    release.release (std::exchange (derivedGridOffer.slices, std::move (slices)));
+    release.release (std::exchange (derivedGridOffer.grid, std::move (derived)));
+}
+
+void GridManager::deriveGrid (const std::shared_ptr<const juce::Array<Slice>>& slices)
+{
+    // An offer serves this one derivation, and only for the very list it was made from.
+    auto offer = std::exchange (derivedGridOffer, {});
+    auto& release = dataManager->getBackgroundRelease();
+    if (offer.grid != nullptr && offer.slices == slices && offer.grid->getSnap() == grid.getSnap())
+    {
+        // The grid it replaces holds a setup's worth of ids: freed off the message thread.
+        release.release (std::make_shared<FactoryGrid> (std::exchange (grid, std::move (*offer.grid))));
+    }
+    else
+    {
+        grid.setBorders ({}, {});
+        grid.setSlices (*slices);
+    }
+    release.release (std::move (offer.grid));
+    release.release (std::move (offer.slices));
 }
 
 void GridManager::setEditing (bool shouldEdit)

@@ -4,6 +4,8 @@
 #include "model/DocumentEdit.h"
 #include "model/PanelList.h"
 
+#include <memory>
+
 namespace vantor
 {
 class DataManager;
@@ -74,6 +76,12 @@ public:
         nothing of it is recorded in the undo history. */
     void resetGrid();
 
+    /** The grid FactoryGrid::setSlices derives, without borders, from these slices, made
+        elsewhere (on the thread that read the setup): the next resetGrid takes it instead of
+        deriving the grid again when the visible slices are then this very list and the snap
+        distance is this grid's. */
+    void offerDerivedGrid (std::shared_ptr<const juce::Array<Slice>> slices, std::shared_ptr<FactoryGrid> derived);
+
     bool isEditing() const noexcept { return editing; }
 
     /** Switches grid editing; switching on loads or derives the grid. The panels hear
@@ -90,7 +98,17 @@ private:
     /** Tells the user when the last generation made more steps than a sequence holds. */
     void tellWhenPatternWasCut();
 
+    /** Makes `grid` the one derived from these slices, from the offer when it fits. */
+    void deriveGrid (const std::shared_ptr<const juce::Array<Slice>>& slices);
+
+    struct DerivedGridOffer
+    {
+        std::shared_ptr<const juce::Array<Slice>> slices;
+        std::shared_ptr<FactoryGrid> grid;
+    };
+
     FactoryGrid grid;
+    DerivedGridOffer derivedGridOffer;
     bool editing = false;
     // Steps the last generation made; above 1024 only the first 1024 were kept.
     int lastGeneratedSteps = 0;

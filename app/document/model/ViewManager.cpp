@@ -19,11 +19,6 @@ juce::int64 idOf (const juce::ValueTree& view)
     return static_cast<juce::int64> (view.getProperty (DocumentIds::id, 0));
 }
 
-juce::ValueTree makeItem (juce::int64 id)
-{
-    return juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (id) } });
-}
-
 /** Ids in order, each kept only while it is in `keep`. */
 juce::Array<juce::int64> keepOnly (const juce::Array<juce::int64>& ids, const IdLookup& keep)
 {
@@ -150,7 +145,8 @@ void ViewManager::writeIds (juce::ValueTree list, const IdList& ids, juce::UndoM
     writeIds (list, readIds (list), ids, undo);
 }
 
-void ViewManager::writeIds (juce::ValueTree list, const IdList& before, const IdList& ids, juce::UndoManager* undo)
+void ViewManager::writeIds (juce::ValueTree list, const IdList& before, const IdList& ids, juce::UndoManager* undo,
+                            SliceItems* items)
 {
     // Only the items that differ are touched, each as its own action of the open transaction:
     // an eye click on one slice of thousands records (and undoes) that one item. The equal
@@ -168,6 +164,12 @@ void ViewManager::writeIds (juce::ValueTree list, const IdList& before, const Id
     std::unordered_map<juce::int64, int> ahead; // how often each id occurs in before[from..beforeEnd)
     for (int i = common; i < beforeEnd; ++i)
         ++ahead[before.getUnchecked (i)];
+    // Looked up without adding an entry: a new setup's ids would otherwise each make one.
+    const auto isAhead = [&ahead] (juce::int64 id)
+    {
+        const auto found = ahead.find (id);
+        return found != ahead.end() && found->second > 0;
+    };
 
     int from = common, to = common, position = common;
     while (from < beforeEnd || to < idsEnd)
@@ -179,9 +181,10 @@ void ViewManager::writeIds (juce::ValueTree list, const IdList& before, const Id
             ++to;
             ++position;
         }
-        else if (wanted && ahead[ids.getUnchecked (to)] == 0)
+        else if (wanted && ! isAhead (ids.getUnchecked (to)))
         {
-            list.addChild (makeItem (ids.getUnchecked (to++)), position++, undo);
+            const auto id = ids.getUnchecked (to++);
+            list.addChild (items != nullptr ? items->take (id) : SliceItems::make (id), position++, undo);
         }
         else
         {
@@ -479,7 +482,8 @@ juce::uint64 ViewManager::getViewRevision (juce::int64 id)
 }
 
 //==============================================================================
-void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const juce::Array<Screen>& after)
+void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const juce::Array<Screen>& after,
+                                       SliceItems* sliceItems)
 {
     const auto first = getView (getViewIds().getFirst());
     const IdLookup firstScreens (first.screens);
@@ -512,7 +516,8 @@ void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const 
     // no earlier transaction is extended by the reconciliation.
     auto firstView = getViewTree (first.id);
     writeIds (firstView.getOrCreateChildWithName (DocumentIds::screens, nullptr), newScreens, nullptr);
-    writeIds (firstView.getOrCreateChildWithName (DocumentIds::slices, nullptr), newSlices, nullptr);
+    auto slicesList = firstView.getOrCreateChildWithName (DocumentIds::slices, nullptr);
+    writeIds (slicesList, readIds (slicesList), newSlices, nullptr, sliceItems);
 
     const IdLookup current (newScreenIds);
     for (auto view : getViews())

@@ -2,6 +2,7 @@
 
 #include "model/DocumentEdit.h"
 #include "model/PanelList.h"
+#include "model/SliceItems.h"
 #include "setup/Screen.h"
 #include "model/View.h"
 
@@ -126,8 +127,10 @@ public:
         setup except for what it hid before, the other views lose vanished screens and gain new
         ones but keep their slice selections. Called while the document still holds the old
         screens. It records nothing in the undo history (the import that calls it clears the
-        history), writes no file and notifies no panel. */
-    void updateForNewScreens (const juce::Array<Screen>& before, const juce::Array<Screen>& after);
+        history), writes no file and notifies no panel. The items the first view gains come from
+        `sliceItems` when given (made ahead for `after`). */
+    void updateForNewScreens (const juce::Array<Screen>& before, const juce::Array<Screen>& after,
+                              SliceItems* sliceItems = nullptr);
 
 private:
     juce::ValueTree getViews();
@@ -138,8 +141,10 @@ private:
     DocumentEdit viewEdit (const juce::String& transactionName);
 
     static void writeIds (juce::ValueTree list, const IdList& ids, juce::UndoManager* undo);
-    /** The same for a list known to hold `before`. */
-    static void writeIds (juce::ValueTree list, const IdList& before, const IdList& ids, juce::UndoManager* undo);
+    /** The same for a list known to hold `before`, with the items it gains from `items` when
+        given. */
+    static void writeIds (juce::ValueTree list, const IdList& before, const IdList& ids, juce::UndoManager* undo,
+                          SliceItems* items = nullptr);
     /** The view as View::fromValueTree reads it, parsed once per change of it. */
     View readView (const juce::ValueTree& view);
 

@@ -3,27 +3,16 @@
 #include "io/ValueTreeStreamWriter.h"
 #include "keys/DocumentIds.h"
 #include "model/IdLookup.h"
+#include "model/SlicesExchange.h"
 #include "model/View.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vantor
 {
 namespace
 {
-juce::Array<ViewsExchange::ScreenIds> readScreenIds (const juce::ValueTree& screens)
-{
-    juce::Array<ViewsExchange::ScreenIds> result;
-    for (const auto& screen : screens)
-    {
-        ViewsExchange::ScreenIds ids { static_cast<juce::int64> (screen[DocumentIds::uniqueId]), {} };
-        for (const auto& slice : screen)
-            ids.slices.add (static_cast<juce::int64> (slice[DocumentIds::uniqueId]));
-        result.add (std::move (ids));
-    }
-    return result;
-}
-
 juce::ValueTree makeItem (juce::int64 id)
 {
     return juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (id) } });
@@ -92,7 +81,7 @@ juce::MemoryBlock serialiseView (const juce::ValueTree& view, const View& conten
 
 juce::ValueTree ViewsExchange::createTree (const juce::ValueTree& views, const juce::ValueTree& screens)
 {
-    const auto ids = readScreenIds (screens);
+    const auto ids = readSetupIds (SlicesExchange::screensOf (screens));
     juce::ValueTree result (DocumentIds::views);
 
     for (const auto& view : views)
@@ -132,6 +121,41 @@ juce::MemoryBlock ViewsExchange::serialise (const juce::ValueTree& views, const 
     return writer.takeBytes();
 }
 
+juce::Array<ViewsExchange::ScreenIds> ViewsExchange::readSetupIds (const juce::Array<juce::ValueTree>& screens)
+{
+    juce::Array<ScreenIds> result;
+    result.ensureStorageAllocated (screens.size());
+    for (const auto& screen : screens)
+    {
+        ScreenIds ids { static_cast<juce::int64> (screen[DocumentIds::uniqueId]), {} };
+        ids.slices.ensureStorageAllocated (screen.getNumChildren());
+        for (const auto& slice : screen)
+            ids.slices.add (static_cast<juce::int64> (slice[DocumentIds::uniqueId]));
+        result.add (std::move (ids));
+    }
+    return result;
+}
+
+void ViewsExchange::offerSetupIds (juce::Array<juce::ValueTree> screens, juce::Array<ScreenIds> ids)
+{
+    setupIdsOffer = SetupIdsOffer { std::move (screens), std::move (ids) };
+}
+
+std::optional<juce::Array<ViewsExchange::ScreenIds>> ViewsExchange::takeOfferFor (const juce::ValueTree& screens)
+{
+    auto offer = std::exchange (setupIdsOffer, std::nullopt);
+    if (offer.has_value() && offer->screens == SlicesExchange::screensOf (screens))
+        return std::move (offer->ids);
+    return std::nullopt;
+}
+
+void ViewsExchange::screensChanged()
+{
+    // An offer describes the screens as they were when it was made.
+    setupStale = true;
+    setupIdsOffer.reset();
+}
+
 ViewsExchange::~ViewsExchange()
 {
     watchedScreens.removeListener (this);
@@ -149,7 +173,8 @@ void ViewsExchange::followSetup (const juce::ValueTree& screens)
     if (! setupStale)
         return;
 
-    auto ids = readScreenIds (screens);
+    auto offered = takeOfferFor (screens);
+    auto ids = offered.has_value() ? std::move (*offered) : readSetupIds (SlicesExchange::screensOf (screens));
     setupStale = false;
     if (ids != setup)
     {
@@ -162,7 +187,7 @@ void ViewsExchange::valueTreePropertyChanged (juce::ValueTree&, const juce::Iden
 {
     // Only ids matter here: an outline dragged or a slice renamed leaves the setup's ids alone.
     if (property == DocumentIds::uniqueId)
-        setupStale = true;
+        screensChanged();
 }
 
 ViewsExchange::Part ViewsExchange::takePart (const juce::ValueTree& views, const juce::ValueTree& view, ViewRevisions& revisions)

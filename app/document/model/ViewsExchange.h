@@ -2,6 +2,7 @@
 
 #include "model/ViewRevisions.h"
 
+#include <optional>
 #include <vector>
 
 namespace vantor
@@ -38,6 +39,16 @@ public:
         bool operator== (const ScreenIds& other) const { return screen == other.screen && slices == other.slices; }
     };
 
+    /** The ids of these screen trees as the exchange reads them. Reads the trees only: safe on
+        any thread for trees no other thread changes meanwhile (those of a setup still being
+        read, say). */
+    static juce::Array<ScreenIds> readSetupIds (const juce::Array<juce::ValueTree>& screens);
+
+    /** The ids readSetupIds made elsewhere from these screen trees, for the next serialise to
+        take instead of reading the screens again, provided "screens" then holds exactly these
+        trees and nothing in it changed since the offer. */
+    void offerSetupIds (juce::Array<juce::ValueTree> screens, juce::Array<ScreenIds> ids);
+
 private:
     struct Part
     {
@@ -53,15 +64,26 @@ private:
         can touch them since the last read; a changed setup drops every part. */
     void followSetup (const juce::ValueTree& screens);
 
+    /** The offered ids when they are for exactly these screens; the offer is used up either way. */
+    std::optional<juce::Array<ScreenIds>> takeOfferFor (const juce::ValueTree& screens);
+    void screensChanged();
+
     void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier& property) override;
-    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { setupStale = true; }
-    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { setupStale = true; }
-    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { setupStale = true; }
-    void valueTreeRedirected (juce::ValueTree&) override { setupStale = true; }
+    void valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) override { screensChanged(); }
+    void valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) override { screensChanged(); }
+    void valueTreeChildOrderChanged (juce::ValueTree&, int, int) override { screensChanged(); }
+    void valueTreeRedirected (juce::ValueTree&) override { screensChanged(); }
+
+    struct SetupIdsOffer
+    {
+        juce::Array<juce::ValueTree> screens;
+        juce::Array<ScreenIds> ids;
+    };
 
     juce::ValueTree watchedScreens;
     bool setupStale = true;
     juce::Array<ScreenIds> setup;
+    std::optional<SetupIdsOffer> setupIdsOffer;
     std::vector<Part> parts;
 };
 } // namespace vantor

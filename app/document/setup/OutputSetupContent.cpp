@@ -30,7 +30,7 @@ OutputSetupContent OutputSetupContent::read (const juce::File& setupFile, const 
     for (int i = 0; i < content.screens.size(); ++i)
     {
         if (! goOn (parsed + (1.0f - parsed) * (float) i / (float) content.screens.size()))
-            return { false, {}, {}, {}, content.compositionSize, {}, {} };
+            return { false, {}, {}, {}, content.compositionSize, {}, {}, {}, {}, {} };
         content.screenTrees.add (content.screens.getReference (i).toValueTree (content.storedScreens.getReference (i)));
     }
 

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "model/SliceItems.h"
+#include "model/ViewsExchange.h"
 #include "setup/Screen.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vantor
 {
+class FactoryGrid;
+
 /** Everything an import takes from one output setup file: its screens, each screen's document
     tree made ready, and the composition size. Reading one touches no document, so a large setup
     can be read on a thread of its own while the show stays in use. */
@@ -25,6 +30,14 @@ struct OutputSetupContent
     juce::MemoryBlock slicesFile;
     /** Every slice of storedScreens, in order, when the reader made the list; null otherwise. */
     std::shared_ptr<const juce::Array<Slice>> storedSlices;
+    /** The grid FactoryGrid::setSlices derives from storedSlices without borders, when the
+        reader made it; null otherwise. */
+    std::shared_ptr<FactoryGrid> derivedGrid;
+    /** The ids of screenTrees as "views.dat" reads them (ViewsExchange::readSetupIds), when the
+        reader made them. */
+    std::optional<juce::Array<ViewsExchange::ScreenIds>> setupIds;
+    /** The list items of every slice of `screens`, when the reader made them; none otherwise. */
+    SliceItems sliceItems;
 
     /** Called between the steps of a read with the fraction done (0 to 1); answers false to
         stop the read, which then returns content that is not readable. */

@@ -133,6 +133,39 @@ TEST_F (GridEditing, ResetDropsThePatternAndDerivesBordersWithoutTouchingTheHist
     EXPECT_EQ (undo().getUndoDescription(), "Delete Border");
 }
 
+// A grid derived elsewhere stands in for deriving it only for the very list the active view
+// shows, at this grid's snap distance, and for one reset.
+TEST_F (GridEditing, AnOfferedGridIsTakenOnlyForTheVisibleListAtTheSameSnap)
+{
+    const auto snap = grid.getFactoryGrid().getSnap();
+    struct Case
+    {
+        const char* name;
+        bool sameList;
+        int snapDistance;
+        bool taken;
+    };
+    for (const auto& c : { Case { "the visible list", true, snap, true }, Case { "an equal list", false, snap, false },
+                           Case { "another snap distance", true, snap + 1, false } })
+    {
+        // Borders no slice of the document gives: taken, they are the ones stored.
+        auto offered = std::make_shared<FactoryGrid> (c.snapDistance);
+        offered->setSlices ({ makeSlice (99, 500, 500) });
+        const auto offeredBorders = borders (offered->getBorders());
+        const auto visible = views.getSharedVisibleSlices();
+        grid.offerDerivedGrid (c.sameList ? visible : std::make_shared<const juce::Array<Slice>> (*visible), offered);
+
+        grid.resetGrid();
+        EXPECT_EQ (storedBorders(), c.taken ? offeredBorders : "-10,105,220|-10,55,120") << c.name;
+        EXPECT_EQ (borders (grid.getFactoryGrid().getBorders()), storedBorders()) << c.name;
+    }
+
+    grid.offerDerivedGrid (views.getSharedVisibleSlices(), std::make_shared<FactoryGrid> (snap));
+    grid.resetGrid();
+    grid.resetGrid();
+    EXPECT_EQ (storedBorders(), "-10,105,220|-10,55,120") << "an offer serves one reset";
+}
+
 TEST_F (GridEditing, GetGridPrefersTheStoredBorders)
 {
     EXPECT_EQ (borders (grid.getGrid()), "-10,105,220|-10,55,120");

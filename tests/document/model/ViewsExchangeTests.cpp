@@ -179,3 +179,49 @@ TEST (ViewRevisions, KeepWhatTheyReadOrWereToldUntilTheViewChanges)
     const auto copy = document.views.createCopy();
     EXPECT_EQ (revisions.read (copy, copy.getChild (1))->slices, juce::Array<juce::int64> ({ 1, 5, 4 })) << "another views node";
 }
+
+// Ids read elsewhere stand in for reading the screens only for the very trees just put in, and
+// only while nothing in them changed.
+TEST (ViewsExchange, OfferedSetupIdsServeOnlyTheTreesTheyWereReadFromUnchanged)
+{
+    struct Case
+    {
+        const char* name;
+        bool sameTrees;
+        std::function<void (Document&)> afterOffer;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "the trees put in", true, {}, true },
+        { "copies of them", false, {}, false },
+        { "a slice added since", true, [] (Document& d) { d.screens.getChild (0).appendChild (juce::ValueTree ("slice", { { "uniqueId", 6 } }), nullptr); }, false },
+        { "a slice's id changed since", true, [] (Document& d) { d.screens.getChild (0).getChild (0).setProperty ("uniqueId", 7, nullptr); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        Document document;
+        ViewRevisions revisions;
+        ViewsExchange exchange;
+        exchange.serialise (document.views, document.screens, revisions);
+
+        // A new setup in place of the old one, as an import puts it in.
+        document.screens.removeAllChildren (nullptr);
+        juce::Array<juce::ValueTree> putIn { makeScreen (10, { 1, 2, 3 }), makeScreen (20, { 4, 5 }) };
+        for (const auto& screen : putIn)
+            document.screens.appendChild (screen, nullptr);
+
+        juce::Array<juce::ValueTree> offeredTrees;
+        for (const auto& screen : putIn)
+            offeredTrees.add (c.sameTrees ? screen : screen.createCopy());
+        // Ids that are not the screens': taken, they show in the bytes.
+        auto offered = ViewsExchange::readSetupIds (offeredTrees);
+        offered.getReference (0).slices.set (0, 99);
+        exchange.offerSetupIds (offeredTrees, offered);
+        if (c.afterOffer)
+            c.afterOffer (document);
+
+        const auto fromDocument = bytesOf (ViewsExchange::createTree (document.views, document.screens));
+        EXPECT_EQ (exchange.serialise (document.views, document.screens, revisions) != fromDocument, c.taken) << c.name;
+    }
+}
