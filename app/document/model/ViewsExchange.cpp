@@ -3,6 +3,7 @@
 #include "io/ValueTreeStreamWriter.h"
 #include "keys/DocumentIds.h"
 #include "model/IdLookup.h"
+#include "model/SliceItems.h"
 #include "model/SlicesExchange.h"
 #include "model/View.h"
 
@@ -13,11 +14,6 @@ namespace vantor
 {
 namespace
 {
-juce::ValueTree makeItem (juce::int64 id)
-{
-    return juce::ValueTree (DocumentIds::item, { { DocumentIds::id, juce::String (id) } });
-}
-
 void copyPropertyIfPresent (const juce::ValueTree& from, juce::ValueTree& to, const juce::Identifier& key)
 {
     if (from.hasProperty (key))
@@ -91,7 +87,7 @@ juce::ValueTree ViewsExchange::createTree (const juce::ValueTree& views, const j
 
         auto exchanged = makeExchangedView (view);
         for (const auto slice : shownSlices (View::fromValueTree (view), ids))
-            exchanged.appendChild (makeItem (slice), nullptr);
+            exchanged.appendChild (SliceItems::make (slice), nullptr);
         result.appendChild (exchanged, nullptr);
     }
     return result;
