@@ -16,8 +16,10 @@ namespace vantor
     freed at once by the caller.
 
     Only data that no other thread touches may be handed over, and whatever it refers to must
-    be safe to free on any thread (juce::String counts its references atomically). Trees are
-    not handed over: freeing a node tells its children's listeners (see PiecewiseTreeRelease). */
+    be safe to free on any thread (juce::String counts its references atomically). A tree goes
+    only when nothing else reaches it and nothing listens to it, such as list items made ahead:
+    freeing a node tells its children's listeners, so trees taken out of the document are freed
+    on the message thread instead (see PiecewiseTreeRelease). */
 class BackgroundRelease : private juce::Thread
 {
 public:
