@@ -1,11 +1,12 @@
 #include "io/AtomicFileWriter.h"
 
+#include "io/CheckedFileOutputStream.h"
+#include "io/SystemError.h"
+
 #if JUCE_WINDOWS
  #include <windows.h>
 #else
- #include <cerrno>
  #include <cstdio>
- #include <cstring>
 #endif
 
 namespace vantor
@@ -34,8 +35,7 @@ juce::Result moveIntoPlace (const juce::File& source, const juce::File& target)
         if (moveOnce (source, target))
             return juce::Result::ok();
         if (attempt == replaceAttempts)
-            return juce::Result::fail ("the file could not be replaced (Windows error "
-                                       + juce::String ((juce::int64) GetLastError()) + ")");
+            return juce::Result::fail ("the file could not be replaced: " + SystemError::describeLast());
         juce::Thread::sleep (replaceRetryIntervalMs);
     }
 }
@@ -46,15 +46,9 @@ juce::Result moveIntoPlace (const juce::File& source, const juce::File& target)
     // there is no moment without one (JUCE's own replacement deletes the target first).
     if (std::rename (source.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
         return juce::Result::ok();
-    return juce::Result::fail (juce::String::fromUTF8 (std::strerror (errno)));
+    return juce::Result::fail (SystemError::describeLast());
 }
 #endif
-
-/** The stream's own failure when it has one (the system's reason), otherwise `fallback`. */
-juce::Result streamFailure (const juce::FileOutputStream& out, const juce::String& fallback)
-{
-    return out.getStatus().failed() ? out.getStatus() : juce::Result::fail (fallback);
-}
 } // namespace
 
 juce::Result AtomicFileWriter::replace (const juce::File& target, const std::function<bool (juce::OutputStream&)>& writeContent)
@@ -68,14 +62,20 @@ juce::Result AtomicFileWriter::replace (const juce::File& target, const std::fun
     // systems; its destructor removes it whenever the rename did not happen.
     juce::TemporaryFile temporary (target, juce::TemporaryFile::useHiddenFile);
     {
-        juce::FileOutputStream out (temporary.getFile());
-        if (! out.openedOk())
-            return streamFailure (out, "the file could not be created");
-        if (! writeContent (out))
-            return streamFailure (out, "the content could not be written");
-        out.flush(); // also syncs the file to disk before it can replace the old one
+        CheckedFileOutputStream out (temporary.getFile());
         if (out.getStatus().failed())
             return out.getStatus();
+        // The stream's own failure comes first: the content's writer may not have noticed it
+        // (XML is written without looking at each write's result).
+        const bool written = writeContent (out);
+        if (out.getStatus().failed())
+            return out.getStatus();
+        if (! written)
+            return juce::Result::fail ("the content could not be written");
+        // Only a file that holds every byte, synced to disk, may take the target's place.
+        const auto closed = out.close();
+        if (closed.failed())
+            return closed;
     }
 
     // A replacement that finally fails leaves the old target whole; the temporary file goes.

@@ -8,9 +8,10 @@ namespace vantor
 {
 /** Replaces a file's content so that a crash or a failed write at any moment leaves either the
     old file whole or the new one whole, never a mixture or nothing: the content goes to a hidden
-    temporary file beside the target, is flushed to disk, and then takes the target's place with
-    one atomic rename. A write that fails leaves the target untouched and removes the temporary
-    file. On Windows a target that another program has open cannot be replaced: the rename is
+    temporary file beside the target, is synced to disk, and then takes the target's place with
+    one atomic rename. The temporary file takes that place only when every byte reached the disk:
+    a write the system cut short (a full disk), a failed sync or a failed close fails the whole
+    replacement, which leaves the target untouched and removes the temporary file. On Windows a target that another program has open cannot be replaced: the rename is
     tried again five times, 100 ms apart, before the write counts as failed. Safe to call from
     any thread for different targets.
 

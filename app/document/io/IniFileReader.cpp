@@ -1,5 +1,6 @@
 #include "io/IniFileReader.h"
 
+#include "io/AtomicFileWriter.h"
 #include "io/TextNumbers.h"
 
 namespace vantor
@@ -8,8 +9,9 @@ std::optional<juce::String> IniFileReader::read (const juce::File& file, const j
 {
     if (! file.existsAsFile())
     {
+        // A default cut short by a full disk would be read as the user's settings next time.
         if (file.getParentDirectory().createDirectory())
-            file.replaceWithText (defaultText, false, false, nullptr);
+            AtomicFileWriter::replaceWithData (file, defaultText.toRawUTF8(), defaultText.getNumBytesAsUTF8());
         return std::nullopt;
     }
 

@@ -1,5 +1,7 @@
 #include "update/UpdatePackage.h"
 
+#include "io/CheckedFileOutputStream.h"
+
 #include <cstring>
 
 namespace vantor
@@ -78,14 +80,16 @@ juce::Result UpdatePackage::extract (juce::ZipFile& archive, int index, const ju
 
     auto result = juce::Result::ok();
     {
-        juce::FileOutputStream out (target);
-        if (out.failedToOpen())
-            return juce::Result::fail ("cannot write " + target.getFullPathName());
+        // A package cut short by a full disk would reach the installer as a whole one.
+        CheckedFileOutputStream out (target);
+        if (out.getStatus().failed())
+            return juce::Result::fail ("cannot write " + target.getFullPathName() + ": " + out.getStatus().getErrorMessage());
 
         result = copyEntry (archive, index, out, maxBytes);
-        out.flush();
-        if (result.wasOk() && out.getStatus().failed())
-            result = out.getStatus();
+        // The stream's failure is the system's reason, also for a write copyEntry saw fail.
+        const auto closed = out.close();
+        if (closed.failed())
+            result = closed;
     }
 
     if (result.failed())

@@ -1,0 +1,344 @@
+// Replacing a file whole or not at all: what a replacement leaves behind, its temporary files,
+// and (on Linux, as root) a disk that fills up part-way through a write.
+
+#include "io/AtomicFileWriter.h"
+#include "TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#if JUCE_LINUX
+ #include <fcntl.h>
+ #include <sched.h>
+ #include <sys/mount.h>
+ #include <sys/statvfs.h>
+ #include <unistd.h>
+
+ #include <algorithm>
+ #include <functional>
+ #include <thread>
+ #include <vector>
+#endif
+
+using namespace vantor;
+
+namespace
+{
+juce::StringArray filesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findFilesAndDirectories))
+        names.add (entry.getFile().getFileName());
+    names.sort (false);
+    return names;
+}
+} // namespace
+
+TEST (AtomicFileWriter, ReplacesWholeOrNotAtAllAndLeavesNoTemporaryFiles)
+{
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto target = folder.getChildFile ("target.dat");
+
+    EXPECT_TRUE (AtomicFileWriter::replaceWithData (target, "first", 5));
+    EXPECT_EQ (target.loadFileAsString(), "first");
+
+    // A write abandoned half-way leaves the old content.
+    EXPECT_FALSE (AtomicFileWriter::replace (target, [] (juce::OutputStream& out)
+    {
+        out.writeString ("half of the new");
+        return false;
+    }));
+    EXPECT_EQ (target.loadFileAsString(), "first");
+
+    juce::XmlElement xml ("root");
+    xml.setAttribute ("a", "b");
+    EXPECT_TRUE (AtomicFileWriter::replaceWithXml (target, xml));
+    EXPECT_EQ (target.loadFileAsString(), xml.toString());
+
+    EXPECT_TRUE (AtomicFileWriter::replaceWithData (target, nullptr, 0));
+    EXPECT_TRUE (target.existsAsFile());
+    EXPECT_EQ (target.getSize(), 0);
+
+    EXPECT_FALSE (AtomicFileWriter::replaceWithData (folder, "x", 1)) << "a folder is no file to replace";
+    EXPECT_FALSE (AtomicFileWriter::replaceWithData (folder.getChildFile ("missing").getChildFile ("x.dat"), "x", 1));
+    EXPECT_EQ (filesIn (folder), juce::StringArray ("target.dat"));
+}
+
+TEST (AtomicFileWriter, AFailureSaysWhy)
+{
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+
+    const auto inMissingFolder = AtomicFileWriter::replaceWithData (folder.getChildFile ("gone").getChildFile ("x.dat"), "x", 1);
+    EXPECT_TRUE (inMissingFolder.failed());
+    EXPECT_TRUE (inMissingFolder.getErrorMessage().isNotEmpty()) << "the system's reason";
+    EXPECT_EQ (AtomicFileWriter::replaceWithData (folder, "x", 1).getErrorMessage(), "a folder has that name");
+    EXPECT_EQ (AtomicFileWriter::replace (folder.getChildFile ("x.dat"), [] (juce::OutputStream&) { return false; }).getErrorMessage(),
+               "the content could not be written");
+}
+
+TEST (AtomicFileWriter, KnowsTheNamesOfItsTemporaryFilesAndNoOthers)
+{
+    struct Case { const char* name; bool temporary; };
+    const Case cases[] = {
+        { ".NewVantorDocument_temp1a2b3c4d.xml", true },
+        { ".slices_tempffffffff.dat", true },
+        { ".preferences_temp7_2.xml", true },
+        { ".my show_temp0.xml", true },
+        { ".notes_temp12", true },
+        { "NewVantorDocument_temp1a2b3c4d.xml", false },
+        { ".show_temp1A2B.xml", false },
+        { ".show_tempxyz.xml", false },
+        { ".show_temp.xml", false },
+        { "._temp12.xml", false },
+        { ".show_temp12_.xml", false },
+        { ".show_temp12_x.xml", false },
+        { ".show.xml", false },
+        { ".hidden", false },
+        { "show.xml", false },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (AtomicFileWriter::isTemporaryFileName (c.name), c.temporary) << c.name;
+
+    // The name a write really uses, whatever the library makes of it.
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+    juce::StringArray during;
+    ASSERT_TRUE (AtomicFileWriter::replaceWithXml (folder.getChildFile ("show.xml"), juce::XmlElement ("Vantor")));
+    ASSERT_TRUE (AtomicFileWriter::replace (folder.getChildFile ("show.xml"), [&] (juce::OutputStream& out)
+    {
+        during = filesIn (folder);
+        return out.writeString ("new");
+    }));
+    ASSERT_EQ (during.size(), 2) << during.joinIntoString (", ");
+    EXPECT_TRUE (AtomicFileWriter::isTemporaryFileName (during[0])) << during[0];
+}
+
+TEST (AtomicFileWriter, RemovesOnlyItsOwnTemporaryFilesFromBeforeTheStart)
+{
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    const auto startedAt = juce::Time::getCurrentTime();
+    const auto before = startedAt - juce::RelativeTime::hours (1);
+    const auto after = startedAt + juce::RelativeTime::minutes (1);
+
+    struct Planted { const char* name; bool before; bool removed; };
+    const Planted planted[] = {
+        { ".show_temp1a2b3c4d.xml", true, true },
+        { ".slices_temp9_2.dat", true, true },
+        { ".show_temp5e6f.xml", false, false }, // a write of this run
+        { ".show.xml", true, false },
+        { "show_temp1a2b.xml", true, false },
+        { "show.xml", true, false },
+    };
+    for (const auto& p : planted)
+    {
+        const auto file = folder.getChildFile (p.name);
+        ASSERT_TRUE (file.create());
+        ASSERT_TRUE (file.replaceWithText (p.name));
+        ASSERT_TRUE (file.setLastModificationTime (p.before ? before : after));
+    }
+    const auto nested = folder.getChildFile (".sub_temp12.d").getChildFile (".show_temp1a.xml");
+    ASSERT_TRUE (nested.create());
+    ASSERT_TRUE (nested.setLastModificationTime (before));
+
+    EXPECT_EQ (AtomicFileWriter::removeStaleTemporaryFiles (folder, startedAt), 2);
+
+    for (const auto& p : planted)
+    {
+        const auto file = folder.getChildFile (p.name);
+        EXPECT_EQ (file.existsAsFile(), ! p.removed) << p.name;
+        if (! p.removed)
+        {
+            EXPECT_EQ (file.loadFileAsString(), p.name);
+        }
+    }
+    EXPECT_TRUE (nested.existsAsFile()) << "folders and what is in them are not this writer's";
+    EXPECT_EQ (AtomicFileWriter::removeStaleTemporaryFiles (folder.getChildFile ("missing"), startedAt), 0);
+}
+
+#if JUCE_LINUX
+//==============================================================================
+// On a disk that fills up the system takes part of what it is given and refuses the rest. Each
+// case leaves a known number of bytes free on a tiny file system and writes more than that: the
+// replacement must fail, say why, and leave the old file whole.
+
+namespace
+{
+constexpr size_t pageBytes = 4096;
+constexpr size_t kilobyte = 1024;
+
+/** Runs `work` on a thread of its own that sees a tiny file system mounted on `folder`, in a
+    mount namespace private to that thread (nobody else sees the mount, and it goes with the
+    thread). False, without running `work`, when the mount could not be made: that needs root. */
+bool runOnTinyDisk (const juce::File& folder, const std::function<void()>& work)
+{
+    bool mounted = false;
+    std::thread ([&]
+    {
+        const auto* path = folder.getFullPathName().toRawUTF8();
+        if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return;
+        mounted = mount ("tmpfs", path, "tmpfs", 0, "size=512k") == 0;
+        if (! mounted)
+            return;
+        work();
+        umount2 (path, MNT_DETACH);
+    }).join();
+    return mounted;
+}
+
+juce::int64 freeBytes (const juce::File& folder)
+{
+    struct statvfs info {};
+    if (statvfs (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return -1;
+    return static_cast<juce::int64> (info.f_bavail) * static_cast<juce::int64> (info.f_frsize);
+}
+
+/** Takes every free block with a filler file, then gives back `bytesFree` (whole pages). */
+bool leaveFree (const juce::File& folder, size_t bytesFree)
+{
+    const auto descriptor = open (folder.getChildFile ("filler").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (descriptor < 0)
+        return false;
+    const std::vector<char> page (pageBytes, 'f');
+    off_t size = 0;
+    for (ssize_t written = 0; (written = write (descriptor, page.data(), page.size())) > 0;)
+        size += written;
+    const bool shrunk = ftruncate (descriptor, size - static_cast<off_t> (bytesFree)) == 0;
+    return close (descriptor) == 0 && shrunk && freeBytes (folder) == static_cast<juce::int64> (bytesFree);
+}
+
+/** An element whose text in the default format holds at least `bytes` bytes. */
+juce::XmlElement projectOf (size_t bytes)
+{
+    juce::XmlElement root ("Vantor");
+    for (int i = 0; root.toString().getNumBytesAsUTF8() < bytes; ++i)
+        for (int j = 0; j < 50; ++j)
+            root.createNewChildElement ("STEP")->setAttribute ("name", "Step " + juce::String (i * 50 + j) + " of the show's sequence");
+    return root;
+}
+
+enum class Way
+{
+    data,   // replaceWithData: one block
+    xml,    // replaceWithXml: many small writes, none of them looked at
+    pieces, // replace: a writer that checks each piece it writes, a page at a time (so that
+            // buffers of whole pages end exactly where the free space does)
+};
+
+struct FullDiskCase
+{
+    const char* name;
+    Way way;
+    size_t bytesFree;
+    size_t contentBytes;
+};
+
+void PrintTo (const FullDiskCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+juce::Result replaceOnDisk (const juce::File& target, const FullDiskCase& c)
+{
+    switch (c.way)
+    {
+        case Way::data:
+        {
+            const juce::MemoryBlock block (c.contentBytes, true);
+            return AtomicFileWriter::replaceWithData (target, block.getData(), block.getSize());
+        }
+        case Way::xml:
+            return AtomicFileWriter::replaceWithXml (target, projectOf (c.contentBytes));
+        case Way::pieces:
+            return AtomicFileWriter::replace (target, [&c] (juce::OutputStream& out)
+            {
+                const std::vector<char> piece (pageBytes, 'p');
+                for (size_t written = 0; written < c.contentBytes; written += piece.size())
+                    if (! out.write (piece.data(), std::min (piece.size(), c.contentBytes - written)))
+                        return false;
+                return true;
+            });
+    }
+    return juce::Result::fail ("no such way");
+}
+
+/** A private home with a folder for a tiny disk; skipped without root. */
+class TinyDiskTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "a tiny disk needs root";
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    /** Runs `work` with the tiny disk mounted on `folder`; skips the test where it cannot be. */
+    void onTinyDisk (const std::function<void()>& work)
+    {
+        if (! runOnTinyDisk (folder, work))
+            GTEST_SKIP() << "no private mount namespace here";
+    }
+
+    const TemporaryHome home;
+    const juce::File folder = home.getHome().getChildFile ("disk");
+};
+
+class AtomicFileWriterOnAFullDisk : public TinyDiskTest, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P (AtomicFileWriterOnAFullDisk, FailsSaysWhyAndKeepsTheOldFile)
+{
+    const auto oldContent = projectOf (3000).toString();
+    onTinyDisk ([&]
+    {
+        const auto target = folder.getChildFile ("show.xml");
+        ASSERT_TRUE (target.replaceWithText (oldContent));
+        ASSERT_TRUE (leaveFree (folder, GetParam().bytesFree)) << "free: " << freeBytes (folder);
+
+        const auto result = replaceOnDisk (target, GetParam());
+
+        EXPECT_TRUE (result.failed()) << "the whole content cannot fit";
+        EXPECT_TRUE (result.getErrorMessage().contains ("No space left on device")) << result.getErrorMessage();
+        EXPECT_TRUE (target.loadFileAsString() == oldContent) << "the old file is whole";
+        EXPECT_EQ (filesIn (folder), juce::StringArray ("filler", "show.xml")) << "no temporary file is left";
+    });
+}
+
+using AtomicFileWriterOnANearlyFullDisk = TinyDiskTest;
+
+TEST_F (AtomicFileWriterOnANearlyFullDisk, WritesWhatJustFits)
+{
+    onTinyDisk ([&]
+    {
+        const auto target = folder.getChildFile ("verts.dat");
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        ASSERT_TRUE (leaveFree (folder, 16 * kilobyte));
+
+        const juce::MemoryBlock block (16 * kilobyte, true);
+        EXPECT_TRUE (AtomicFileWriter::replaceWithData (target, block.getData(), block.getSize()));
+        EXPECT_EQ (target.getSize(), static_cast<juce::int64> (block.getSize()));
+        EXPECT_EQ (filesIn (folder), juce::StringArray ("filler", "verts.dat"));
+    });
+}
+
+// The sizes that matter are 4 KB pages and stream buffers of 16 KB and 64 KB: the cases run out
+// of space inside a buffer and exactly at a buffer's end.
+INSTANTIATE_TEST_SUITE_P (
+    Cases, AtomicFileWriterOnAFullDisk,
+    testing::Values (FullDiskCase { "XmlRunsOutInsideItsOnlyBuffer", Way::xml, 4 * kilobyte, 10 * kilobyte },
+                     FullDiskCase { "XmlRunsOutInsideItsLastBuffer", Way::xml, 96 * kilobyte, 150 * kilobyte },
+                     FullDiskCase { "BlockRunsOutInsideItsOnlyBuffer", Way::data, 4 * kilobyte, 10 * kilobyte },
+                     FullDiskCase { "LargeBlockRunsOut", Way::data, 32 * kilobyte, 200 * kilobyte },
+                     FullDiskCase { "PiecesRunOutInsideTheLastBuffer", Way::pieces, 96 * kilobyte, 100 * kilobyte },
+                     FullDiskCase { "PiecesRunOutAtABufferBoundary", Way::pieces, 64 * kilobyte, 68 * kilobyte },
+                     FullDiskCase { "NoByteFree", Way::data, 0, 100 },
+                     FullDiskCase { "NoByteFreeForXml", Way::xml, 0, 100 }),
+    [] (const testing::TestParamInfo<FullDiskCase>& info) { return std::string (info.param.name); });
+} // namespace
+#endif
