@@ -28,6 +28,8 @@ void VantorApplication::initialise (const juce::String&)
 {
    #if JUCE_WINDOWS
     vBlankFallback = std::make_unique<VBlankFallback>();
+   #else
+    xEventQueueWatch = std::make_unique<XEventQueueWatch>();
    #endif
 
     auto window = std::make_unique<MainWindow> (getApplicationName(), Palette::windowBackgroundColour,
@@ -54,6 +56,8 @@ void VantorApplication::shutdown()
     mainWindow.reset();
    #if JUCE_WINDOWS
     vBlankFallback.reset();
+   #else
+    xEventQueueWatch.reset();
    #endif
 }
 } // namespace vantor

@@ -6,6 +6,8 @@
 
 #if JUCE_WINDOWS
  #include "shell/VBlankFallback.h"
+#else
+ #include "shell/XEventQueueWatch.h"
 #endif
 
 namespace vantor
@@ -36,6 +38,8 @@ public:
 private:
    #if JUCE_WINDOWS
     std::unique_ptr<VBlankFallback> vBlankFallback;
+   #else
+    std::unique_ptr<XEventQueueWatch> xEventQueueWatch;
    #endif
     std::unique_ptr<MainWindow> mainWindow;
 };
