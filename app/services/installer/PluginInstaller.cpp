@@ -1,5 +1,6 @@
 #include "installer/PluginInstaller.h"
 
+#include "io/AtomicFileWriter.h"
 #include "setup/OutputSetupReader.h"
 
 #include <juce_events/juce_events.h>
@@ -17,6 +18,35 @@ const juce::String removalMessage { "This happens when Resolume is running, plea
 bool isUsableFolder (const juce::File& folder)
 {
     return folder != juce::File() && folder.isDirectory();
+}
+
+/** Writes one entry of the archive into `folder`, leaving an existing file alone unless
+    `overwrite`. A library is replaced whole or not at all: one cut short (a full disk) would
+    reach the media server as a broken plugin, and JUCE's own unpacking takes a failed write
+    for a good one. */
+juce::Result unzipEntry (juce::ZipFile& zip, int index, const juce::File& folder, bool overwrite)
+{
+    const auto& entry = *zip.getEntry (index);
+    const auto file = folder.getChildFile (entry.filename);
+    if (entry.isSymbolicLink || ! file.isAChildOf (folder))
+        return juce::Result::fail ("refused entry " + entry.filename);
+    if (entry.filename.endsWithChar ('/'))
+        return file.createDirectory();
+    if (file.exists() && ! overwrite)
+        return juce::Result::ok();
+    if (const auto made = file.getParentDirectory().createDirectory(); made.failed())
+        return made;
+
+    const std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
+    if (in == nullptr)
+        return juce::Result::fail ("the entry cannot be read");
+    const auto written = AtomicFileWriter::replace (file, [&] (juce::OutputStream& out)
+    {
+        return out.writeFromInputStream (*in, -1) == entry.uncompressedSize;
+    });
+    if (written.wasOk())
+        file.setLastModificationTime (entry.fileTime);
+    return written;
 }
 } // namespace
 
@@ -168,9 +198,11 @@ bool PluginInstaller::unzipPlugins (const juce::File& effectsFolder, bool overwr
     juce::MemoryInputStream stream (archive.data, archive.size, false);
     juce::ZipFile zip (stream);
 
+    // What an unpacking cut short by the end of the program left: nothing writes here now.
+    AtomicFileWriter::removeStaleTemporaryFiles (target, juce::Time::getCurrentTime());
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
-        if (zip.uncompressEntry (i, target, overwrite).failed())
+        if (unzipEntry (zip, i, target, overwrite).failed())
         {
             ui.showMessage ("Error unzipping plugins", "Please restart the app, it will automatically try again...",
                             { "OK" });

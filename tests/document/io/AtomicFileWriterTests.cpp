@@ -7,15 +7,12 @@
 #include <gtest/gtest.h>
 
 #if JUCE_LINUX
- #include <fcntl.h>
- #include <sched.h>
- #include <sys/mount.h>
- #include <sys/statvfs.h>
+ #include "TinyDisk.h"
+
  #include <unistd.h>
 
  #include <algorithm>
  #include <functional>
- #include <thread>
  #include <vector>
 #endif
 
@@ -168,50 +165,7 @@ TEST (AtomicFileWriter, RemovesOnlyItsOwnTemporaryFilesFromBeforeTheStart)
 
 namespace
 {
-constexpr size_t pageBytes = 4096;
 constexpr size_t kilobyte = 1024;
-
-/** Runs `work` on a thread of its own that sees a tiny file system mounted on `folder`, in a
-    mount namespace private to that thread (nobody else sees the mount, and it goes with the
-    thread). False, without running `work`, when the mount could not be made: that needs root. */
-bool runOnTinyDisk (const juce::File& folder, const std::function<void()>& work)
-{
-    bool mounted = false;
-    std::thread ([&]
-    {
-        const auto* path = folder.getFullPathName().toRawUTF8();
-        if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-            return;
-        mounted = mount ("tmpfs", path, "tmpfs", 0, "size=512k") == 0;
-        if (! mounted)
-            return;
-        work();
-        umount2 (path, MNT_DETACH);
-    }).join();
-    return mounted;
-}
-
-juce::int64 freeBytes (const juce::File& folder)
-{
-    struct statvfs info {};
-    if (statvfs (folder.getFullPathName().toRawUTF8(), &info) != 0)
-        return -1;
-    return static_cast<juce::int64> (info.f_bavail) * static_cast<juce::int64> (info.f_frsize);
-}
-
-/** Takes every free block with a filler file, then gives back `bytesFree` (whole pages). */
-bool leaveFree (const juce::File& folder, size_t bytesFree)
-{
-    const auto descriptor = open (folder.getChildFile ("filler").getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (descriptor < 0)
-        return false;
-    const std::vector<char> page (pageBytes, 'f');
-    off_t size = 0;
-    for (ssize_t written = 0; (written = write (descriptor, page.data(), page.size())) > 0;)
-        size += written;
-    const bool shrunk = ftruncate (descriptor, size - static_cast<off_t> (bytesFree)) == 0;
-    return close (descriptor) == 0 && shrunk && freeBytes (folder) == static_cast<juce::int64> (bytesFree);
-}
 
 /** An element whose text in the default format holds at least `bytes` bytes. */
 juce::XmlElement projectOf (size_t bytes)
@@ -258,7 +212,7 @@ juce::Result replaceOnDisk (const juce::File& target, const FullDiskCase& c)
         case Way::pieces:
             return AtomicFileWriter::replace (target, [&c] (juce::OutputStream& out)
             {
-                const std::vector<char> piece (pageBytes, 'p');
+                const std::vector<char> piece (TinyDisk::pageBytes, 'p');
                 for (size_t written = 0; written < c.contentBytes; written += piece.size())
                     if (! out.write (piece.data(), std::min (piece.size(), c.contentBytes - written)))
                         return false;
@@ -282,7 +236,7 @@ protected:
     /** Runs `work` with the tiny disk mounted on `folder`; skips the test where it cannot be. */
     void onTinyDisk (const std::function<void()>& work)
     {
-        if (! runOnTinyDisk (folder, work))
+        if (! TinyDisk::run (folder, work))
             GTEST_SKIP() << "no private mount namespace here";
     }
 
@@ -299,14 +253,14 @@ TEST_P (AtomicFileWriterOnAFullDisk, FailsSaysWhyAndKeepsTheOldFile)
     {
         const auto target = folder.getChildFile ("show.xml");
         ASSERT_TRUE (target.replaceWithText (oldContent));
-        ASSERT_TRUE (leaveFree (folder, GetParam().bytesFree)) << "free: " << freeBytes (folder);
+        ASSERT_TRUE (TinyDisk::leaveFree (folder, GetParam().bytesFree)) << "free: " << TinyDisk::freeBytes (folder);
 
         const auto result = replaceOnDisk (target, GetParam());
 
         EXPECT_TRUE (result.failed()) << "the whole content cannot fit";
         EXPECT_TRUE (result.getErrorMessage().contains ("No space left on device")) << result.getErrorMessage();
         EXPECT_TRUE (target.loadFileAsString() == oldContent) << "the old file is whole";
-        EXPECT_EQ (filesIn (folder), juce::StringArray ("filler", "show.xml")) << "no temporary file is left";
+        EXPECT_EQ (filesIn (folder).joinIntoString (", "), "filler, show.xml") << "no temporary file is left";
     });
 }
 
@@ -318,12 +272,12 @@ TEST_F (AtomicFileWriterOnANearlyFullDisk, WritesWhatJustFits)
     {
         const auto target = folder.getChildFile ("verts.dat");
         ASSERT_TRUE (target.replaceWithText ("old"));
-        ASSERT_TRUE (leaveFree (folder, 16 * kilobyte));
+        ASSERT_TRUE (TinyDisk::leaveFree (folder, 16 * kilobyte));
 
         const juce::MemoryBlock block (16 * kilobyte, true);
         EXPECT_TRUE (AtomicFileWriter::replaceWithData (target, block.getData(), block.getSize()));
         EXPECT_EQ (target.getSize(), static_cast<juce::int64> (block.getSize()));
-        EXPECT_EQ (filesIn (folder), juce::StringArray ("filler", "verts.dat"));
+        EXPECT_EQ (filesIn (folder).joinIntoString (", "), "filler, verts.dat");
     });
 }
 

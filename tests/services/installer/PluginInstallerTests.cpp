@@ -9,6 +9,12 @@
 #include "TemporaryHome.h"
 #include "TestPluginArchive.h"
 
+#if JUCE_LINUX
+ #include "TinyDisk.h"
+
+ #include <unistd.h>
+#endif
+
 #include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
@@ -152,6 +158,34 @@ TEST_F (PluginInstallerTest, AnEntryThatCannotBeWrittenIsReported)
     EXPECT_EQ (ui.messages[0].title, "Error unzipping plugins");
     EXPECT_EQ (ui.messages[0].buttons, juce::StringArray ("OK"));
 }
+
+#if JUCE_LINUX
+TEST_F (PluginInstallerTest, ALibraryThatDoesNotFitLeavesTheInstalledOneWhole)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a full disk needs root";
+
+    const auto library = installed().getChildFile (fileName ("FxVantor"));
+    ASSERT_TRUE (installed().createDirectory());
+    bool unpacked = true;
+    const bool ran = TinyDisk::run (installed(), [&]
+    {
+        place (library, "the installed library");
+        ASSERT_TRUE (TinyDisk::leaveFree (installed(), 0));
+
+        unpacked = makeInstaller (archive.get()).unzipPlugins (effects(), true);
+
+        EXPECT_EQ (library.loadFileAsString(), "the installed library");
+        EXPECT_EQ (filesIn (installed()).joinIntoString (", "), fileName ("FxVantor") + ", filler") << "no temporary file is left";
+    });
+    if (! ran)
+        GTEST_SKIP() << "no private mount namespace here";
+
+    EXPECT_FALSE (unpacked);
+    ASSERT_EQ (ui.messages.size(), 1u);
+    EXPECT_EQ (ui.messages[0].title, "Error unzipping plugins");
+}
+#endif
 
 /** A folder in place of a library: it cannot be deleted while it holds a file, the way Arena
     holding a library open keeps it from being deleted on Windows. */
