@@ -41,10 +41,10 @@ public:
     /** Brings the current document into use: imports the default output setup when the document
         has no screens, watches the setup, rebuilds the active sequence's grid, writes the three
         exchange files (unless they are held, see DataManager), marks the document changed and
-        tells every panel; once all of them have
-        taken the new screens, asks them to fit the canvas. An import under way for the document
-        used before is abandoned. A large default setup is read in the background (see
-        importOutputSetup): the document is in use without screens until it lands. */
+        tells every panel; once all of them have taken the new screens, asks them to fit the
+        canvas. An import under way for the document used before is abandoned. A large default
+        setup is read in the background (see importOutputSetup): the document is in use without
+        screens until it lands. */
     void initialiseDocument();
 
     /** Re-reads the output setup Arena uses into the document. Without `force` a setup file other
