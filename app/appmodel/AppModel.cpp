@@ -104,6 +104,8 @@ AppModel::AppModel (AppEnvironment environment)
     outputSetupWatcher.onChange = [this] { importOutputSetup (false); };
     // Runs once the message loop runs; a model destroyed before then never checks.
     automaticUpdateCheck.start (1, [this] { updater.checkForUpdates (true); });
+    // Over the main window, once that is on screen.
+    unreadableStartFileNotice.start (1, [this] { dataManager.tellUnreadableStartFile(); });
     dataManager.onSavedStateChanged = [this] (bool saved) { notifySavedStateChanged (saved); };
 }
 
@@ -156,7 +158,11 @@ void AppModel::useDocument()
                                                             : importDefaultSetup (screensNode);
     outputSetupWatcher.watch (setupFile);
     grid.resetGrid();
-    rewriteExchangeFiles();
+    // Held exchange files wait for the user's first edit; the document is saved as always.
+    if (dataManager.areExchangeFilesHeld())
+        dataManager.markUnsaved();
+    else
+        rewriteExchangeFiles();
 
     notifyPanels (&updateableComponents, { &UpdateableComponent::screensChanged,
                                            &UpdateableComponent::stepsChanged,
@@ -343,6 +349,9 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
 
     views.updateForNewScreens (*screens.getSharedScreens(), content.screens, &content.sliceItems);
     replaceScreens (screensNode, content, setupFile);
+    // The user's relink is an edit; a setup Arena changed by itself is not.
+    if (request.force)
+        dataManager.stopHoldingExchangeFiles();
     useDocument();
     countAchievementEvent (&achievements, Achievement::tweaker);
 
@@ -487,6 +496,8 @@ void AppModel::load()
 
 void AppModel::startDocument()
 {
+    // The plugins follow the document the user chose.
+    dataManager.stopHoldingExchangeFiles();
     dataManager.setActiveSequence (0);
     dataManager.setActiveStep (0);
     initialiseDocument();

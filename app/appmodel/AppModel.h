@@ -29,7 +29,8 @@ namespace vantor
     Construction is the program's model start-up: it opens the last used document, removes the
     temporary files that writes of earlier runs left when they were cut short, installs the
     plugins into the media server, wires the callbacks and schedules the automatic update check
-    for when the message loop runs; the owner then registers its panels and calls initialiseDocument. The parts are
+    and the notice of a last used document that could not be read for when the message loop
+    runs; the owner then registers its panels and calls initialiseDocument. The parts are
     public members: panels call them directly. Message thread only. */
 class AppModel
 {
@@ -39,10 +40,11 @@ public:
 
     /** Brings the current document into use: imports the default output setup when the document
         has no screens, watches the setup, rebuilds the active sequence's grid, writes the three
-        exchange files, marks the document changed and tells every panel; once all of them have
-        taken the new screens, asks them to fit the canvas. An import under way for the document
-        used before is abandoned. A large default setup is read in the background (see
-        importOutputSetup): the document is in use without screens until it lands. */
+        exchange files (unless they are held, see DataManager), marks the document changed and
+        tells every panel; once all of them have taken the new screens, asks them to fit the
+        canvas. An import under way for the document used before is abandoned. A large default
+        setup is read in the background (see importOutputSetup): the document is in use without
+        screens until it lands. */
     void initialiseDocument();
 
     /** Re-reads the output setup Arena uses into the document. Without `force` a setup file other
@@ -114,6 +116,7 @@ public:
 
 private:
     OneShotTimer automaticUpdateCheck;
+    OneShotTimer unreadableStartFileNotice;
 
     /** What an import was asked for; an import into a document without screens takes the
         default setup whatever it holds. */

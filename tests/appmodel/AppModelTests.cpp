@@ -462,6 +462,107 @@ TEST_F (AppModelTest, LoadTakesTheChosenDocumentIntoUse)
     EXPECT_EQ (model->dataManager.getFile(), file);
 }
 
+//==============================================================================
+/** A start whose last used project was cut short, with the exchange files of an earlier run. */
+class UnreadableProjectTest : public AppModelTest
+{
+protected:
+    UnreadableProjectTest()
+    {
+        projectBytes = R"(<?xml version="1.0" encoding="UTF-8"?><Vantor version="4.0.3"><sequences><sequence uid="5">)";
+        EXPECT_TRUE (project.replaceWithText (projectBytes));
+    }
+
+    /** Points the preferences at the project and puts old content into the exchange files. */
+    void prepareStart()
+    {
+        juce::XmlElement preferences ("preferences");
+        preferences.createNewChildElement (DocumentIds::lastusedfile)->setAttribute (DocumentIds::fullpathname, project.getFullPathName());
+        EXPECT_TRUE (FileLess::getPreferencesFile().replaceWithText (preferences.toString()));
+        for (auto* name : exchangeNames)
+            EXPECT_TRUE (exchangeFile (name).replaceWithText (juce::String ("earlier ") + name));
+    }
+
+    static juce::File exchangeFile (const juce::String& name)
+    {
+        return FileLess::getPreferencesFile().getSiblingFile (name);
+    }
+
+    /** The exchange files that still hold what the earlier run left. */
+    static juce::StringArray keptExchangeFiles()
+    {
+        juce::StringArray kept;
+        for (auto* name : exchangeNames)
+            if (exchangeFile (name).loadFileAsString() == juce::String ("earlier ") + name)
+                kept.add (name);
+        return kept;
+    }
+
+    static constexpr const char* exchangeNames[] = { "sequences.dat", "views.dat", "slices.dat" };
+    const juce::File project = FileLess::getAppFolder().getChildFile ("Show.xml");
+    juce::String projectBytes;
+};
+
+TEST_F (UnreadableProjectTest, StartsAsWithoutItTellsWhyAndLeavesItAndTheExchangeFilesAlone)
+{
+    prepareStart();
+    start();
+    EXPECT_EQ (model->dataManager.getFile().getFileName(), "NewVantorDocument.xml");
+    EXPECT_EQ (documentSliceIds(), "11,12,13,14") << "the default setup is imported as at any start";
+
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! ui->messages.empty(); }, 1000));
+    ASSERT_EQ (ui->messages.size(), 1u);
+    EXPECT_TRUE (ui->messages.front().text.startsWith ("I couldn't read " + project.getFullPathName() + ": it ends in the middle"))
+        << ui->messages.front().text;
+
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+    model->dataManager.waitForExchangeFiles();
+    EXPECT_NE (juce::parseXML (model->dataManager.getFile()), nullptr) << "the document in use was saved";
+    EXPECT_EQ (project.loadFileAsString(), projectBytes);
+    EXPECT_EQ (keptExchangeFiles().joinIntoString (" "), "sequences.dat views.dat slices.dat");
+    EXPECT_EQ (ui->messages.size(), 1u);
+}
+
+TEST_F (UnreadableProjectTest, TheExchangeFilesFollowTheDocumentFromTheUsersFirstChange)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (AppModel&)> change;
+        bool endsTheHold;
+    };
+    const Case cases[] = {
+        { "an edit", [] (AppModel& m) { m.steps.setActiveStepSliceIds ({ 11 }); }, true },
+        { "New", [] (AppModel& m) { m.newDocument(); }, true },
+        { "a relink", [] (AppModel& m) { m.relinkOutputSetup(); }, true },
+        { "an import the setup watcher asks for", [] (AppModel& m) { m.importOutputSetup (false); }, false },
+        { "moving to another sequence", [] (AppModel& m) { m.sequences.skipToSequence (0); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        model.reset();
+        prepareStart();
+        start();
+        model->dataManager.waitForExchangeFiles();
+        ASSERT_EQ (keptExchangeFiles().size(), 3);
+
+        c.change (*model);
+        model->dataManager.waitForExchangeFiles();
+        if (c.endsTheHold)
+        {
+            EXPECT_TRUE (keptExchangeFiles().isEmpty()) << keptExchangeFiles().joinIntoString (" ");
+            EXPECT_EQ (BoundedValueTreeReader::readFile (exchangeFile ("slices.dat")).getNumChildren(), 4);
+        }
+        else
+        {
+            EXPECT_EQ (keptExchangeFiles().size(), 3);
+        }
+        EXPECT_EQ (project.loadFileAsString(), projectBytes);
+    }
+}
+
 TEST_F (AppModelTest, NewAndLoadAfterAFailedSaveAskFirst)
 {
     start();

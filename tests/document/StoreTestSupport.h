@@ -26,6 +26,10 @@ public:
     /** Timer ticks that left the copy for a deferred save incomplete. */
     int copyingTicks = 0;
 
+    /** Whether the store counts the plugins' files as holding every edit, as a data manager
+        does once their writes have landed. */
+    bool exchangeFilesLanded = true;
+
     /** Each reading of the copy's clock a millisecond after the one before, so that a tick
         copies a fixed number of nodes however fast the machine is. */
     void countCopySteps()
@@ -41,6 +45,8 @@ protected:
     }
 
     void backgroundSaveCopying() override { ++copyingTicks; }
+
+    bool exchangeFilesHoldLatestEdits() const override { return exchangeFilesLanded; }
 };
 
 /** A private home with the program's folder, and helpers to lay out files before a start. */

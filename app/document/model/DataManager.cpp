@@ -40,8 +40,14 @@ juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::Me
 DataManager::DataManager (AchievementManager* achievementManager)
     : FileLess ("3.9.0"),
       achievements (achievementManager),
-      exchangeFiles (getPreferencesFile().getParentDirectory())
+      exchangeFiles (getPreferencesFile().getParentDirectory()),
+      // What the plugins show then came from the unreadable file: more use than an empty show.
+      exchangeFilesHeld (getUnreadableStartFile().has_value())
 {
+    exchangeFiles.onLastingFailure = [this] (const juce::File& file, const juce::String& reason)
+    {
+        tellExchangeFileFailure (file, reason);
+    };
 }
 
 DataManager::~DataManager()
@@ -139,12 +145,32 @@ void DataManager::documentChanged()
     if (achievements != nullptr && achievements->getRunningTimeMs() > twentyThreeHoursMs)
         countAchievementEvent (achievements, Achievement::marathon);
 
+    // From the first edit on, the plugins follow this document, all of it at once.
+    if (std::exchange (exchangeFilesHeld, false))
+    {
+        writeSequencesFile();
+        writeSlicesFileIfChanged();
+        writeViewsFile();
+    }
     markUnsaved();
+}
+
+bool DataManager::exchangeFilesHoldLatestEdits() const
+{
+    return ! exchangeFilesHeld && exchangeFiles.hasWrittenEverything();
+}
+
+void DataManager::tellExchangeFileFailure (const juce::File& file, const juce::String& reason)
+{
+    tellFailureOnce (file, reason,
+                     "I couldn't save " + file.getFullPathName() + ": " + reason
+                         + ". The plugins don't show your latest edits; I'll keep trying to write it.");
 }
 
 void DataManager::writeExchangeFile (juce::ValueTree tree, const juce::String& name, bool onlyIfChanged)
 {
-    exchangeFiles.write (name, std::move (tree), onlyIfChanged);
+    if (! exchangeFilesHeld)
+        exchangeFiles.write (name, std::move (tree), onlyIfChanged);
 }
 
 void DataManager::waitForExchangeFiles()
@@ -186,6 +212,9 @@ void DataManager::writeSlicesFileIfChanged()
 {
     // An offer is good for the one write that follows it, and only while "screens" holds the
     // very trees it was made from.
+    if (exchangeFilesHeld)
+        return; // an offer stays for the write that ends the hold
+
     auto offer = std::exchange (slicesFileOffer, std::nullopt);
     if (offer.has_value() && offer->screens == SlicesExchange::screensOf (getOrCreateChild (DocumentIds::screens)))
     {
@@ -203,6 +232,9 @@ void DataManager::offerSetupIds (juce::Array<juce::ValueTree> screens, juce::Arr
 
 void DataManager::writeViewsFile()
 {
+    if (exchangeFilesHeld)
+        return;
+
     const auto views = getOrCreateChild (DocumentIds::views);
     exchangeFiles.writeSerialised ("views",
                                    viewsExchange.serialise (views, getOrCreateChild (DocumentIds::screens), viewRevisions,
@@ -212,6 +244,9 @@ void DataManager::writeViewsFile()
 
 void DataManager::writeSequencesFile()
 {
+    if (exchangeFilesHeld)
+        return;
+
     const auto sequences = getOrCreateChild (DocumentIds::sequences);
     countSequenceAchievements (sequences);
 

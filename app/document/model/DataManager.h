@@ -19,6 +19,10 @@ class AchievementManager;
     ("slices.dat", "views.dat", "sequences.dat" in the preferences folder), written off the
     message thread.
 
+    After a start that could not read the last used project the exchange files are held: they
+    keep what they held, which the plugins go on showing, until the user's first edit
+    (documentChanged) writes all three from the document in use.
+
     Values read from a project file are outside input: the active sequence, the active step and a
     sequence's last step number are brought into range whenever they are read, so a damaged file
     can make the model neither create huge numbers of sequences nor loop without end. */
@@ -72,9 +76,17 @@ public:
         defaultLastStep when missing. */
     static int getLastStep (const juce::ValueTree& sequence);
 
-    /** Called after every edit of the document: counts "Marathon" after 23 hours of running and
-        marks the document unsaved, which arms the deferred save. */
+    /** Called after every edit of the document: counts "Marathon" after 23 hours of running,
+        writes the three exchange files when they were held, and marks the document unsaved,
+        which arms the deferred save. */
     void documentChanged();
+
+    /** Whether the exchange files are held (see the class notes): every write of them is left
+        out meanwhile. */
+    bool areExchangeFilesHeld() const noexcept { return exchangeFilesHeld; }
+
+    /** Ends the hold without writing anything: for a caller that writes all three itself. */
+    void stopHoldingExchangeFiles() noexcept { exchangeFilesHeld = false; }
 
     //==============================================================================
     /** Writes "<name>.dat" on a background thread and returns at once. The tree must be private
@@ -126,8 +138,12 @@ public:
         time over later turns of the message loop. */
     PiecewiseTreeRelease& getTreeRelease() noexcept { return treeRelease; }
 
+protected:
+    bool exchangeFilesHoldLatestEdits() const override;
+
 private:
     juce::ValueTree getAppState();
+    void tellExchangeFileFailure (const juce::File& file, const juce::String& reason);
     void countSequenceAchievements (const juce::ValueTree& sequences);
 
     AchievementManager* achievements = nullptr;
@@ -136,6 +152,7 @@ private:
     ExchangeFileWriter exchangeFiles;
     ViewRevisions viewRevisions;
     ViewsExchange viewsExchange;
+    bool exchangeFilesHeld = false;
     size_t lastSequencesSize = 256;
     size_t lastSlicesSize = 256;
 

@@ -30,8 +30,9 @@ std::optional<juce::MemoryBlock> loadCandidate (const juce::File& file)
 }
 } // namespace
 
-ExchangeFileWriter::ExchangeFileWriter (const juce::File& targetFolder)
-    : folder (targetFolder)
+ExchangeFileWriter::ExchangeFileWriter (const juce::File& targetFolder, std::chrono::milliseconds retryPause)
+    : folder (targetFolder),
+      retryInterval (retryPause)
 {
 }
 
@@ -94,21 +95,52 @@ void ExchangeFileWriter::runChannel (Channel& channel, const juce::File& file)
         channel.busy = true;
         guard.unlock();
 
-        const bool written = perform (job, file, channel.memory);
+        const auto outcome = perform (job, file, channel.memory);
 
         guard.lock();
-        if (! written && ! channel.pending.has_value())
+        if (outcome.failed() && ! channel.pending.has_value())
             channel.failed = std::move (job);
         else if (job.bytes.getSize() > spare.getSize())
             spare = std::move (job.bytes);
+        countOutcome (channel, file, outcome);
         channel.busy = false;
         changed.notify_all();
     }
 }
 
+void ExchangeFileWriter::countOutcome (Channel& channel, const juce::File& file, const juce::Result& outcome)
+{
+    if (outcome.wasOk())
+    {
+        channel.failedTries = 0;
+        channel.toldReason.clear();
+        return;
+    }
+
+    // A brief refusal (a reader holding the file on Windows) is got over by the retries; one
+    // that outlasts them is the user's to know, once for each reason.
+    if (++channel.failedTries >= failedTriesBeforeTelling && outcome.getErrorMessage() != channel.toldReason)
+    {
+        channel.toldReason = outcome.getErrorMessage();
+        failuresToTell.push_back ({ file, channel.toldReason });
+        triggerAsyncUpdate();
+    }
+}
+
+void ExchangeFileWriter::handleAsyncUpdate()
+{
+    std::vector<Failure> failures;
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        failures.swap (failuresToTell);
+    }
+    for (const auto& failure : failures)
+        if (onLastingFailure)
+            onLastingFailure (failure.file, failure.reason);
+}
+
 bool ExchangeFileWriter::waitForWork (std::unique_lock<std::mutex>& guard, Channel& channel)
 {
-    constexpr auto retryInterval = std::chrono::milliseconds (500);
     const auto hasWork = [&] { return channel.pending.has_value() || stopping; };
 
     if (channel.failed.has_value())
@@ -138,6 +170,15 @@ void ExchangeFileWriter::waitUntilIdle()
 {
     std::unique_lock<std::mutex> guard (lock);
     changed.wait (guard, [this] { return isIdle(); });
+}
+
+bool ExchangeFileWriter::hasWrittenEverything() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    for (const auto& [name, channel] : channels)
+        if (channel->failed.has_value())
+            return false;
+    return isIdle();
 }
 
 juce::MemoryBlock ExchangeFileWriter::takeSpareBuffer()
@@ -180,7 +221,7 @@ bool ExchangeFileWriter::holdsEquivalentContent (const juce::File& file, Job& jo
     return equivalent;
 }
 
-bool ExchangeFileWriter::perform (Job& job, const juce::File& file, FileMemory& memory)
+juce::Result ExchangeFileWriter::perform (Job& job, const juce::File& file, FileMemory& memory)
 {
     if (! job.serialised)
     {
@@ -191,18 +232,18 @@ bool ExchangeFileWriter::perform (Job& job, const juce::File& file, FileMemory& 
         return writeBytes (job, file);
 
     if (holdsEquivalentContent (file, job, memory))
-        return true;
-    if (! writeBytes (job, file))
-        return false;
+        return juce::Result::ok();
+    if (const auto written = writeBytes (job, file); written.failed())
+        return written;
 
     // The written bytes are remembered instead of handed back; the ones they replace go back.
     memory.known = true;
     std::swap (memory.onDisk, job.bytes);
     memory.sameContent = juce::MemoryBlock();
-    return true;
+    return juce::Result::ok();
 }
 
-bool ExchangeFileWriter::writeBytes (const Job& job, const juce::File& file)
+juce::Result ExchangeFileWriter::writeBytes (const Job& job, const juce::File& file)
 {
     file.getParentDirectory().createDirectory();
     return AtomicFileWriter::replaceWithData (file, job.bytes.getData(), job.bytes.getSize());

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 namespace vantor
 {
@@ -28,9 +29,41 @@ enum FailedSaveChoice
     discardEdits
 };
 
-juce::File getScratchFile()
+const juce::String saveErrorTitle { "Oh no! Save error..." };
+
+/** The scratch document's file name with this number: "NewVantorDocument.xml" for 1, then
+    "NewVantorDocument 2.xml" and so on. */
+juce::File getScratchFile (int number)
 {
-    return FileLess::getAppFolder().getChildFile ("New" + rootType + "Document.xml");
+    const auto suffix = number == 1 ? juce::String() : " " + juce::String (number);
+    return FileLess::getAppFolder().getChildFile ("New" + rootType + "Document" + suffix + ".xml");
+}
+
+/** Whether the text holds the start of a project without its end, as a write that ran out of
+    room leaves it: the root's start tag is there (or begins), but the root is never closed. */
+bool looksCutShort (const juce::String& text)
+{
+    const auto start = text.indexOf ("<" + rootType);
+    if (start < 0 || text.contains ("</" + rootType + ">"))
+        return false;
+    const auto tagEnd = text.indexOfChar (start, '>');
+    return tagEnd < 0 || text[tagEnd - 1] != '/';
+}
+
+/** Why a file that holds something does not parse: the system's reason when it cannot be read,
+    else what its text looks like. Read again only here, on the rare way to this message. */
+juce::String describeUnparsableProject (const juce::File& file)
+{
+    juce::FileInputStream in (file);
+    juce::MemoryBlock bytes;
+    if (in.openedOk())
+        in.readIntoMemoryBlock (bytes);
+    if (in.getStatus().failed())
+        return "it can't be read (" + in.getStatus().getErrorMessage() + ")";
+
+    const auto text = juce::String::createStringFromData (bytes.getData(), static_cast<int> (bytes.getSize()));
+    return looksCutShort (text) ? "it ends in the middle of the document, as if it was cut short"
+                                : "it isn't valid XML";
 }
 
 juce::File getVertsFile()
@@ -103,7 +136,6 @@ FileLess::FileLess (const juce::String& minimumVersionToRead)
     : minimumVersion (minimumVersionToRead),
       ui (std::make_shared<UiBehaviour>())
 {
-    restoreLastUsedFile();
     openDocumentAtStartUp();
     document.setProperty (DocumentIds::version, programVersion, nullptr);
     storePreferences();
@@ -196,58 +228,94 @@ bool FileLess::isVersionSupported (const juce::String& version) const
 }
 
 //==============================================================================
-void FileLess::restoreLastUsedFile()
+void FileLess::openDocumentAtStartUp()
 {
     const auto path = readPreference (DocumentIds::lastusedfile, DocumentIds::fullpathname).value_or (juce::String());
     const auto lastFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 
-    if (lastFile.existsAsFile())
+    auto last = readProject (lastFile);
+    if (last.xml != nullptr)
     {
         currentFile = lastFile;
-    }
-    else
-    {
-        resetToScratchDocument();
-        markUnsaved();
-    }
-}
-
-void FileLess::openDocumentAtStartUp()
-{
-    if (readDocument (currentFile))
+        document = juce::ValueTree::fromXml (*last.xml);
         return;
+    }
 
-    // An unreadable or too-old last file stays untouched. The scratch document is opened in
-    // its place with the content it has, so the next save cannot wipe what it holds.
-    const bool wasScratch = currentFile == getScratchFile();
-    resetToScratchDocument();
-    if (! wasScratch)
-        readDocument (currentFile);
+    // A last file that holds something unreadable stays as it is, and the start goes on as
+    // without one: the scratch document with its content, saved at the next save.
+    if (last.problem.isNotEmpty())
+        unreadableStartFile = UnreadableFile { lastFile, last.problem };
+
+    std::unique_ptr<juce::XmlElement> scratch;
+    resetToScratchDocument (&scratch);
+    if (scratch != nullptr)
+        document = juce::ValueTree::fromXml (*scratch);
+    markUnsaved();
 }
 
-bool FileLess::readDocument (const juce::File& file)
+FileLess::ProjectContent FileLess::readProject (const juce::File& file) const
 {
-    const auto xml = XmlFileReader::parseFile (file);
-    if (xml == nullptr || xml->getTagName() != rootType)
-        return false;
-    if (! isVersionSupported (xml->getStringAttribute (DocumentIds::version, "1.0.0")))
-        return false;
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return {};
 
-    document = juce::ValueTree::fromXml (*xml);
-    return true;
+    auto xml = XmlFileReader::parseFile (file);
+    if (xml == nullptr)
+        return { nullptr, describeUnparsableProject (file) };
+    if (xml->getTagName() != rootType)
+        return { nullptr, "it isn't a " + rootType + " document" };
+
+    const auto version = xml->getStringAttribute (DocumentIds::version, "1.0.0");
+    if (isVersionSupported (version))
+        return { std::move (xml), {} };
+    if (! xml->hasAttribute (DocumentIds::version.toString()))
+        return { nullptr, "it doesn't say which version made it, so it counts as older than this version can read" };
+    return { nullptr, "it was made by version " + version + ", which is older than this version can read" };
 }
 
-void FileLess::resetToScratchDocument()
+juce::File FileLess::findScratchFile (std::unique_ptr<juce::XmlElement>* content) const
+{
+    for (int number = 1;; ++number)
+    {
+        const auto candidate = getScratchFile (number);
+        if (candidate.isDirectory())
+            continue;
+
+        // The file this store saved last holds its document: no need to read it back.
+        if (content == nullptr && candidate == currentFile && saved)
+            return candidate;
+
+        auto held = readProject (candidate);
+        if (held.problem.isEmpty())
+        {
+            if (content != nullptr)
+                *content = std::move (held.xml);
+            return candidate;
+        }
+    }
+}
+
+void FileLess::resetToScratchDocument (std::unique_ptr<juce::XmlElement>* content)
 {
     document.removeAllChildren (undoManager.get());
     if (undoManager != nullptr)
         undoManager->clearUndoHistory();
 
     saveFailure.reset(); // the edits whose save failed were given up with the document
-    currentFile = getScratchFile();
+    currentFile = findScratchFile (content);
     if (! currentFile.exists())
         currentFile.create();
     storePreferences();
+}
+
+void FileLess::tellUnreadableStartFile()
+{
+    if (! unreadableStartFile.has_value() || std::exchange (unreadableStartFileTold, true))
+        return;
+
+    ui->showMessage ("Oh no! Load error...",
+                     "I couldn't read " + unreadableStartFile->file.getFullPathName() + ": " + unreadableStartFile->reason
+                         + ". I left that file as it is and opened " + currentFile.getFullPathName() + " instead.",
+                     { "OK" });
 }
 
 //==============================================================================
@@ -423,23 +491,28 @@ juce::String FileLess::describeFailure() const
 {
     auto text = "I couldn't save " + saveFailure->file.getFullPathName() + ": " + saveFailure->reason + ".";
     // The exchange files are written apart from the project, so the plugins can be ahead of it.
-    if (saveFailure->projectUnwritten)
+    if (saveFailure->projectUnwritten && exchangeFilesHoldLatestEdits())
         text << " The plugins may already show your latest edits, but the project file doesn't hold them.";
     return text;
 }
 
-bool FileLess::rememberFailureCause()
+bool FileLess::rememberFailureCause (const juce::File& file, const juce::String& reason)
 {
-    return reportedFailures.addIfNotAlreadyThere (saveFailure->file.getFullPathName() + "\n" + saveFailure->reason);
+    return reportedFailures.addIfNotAlreadyThere (file.getFullPathName() + "\n" + reason);
+}
+
+void FileLess::tellFailureOnce (const juce::File& file, const juce::String& reason, const juce::String& message)
+{
+    // A cause told before is left to the unsaved icon.
+    if (rememberFailureCause (file, reason))
+        ui->showMessage (saveErrorTitle, message, { "OK" });
 }
 
 void FileLess::reportFailureOnce()
 {
-    // A cause told before is left to the unsaved icon.
-    if (saveFailure.has_value() && rememberFailureCause())
-        ui->showMessage ("Oh no! Save error...",
-                         describeFailure() + " I'll keep your edits and try again after the next one.",
-                         { "OK" });
+    if (saveFailure.has_value())
+        tellFailureOnce (saveFailure->file, saveFailure->reason,
+                         describeFailure() + " I'll keep your edits and try again after the next one.");
 }
 
 void FileLess::whenEditsAreSafe (std::function<void()> proceed)
@@ -452,7 +525,7 @@ void FileLess::whenEditsAreSafe (std::function<void()> proceed)
     }
 
     // This question says all the notice would, so the cause counts as told.
-    rememberFailureCause();
+    rememberFailureCause (saveFailure->file, saveFailure->reason);
     ui->showMessage ("Your edits aren't saved",
                      describeFailure() + " Try again, save them elsewhere, or discard them?",
                      { "Try again", "Save elsewhere...", "Discard edits" },

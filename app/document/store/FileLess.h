@@ -33,6 +33,12 @@ namespace vantor
     whenEditsAreSafe lets whoever is about to leave the document (quitting, New, Load) ask
     whether to try again, save elsewhere or discard the edits.
 
+    A file that holds a document this program cannot read (cut short, not XML, another root,
+    too old, or not readable at all) is never saved over: a start that finds its last used
+    file so opens the scratch document instead, as when the file is missing, and
+    tellUnreadableStartFile says which file it was and why. The scratch document itself moves
+    on to "NewVantorDocument 2.xml" (and so on) while "NewVantorDocument.xml" is such a file.
+
     The store also knows the program's folder under the user's Documents folder and reads and
     writes "preferences.xml" there. It asks the user for files and shows its errors through a
     UiBehaviour; without one installed it shows nothing and every chooser counts as cancelled.
@@ -41,8 +47,8 @@ namespace vantor
 class FileLess : private juce::Timer
 {
 public:
-    /** Opens the last used document, or the scratch document when that is missing, unreadable
-        or older than `minimumVersion`. Shows nothing. */
+    /** Opens the last used document, or the scratch document (unsaved) when that is missing,
+        empty, unreadable or older than `minimumVersion`. Shows nothing. */
     explicit FileLess (const juce::String& minimumVersion);
 
     /** Writes a save that is still pending. */
@@ -86,9 +92,24 @@ public:
     /** The user interface installed with setUiBehaviour, or the one that does nothing. */
     UiBehaviour& getUiBehaviour() const noexcept { return *ui; }
 
+    /** A last used project that start-up could not read: left as it was, with the reason. */
+    struct UnreadableFile
+    {
+        juce::File file;
+        juce::String reason;
+    };
+
+    /** The last used project this store's start-up could not read, if there was one. */
+    const std::optional<UnreadableFile>& getUnreadableStartFile() const noexcept { return unreadableStartFile; }
+
+    /** Tells the user which last used project start-up could not read and why, and what was
+        opened instead; only the first call tells, and only when there was such a file. */
+    void tellUnreadableStartFile();
+
     //==============================================================================
     /** Empties the document (its root properties stay) and points it at the scratch document
-        "NewVantorDocument.xml" in the app folder, which is created empty when missing. */
+        "NewVantorDocument.xml" in the app folder (see the class notes for one it cannot read),
+        which is created empty when missing. */
     void newDocument();
 
     /** Asks for a project file and loads it; `onLoaded` runs only after a successful load. An
@@ -147,6 +168,14 @@ protected:
         deferred save incomplete. */
     virtual void backgroundSaveCopying() {}
 
+    /** Whether the plugins' exchange files hold every edit made so far. Only then does the
+        notice of a project that could not be written say the plugins may show more than it. */
+    virtual bool exchangeFilesHoldLatestEdits() const { return false; }
+
+    /** Tells `message` (the first time this file fails for this reason in this run) the way a
+        failed save is told. */
+    void tellFailureOnce (const juce::File& file, const juce::String& reason, const juce::String& message);
+
     /** The clock each tick's copying budget is measured with. */
     void setCopyClock (PiecewiseTreeCopy::Clock clock) { copyClock = std::move (clock); }
 
@@ -159,10 +188,18 @@ protected:
 private:
     void timerCallback() override;
 
-    void restoreLastUsedFile();
+    /** What a project file holds: its document, or why it cannot be read; neither when it holds
+        nothing at all (missing or empty). */
+    struct ProjectContent
+    {
+        std::unique_ptr<juce::XmlElement> xml;
+        juce::String problem;
+    };
+
     void openDocumentAtStartUp();
-    bool readDocument (const juce::File& file);
-    void resetToScratchDocument();
+    ProjectContent readProject (const juce::File& file) const;
+    juce::File findScratchFile (std::unique_ptr<juce::XmlElement>* content) const;
+    void resetToScratchDocument (std::unique_ptr<juce::XmlElement>* content = nullptr);
     using ChosenFileHandler = void (FileLess::*) (const juce::File&, const std::function<void()>&);
     std::function<void (const juce::File&)> whileAlive (ChosenFileHandler handler, std::function<void()> completion);
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
@@ -173,7 +210,7 @@ private:
     void finishBackgroundSave();
     DocumentWriter::Targets currentTargets() const;
     void applySaveOutcome (const DocumentWriter::Outcome& outcome);
-    bool rememberFailureCause();
+    bool rememberFailureCause (const juce::File& file, const juce::String& reason);
     void reportFailureOnce();
     void resolveFailedSave (int choice, const std::function<void()>& proceed);
     void saveElsewhere (const juce::File& file, const std::function<void()>& proceed);
@@ -188,6 +225,8 @@ private:
     };
 
     std::shared_ptr<UiBehaviour> ui;
+    std::optional<UnreadableFile> unreadableStartFile;
+    bool unreadableStartFileTold = false;
     std::optional<SaveFailure> saveFailure;
     juce::StringArray reportedFailures; // file and reason of each failure told in this run
     juce::uint64 editCount = 0;          // a saved write must hold the newest edit

@@ -584,3 +584,35 @@ TEST_F (ExchangeFileWriting, OnlyIfChangedComparesContentWhateverLastTouchedTheF
         EXPECT_EQ (held, bytesOf (c.expected)) << c.what;
     }
 }
+
+TEST_F (ExchangeFileWriting, AFileThatKeepsFailingIsReportedOncePerRunOfFailures)
+{
+    ExchangeFileWriter writer (folder(), std::chrono::milliseconds (2));
+    juce::StringArray reports;
+    writer.onLastingFailure = [&reports] (const juce::File& file, const juce::String& reason)
+    {
+        reports.add (file.getFileName() + ": " + reason);
+    };
+    const auto blocked = writer.getFile ("views");
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE (run);
+        ASSERT_TRUE (blocked.deleteFile());
+        ASSERT_TRUE (blocked.createDirectory());
+        writer.write ("views", numbered (run), false);
+
+        // The retries alone make the run long enough to count; a report comes once.
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return reports.size() > run; }, 3000));
+        pumpMessagesFor (50);
+        EXPECT_EQ (reports.size(), run + 1) << reports.joinIntoString ("\n");
+        EXPECT_TRUE (reports[run].startsWith ("views.dat: ")) << reports[run];
+        EXPECT_GT (reports[run].length(), juce::String ("views.dat: ").length());
+        EXPECT_FALSE (writer.hasWrittenEverything());
+
+        // A write that lands ends the run; the next failures begin a new one.
+        ASSERT_TRUE (blocked.deleteRecursively());
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return writer.hasWrittenEverything(); }, 3000));
+        EXPECT_EQ (static_cast<int> (readExchangeFile (blocked)["n"]), run);
+    }
+}

@@ -1,4 +1,5 @@
 #include "StoreTestSupport.h"
+#include "model/DataManager.h"
 
 #include <deque>
 
@@ -218,4 +219,89 @@ TEST_F (FailedSave, AnswersArrivingAfterTheStoreIsGoneDoNothing)
     store.reset();
     answer (discard);
     EXPECT_FALSE (proceeded);
+}
+
+//==============================================================================
+/** The data manager, whose exchange files are written beside the project, with a project in a
+    folder that can be taken away. */
+class FailedSaveBesideExchangeFiles : public StoreFixture
+{
+protected:
+    void SetUp() override
+    {
+        rememberLastFile (writeFile (project(), projectText ("4.0.3", "before")));
+        data.emplace (nullptr);
+        data->setUiBehaviour (ui);
+    }
+
+    juce::File projectFolder() const { return home.getHome().getChildFile ("shows"); }
+    juce::File project() const { return projectFolder().getChildFile ("show.xml"); }
+    juce::File sequencesFile() const { return preferencesFolder().getChildFile ("sequences.dat"); }
+
+    /** An edit of the sequences as the model makes one, its exchange file written. */
+    void editSequences()
+    {
+        data->getSequence (0).setProperty (DocumentIds::name, "Edit " + juce::String (++edits), nullptr);
+        data->writeSequencesFile();
+        data->documentChanged();
+        data->waitForExchangeFiles();
+    }
+
+    /** The messages whose text begins with "I couldn't save " and this file's path. */
+    std::vector<RecordingUi::Message> noticesAbout (const juce::File& file) const
+    {
+        std::vector<RecordingUi::Message> found;
+        for (const auto& message : ui->messages)
+            if (message.text.startsWith ("I couldn't save " + file.getFullPathName() + ": "))
+                found.push_back (message);
+        return found;
+    }
+
+    std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
+    std::optional<DataManager> data;
+    int edits = 0;
+};
+
+TEST_F (FailedSaveBesideExchangeFiles, SaysThePluginsMayShowTheEditsOnlyWhenTheExchangeFilesLanded)
+{
+    for (const bool sequencesWritable : { true, false })
+    {
+        SCOPED_TRACE (sequencesWritable ? "the exchange files landed" : "\"sequences.dat\" cannot be written");
+        data.reset();
+        ui->messages.clear();
+        ASSERT_TRUE (sequencesFile().deleteRecursively());
+        SetUp();
+        if (! sequencesWritable)
+        {
+            ASSERT_TRUE (sequencesFile().createDirectory());
+        }
+        ASSERT_TRUE (projectFolder().deleteRecursively());
+
+        editSequences();
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! noticesAbout (project()).empty(); }, 3000));
+        EXPECT_EQ (noticesAbout (project()).front().text.contains ("plugins may already show your latest edits"), sequencesWritable)
+            << noticesAbout (project()).front().text;
+    }
+}
+
+TEST_F (FailedSaveBesideExchangeFiles, AnExchangeFileThatKeepsFailingIsToldOncePerReason)
+{
+    ASSERT_TRUE (sequencesFile().createDirectory());
+
+    // Every edit tries the file anew; the retries between them would get there as well, slower.
+    for (int edit = 0; edit < ExchangeFileWriter::failedTriesBeforeTelling; ++edit)
+        editSequences();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return ! noticesAbout (sequencesFile()).empty(); }, 3000));
+
+    const auto notice = noticesAbout (sequencesFile()).front();
+    EXPECT_EQ (notice.title, noticeTitle);
+    EXPECT_EQ (notice.buttons, juce::StringArray ("OK"));
+    EXPECT_GT (notice.text.fromFirstOccurrenceOf (": ", false, false).upToFirstOccurrenceOf (".", false, false).length(), 5)
+        << "the system's reason is given: " << notice.text;
+    EXPECT_TRUE (notice.text.contains ("plugins don't show your latest edits")) << notice.text;
+
+    for (int edit = 0; edit < ExchangeFileWriter::failedTriesBeforeTelling; ++edit)
+        editSequences();
+    pumpMessagesFor (100);
+    EXPECT_EQ (noticesAbout (sequencesFile()).size(), 1u);
 }

@@ -296,11 +296,15 @@ struct StartUpCase
 {
     const char* name;
     std::optional<const char*> lastFileText; // nullopt: the last file does not exist
+    const char* reasonTold;                  // part of the reason the user is told; nullptr: nothing told
 };
 
 class StartUpFallback : public StoreFixture, public ::testing::WithParamInterface<StartUpCase>
 {
 };
+
+// The start of a real project, cut off in the middle of an attribute as a full disk cuts it.
+const char* const cutShortProject = R"(<?xml version="1.0" encoding="UTF-8"?><Vantor version="4.0.3"><sequences><sequence name="Sequence 1" uid="12"><steps last="15"><step index="0"><slice uniqueId="1)";
 
 TEST_P (StartUpFallback, OpensTheScratchDocumentWithItsContentAndKeepsBothFiles)
 {
@@ -309,15 +313,32 @@ TEST_P (StartUpFallback, OpensTheScratchDocumentWithItsContentAndKeepsBothFiles)
         writeFile (lastFile, *GetParam().lastFileText);
     rememberLastFile (lastFile);
     writeFile (scratchFile(), projectText ("4.0.3", "scratch"));
+    auto ui = std::make_shared<RecordingUi>();
 
     {
         TestStore store;
         EXPECT_EQ (store.getFile(), scratchFile());
         EXPECT_EQ (markerOf (store.getDocument()), "scratch");
         EXPECT_EQ (store.getDocument()[DocumentIds::version].toString(), juce::String (programVersion));
+        EXPECT_FALSE (store.isSaved()) << "saved at the next save, as without a last file";
 
-        store.markUnsaved(); // the application reports a change right after start-up
+        store.setUiBehaviour (ui);
+        store.tellUnreadableStartFile();
+        store.tellUnreadableStartFile();
         ASSERT_TRUE (waitForSave (store));
+    }
+
+    if (GetParam().reasonTold != nullptr)
+    {
+        ASSERT_EQ (ui->messages.size(), 1u);
+        const auto text = ui->messages.front().text;
+        EXPECT_TRUE (text.startsWith ("I couldn't read " + lastFile.getFullPathName() + ": ")) << text;
+        EXPECT_TRUE (text.contains (GetParam().reasonTold)) << text;
+        EXPECT_TRUE (text.contains ("opened " + scratchFile().getFullPathName())) << text;
+    }
+    else
+    {
+        EXPECT_TRUE (ui->messages.empty()) << ui->messages.front().text;
     }
 
     EXPECT_EQ (markerInFile (scratchFile()), "scratch");
@@ -333,15 +354,18 @@ TEST_P (StartUpFallback, OpensTheScratchDocumentWithItsContentAndKeepsBothFiles)
 }
 
 INSTANTIATE_TEST_SUITE_P (Store, StartUpFallback, ::testing::Values (
-    StartUpCase { "Missing", std::nullopt },
-    StartUpCase { "Unreadable", "this is not XML" },
-    StartUpCase { "Empty", "" },
-    StartUpCase { "TooOld", R"(<?xml version="1.0"?><Vantor version="3.8.12"><marker name="old"/></Vantor>)" },
-    StartUpCase { "WithoutVersion", R"(<Vantor><marker name="old"/></Vantor>)" },
-    StartUpCase { "WrongRoot", R"(<Project version="4.0.3"><marker name="other"/></Project>)" },
-    StartUpCase { "RootInOtherCase", R"(<vantor version="4.0.3"><marker name="other"/></vantor>)" },
+    StartUpCase { "Missing", std::nullopt, nullptr },
+    StartUpCase { "Unreadable", "this is not XML", "it isn't valid XML" },
+    StartUpCase { "CutShort", cutShortProject, "cut short" },
+    StartUpCase { "Empty", "", nullptr },
+    StartUpCase { "TooOld", R"(<?xml version="1.0"?><Vantor version="3.8.12"><marker name="old"/></Vantor>)",
+                  "made by version 3.8.12, which is older" },
+    StartUpCase { "WithoutVersion", R"(<Vantor><marker name="old"/></Vantor>)", "doesn't say which version made it" },
+    StartUpCase { "WrongRoot", R"(<Project version="4.0.3"><marker name="other"/></Project>)", "isn't a Vantor document" },
+    StartUpCase { "RootInOtherCase", R"(<vantor version="4.0.3"><marker name="other"/></vantor>)", "isn't a Vantor document" },
     StartUpCase { "DocumentTypeDeclaration",
-                  R"(<!DOCTYPE Vantor [<!ENTITY a "x"><!ENTITY b "&a;&a;">]><Vantor version="4.0.3" n="&b;"/>)" }),
+                  R"(<!DOCTYPE Vantor [<!ENTITY a "x"><!ENTITY b "&a;&a;">]><Vantor version="4.0.3" n="&b;"/>)",
+                  "it isn't valid XML" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 using StartUp = StoreFixture;
@@ -375,6 +399,44 @@ TEST_F (StartUp, WithoutPreferencesCreatesThemAndAnEmptyUnsavedScratchDocument)
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getTagName(), "Vantor");
     EXPECT_EQ (saved->getStringAttribute (DocumentIds::version), juce::String (programVersion));
+}
+
+TEST_F (StartUp, AScratchDocumentThatCannotBeReadIsNeverSavedOver)
+{
+    // The last used file is the scratch document itself, cut short.
+    writeFile (scratchFile(), cutShortProject);
+    rememberLastFile (scratchFile());
+    const auto standIn = appFolder().getChildFile ("NewVantorDocument 2.xml");
+    auto ui = std::make_shared<RecordingUi>();
+
+    {
+        TestStore store;
+        store.setUiBehaviour (ui);
+        EXPECT_EQ (store.getFile(), standIn);
+        EXPECT_EQ (store.getDocument().getNumChildren(), 0);
+        store.tellUnreadableStartFile();
+        ASSERT_EQ (ui->messages.size(), 1u);
+        EXPECT_TRUE (ui->messages.front().text.startsWith ("I couldn't read " + scratchFile().getFullPathName() + ": "));
+        ASSERT_TRUE (waitForSave (store));
+
+        // New keeps away from it as well.
+        store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "edited", nullptr);
+        store.markUnsaved();
+        store.newDocument();
+        EXPECT_EQ (store.getFile(), standIn);
+        store.markUnsaved();
+        ASSERT_TRUE (waitForSave (store));
+    }
+    EXPECT_EQ (scratchFile().loadFileAsString(), juce::String (cutShortProject));
+    EXPECT_NE (juce::parseXML (standIn), nullptr);
+
+    // The next start opens the stand-in, which it can read, and has nothing to tell.
+    TestStore next;
+    next.setUiBehaviour (ui);
+    next.tellUnreadableStartFile();
+    EXPECT_EQ (next.getFile(), standIn);
+    EXPECT_FALSE (next.getUnreadableStartFile().has_value());
+    EXPECT_EQ (ui->messages.size(), 1u);
 }
 
 //==============================================================================

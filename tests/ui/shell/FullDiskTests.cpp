@@ -1,4 +1,6 @@
 #include "ProgramTest.h"
+#include "lookandfeel/Palette.h"
+#include "ScreenRegions.h"
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -12,7 +14,7 @@ namespace
 class FullFolder
 {
 public:
-    explicit FullFolder (const juce::File& folderToFill)
+    explicit FullFolder (const juce::File& folderToFill, const juce::String& size = "64k")
         : folder (folderToFill)
     {
         if (geteuid() != 0 || ! folder.createDirectory())
@@ -20,7 +22,7 @@ public:
         // Only this thread (and the processes it starts) sees the mounts made from now on.
         if (unshare (CLONE_NEWNS) != 0 || mount (nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
             return;
-        mounted = mount ("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=64k") == 0;
+        mounted = mount ("tmpfs", folder.getFullPathName().toRawUTF8(), "tmpfs", 0, ("size=" + size).toRawUTF8()) == 0;
     }
 
     ~FullFolder()
@@ -43,6 +45,13 @@ public:
 
     bool makeRoom() { return folder.getChildFile ("filler").deleteFile(); }
 
+    /** Gives back this many bytes of the filler (the file system counts in 4096-byte pages). */
+    bool giveBack (juce::int64 bytes)
+    {
+        const auto filler = folder.getChildFile ("filler");
+        return truncate (filler.getFullPathName().toRawUTF8(), filler.getSize() - bytes) == 0;
+    }
+
 private:
     juce::File folder;
     bool mounted = false;
@@ -53,6 +62,7 @@ class FullDiskTest : public ProgramTest
 protected:
     static constexpr const char* saveErrorTitle = "Oh no! Save error...";
     static constexpr const char* questionTitle = "Your edits aren't saved";
+    static constexpr const char* loadErrorTitle = "Oh no! Load error...";
 
     /** The program's dialogs are windows of their own, named by their titles. */
     unsigned long waitForDialog (RunningProgram& program, const juce::String& title)
@@ -65,6 +75,27 @@ protected:
             return dialog != 0;
         }, 10000);
         return dialog;
+    }
+
+    /** Starts the program without waiting for its main window, which a dialog at start-up
+        keeps from taking the focus, and waits for that dialog. A start that lost the program's
+        lock to another instance ends at once, before it reads anything, and is made again. */
+    unsigned long startShowing (std::unique_ptr<RunningProgram>& program, const juce::String& title)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            program = std::make_unique<RunningProgram> (show, desktop, build);
+            unsigned long dialog = 0;
+            waitUntil ([&]
+            {
+                const auto found = desktop.findWindows (title, program->getProcess().getPid());
+                dialog = found.size() == 1 ? found.getFirst() : 0;
+                return dialog != 0 || ! program->getProcess().isRunning();
+            }, 20000);
+            if (dialog != 0 || program->getProcess().isRunning())
+                return dialog;
+        }
+        return 0;
     }
 
     /** Whether the dialog's title is on screen: its band holds light grey text, which the main
@@ -128,5 +159,77 @@ TEST_F (FullDiskTest, ASaveThatFindsTheDiskFullIsToldAndQuittingAsksFirst)
     ASSERT_TRUE (exitCode.has_value()) << "the program did not quit after saving";
     EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
     EXPECT_TRUE (project.loadFileAsString().contains ("screens")) << "the edit is in the project";
+}
+
+// The sequence a user met: the program's whole folder on a small disk, edits saved until the
+// disk is all but full, and the next start after the project file was cut short there.
+TEST_F (FullDiskTest, AFullProgramFolderLosesNoSavedEditAcrossTheNextStart)
+{
+    FullFolder folder (show.getAppFolder(), "1m");
+    if (! folder.isReady())
+        GTEST_SKIP() << "a full disk needs root and a private mount namespace";
+    // The new disk hides the show's preferences: the same again, achievements off.
+    const auto preferences = show.getAppFolder().getChildFile ("preferences/preferences.xml");
+    ASSERT_TRUE (preferences.create());
+    ASSERT_TRUE (preferences.replaceWithText (
+        R"(<?xml version="1.0" encoding="UTF-8"?><preferences><achievements show="0"/></preferences>)"));
+    const auto project = show.getAppFolder().getChildFile ("NewVantorDocument.xml");
+    const juce::Rectangle<int> toolbarName { 280, 0, 1640, 50 }; // the document's name and the unsaved mark
+    const auto showsUnsavedMark = [&] (RunningProgram& program)
+    {
+        return ! ScreenRegions::find (program.screenshot(), vantor::Palette::flatOrangeColour, toolbarName, 20).isEmpty();
+    };
+    const auto savedLastStep = [&] { return ShowReading::getLastStep (ShowReading::getSequences (show.readProject().get()), 0); };
+
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u);
+
+        // Three edits, carried by one save.
+        for (int edit = 0; edit < 3; ++edit)
+            ASSERT_TRUE (program->key ("alt+Right"));
+        ASSERT_TRUE (waitUntil ([&] { return savedLastStep() == 18; })) << "the edits were not saved";
+        ASSERT_TRUE (waitUntil ([&] { return ! showsUnsavedMark (*program); }, 3000));
+
+        // A fourth edit with a page of room left: its save cannot land whole.
+        ASSERT_GT (project.getSize(), 4096) << "the project fits into the room left";
+        ASSERT_TRUE (folder.fill());
+        ASSERT_TRUE (folder.giveBack (4096));
+        ASSERT_TRUE (program->key ("alt+Right"));
+
+        const auto notice = waitForDialog (*program, saveErrorTitle);
+        ASSERT_NE (notice, 0u) << "no message about the failed save";
+        EXPECT_TRUE (showsUnsavedMark (*program)) << "the unsaved mark is missing";
+        EXPECT_EQ (savedLastStep(), 18) << "the project was not kept whole";
+        ASSERT_TRUE (pressFirstButton (*program, notice, saveErrorTitle));
+
+        program->requestClose();
+        EXPECT_NE (waitForDialog (*program, questionTitle), 0u) << "quitting did not ask";
+        EXPECT_TRUE (program->getProcess().isRunning()) << "the program quit and dropped the edit";
+    } // killed, as a user gives up on a machine whose disk is full
+
+    // The project cut short as a write that ran out of room leaves it, with room again.
+    ASSERT_TRUE (folder.makeRoom());
+    juce::MemoryBlock cut;
+    ASSERT_TRUE (project.loadFileAsData (cut));
+    cut.setSize (4096);
+    ASSERT_TRUE (project.replaceWithData (cut.getData(), cut.getSize()));
+    juce::StringPairArray exchangeFiles;
+    for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
+        exchangeFiles.set (name, show.readExchangeFile (name).toBase64Encoding());
+
+    std::unique_ptr<RunningProgram> program;
+    const auto loadError = startShowing (program, loadErrorTitle);
+    ASSERT_NE (loadError, 0u) << "the unreadable project was not told\n" << program->getProcess().getOutput();
+    ASSERT_TRUE (pressFirstButton (*program, loadError, loadErrorTitle));
+
+    // The start's own save goes elsewhere; then nothing touched what the user had.
+    const auto standIn = show.getAppFolder().getChildFile ("NewVantorDocument 2.xml");
+    EXPECT_TRUE (waitUntil ([&] { return juce::parseXML (standIn) != nullptr; }, 5000)) << "the document in use was not saved";
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (project.loadFileAsData (kept));
+    EXPECT_EQ (kept, cut) << "the unreadable project was changed";
+    for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
+        EXPECT_EQ (show.readExchangeFile (name).toBase64Encoding(), exchangeFiles[name]) << name << " was rewritten";
 }
 } // namespace
