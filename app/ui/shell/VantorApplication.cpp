@@ -10,6 +10,17 @@ VantorApplication::MainWindow::MainWindow (const juce::String& name, juce::Colou
 {
 }
 
+void VantorApplication::MainWindow::fitFrameInside()
+{
+    // The content asks for the whole user area, so with the native frame around it the window
+    // would reach past the screen: its title bar above the top edge whenever it is not
+    // maximised, where nobody can grab it. The frame comes off the content instead. (Where the
+    // frame is not known before the window is shown, as on X11, nothing changes.)
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            setBounds (frame->subtractedFrom (getBounds()));
+}
+
 void VantorApplication::MainWindow::closeButtonPressed()
 {
     // The close button, Ctrl+Q and the system's own request all leave through one door.
@@ -42,8 +53,22 @@ void VantorApplication::initialise (const juce::String&)
 
     window->centreWithSize (window->getWidth(), window->getHeight());
     window->setResizable (true, true);
+    window->fitFrameInside(); // after setResizable: a resizable window's frame is thicker
+
+   #if JUCE_WINDOWS
+    // Maximised before it is first shown, then brought to the front. Where no window manager
+    // carries the maximising out (Wine on a bare X display), the window keeps the size it was
+    // shown with. Maximised only after it was shown, it counts as restored again at its next
+    // move and goes back to its restored place; maximised first, it stays maximised, and the
+    // move to the front lets its content take the size that is really shown. fitFrameInside
+    // keeps that size, with the frame around it, on the screen.
+    window->setFullScreen (true);
+    window->setVisible (true);
+    window->toFront (true);
+   #else
     window->setVisible (true);
     window->setFullScreen (true);
+   #endif
     mainWindow = std::move (window);
 }
 

@@ -31,6 +31,10 @@ public:
         MainWindow (const juce::String& name, juce::Colour background, int buttons);
         void closeButtonPressed() override;
 
+        /** Shrinks the window by its native frame, so that window and frame cover what the
+            window covered alone. */
+        void fitFrameInside();
+
     private:
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

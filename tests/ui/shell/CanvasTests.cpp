@@ -13,9 +13,6 @@ namespace
     // The fixture's wall: 6 x 3 panels with the ids 101 to 118 in reading order.
     juce::int64 panelId (int index) { return 101 + index; }
 
-    // The canvas between the toolbar, the side bar and the sequencer's top (1080 - 50 - 100).
-    const juce::Rectangle<int> canvasArea { 120, 50, 1800, 870 };
-
     class CanvasTest : public ProgramTest
     {
     protected:
@@ -25,7 +22,7 @@ namespace
             juce::Array<juce::Rectangle<int>> slices;
             waitUntil ([&]
             {
-                slices = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500);
+                slices = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, program.getCanvasArea(), 500);
                 return slices.size() == 22;
             }, 5000);
             EXPECT_EQ (slices.size(), 22);

@@ -126,6 +126,12 @@ bool RunningProgram::giveWineTheFocus()
         || XdoTool::run ({ "windowfocus", juce::String (static_cast<juce::int64> (window)) });
 }
 
+juce::Rectangle<int> RunningProgram::getCanvasArea()
+{
+    constexpr int toolbarHeight = 50, sideBarWidth = 120, sequencerAndMargin = 160;
+    return getScreenBounds().withTrimmedTop (toolbarHeight).withTrimmedLeft (sideBarWidth).withTrimmedBottom (sequencerAndMargin);
+}
+
 bool RunningProgram::key (const juce::String& combination)       { return XdoTool::key (combination); }
 bool RunningProgram::click (juce::Point<int> position)           { return XdoTool::click (position); }
 bool RunningProgram::drag (const juce::Array<juce::Point<int>>& path) { return XdoTool::drag (path); }

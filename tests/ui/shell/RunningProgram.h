@@ -43,6 +43,14 @@ public:
 
     ProgramBuild getBuild() const noexcept { return build; }
 
+    /** The main window's place on the screen. The tests' display has no window manager to
+        draw a title bar or frame, so this is where the content shows. */
+    juce::Rectangle<int> getScreenBounds() { return desktop.getScreenBounds (window); }
+
+    /** The canvas in the main window: below the toolbar, right of the side bar, down to ten
+        rows above the sequencer's top. */
+    juce::Rectangle<int> getCanvasArea();
+
     bool key (const juce::String& combination);
     bool click (juce::Point<int> position);
     bool drag (const juce::Array<juce::Point<int>>& path);

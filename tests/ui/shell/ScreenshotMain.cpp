@@ -43,20 +43,20 @@ int main (int argc, char** argv)
     if (! program.waitUntilReady())
         return fail ("the program did not start");
 
-    const juce::Rectangle<int> canvasArea { 120, 50, 1800, 870 };
     juce::Array<juce::Rectangle<int>> slices;
     waitUntil ([&]
     {
-        slices = ScreenRegions::find (program.screenshot(), vantor::Palette::flatAccentDarkColour, canvasArea, 500);
+        slices = ScreenRegions::find (program.screenshot(), vantor::Palette::flatAccentDarkColour, program.getCanvasArea(), 500);
         return slices.size() == 22;
     }, 5000);
     if (slices.size() != 22)
         return fail ("the canvas does not show the fixture's slices");
 
-    // A diagonal across the wall and one riser, then the sequence list beside the side bar.
+    // A diagonal across the wall and one riser, then the sequence list beside the side bar (its
+    // tab is the third, 50 rows apiece below the toolbar's 50).
     for (auto index : { 0, 7, 14, 19 })
         program.click (slices[index].getCentre());
-    program.click ({ 60, 175 });
+    program.click (program.getScreenBounds().getPosition() + juce::Point<int> { 60, 175 });
     XdoTool::run ({ "mousemove", "1900", "1000" });
     juce::Thread::sleep (1000);
 

@@ -10,9 +10,6 @@ using namespace vantor;
 
 namespace
 {
-    // The canvas between the toolbar, the side bar and the sequencer's top (1080 - 50 - 100).
-    const juce::Rectangle<int> canvasArea { 120, 50, 1800, 870 };
-
     // The fixture's first wall panel, the top-left slice on the canvas.
     constexpr juce::int64 firstPanelId = 101;
 
@@ -43,7 +40,7 @@ namespace
             juce::Array<juce::Rectangle<int>> slices;
             ASSERT_TRUE (waitUntil ([&]
             {
-                slices = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500);
+                slices = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, program.getCanvasArea(), 500);
                 return ! slices.isEmpty();
             }, 5000)) << "no slice on the canvas";
             ASSERT_TRUE (program.click (slices[0].getCentre()));

@@ -19,9 +19,6 @@ namespace
     // The fixture's wall: 6 x 3 panels with the ids 101 to 118 in reading order.
     constexpr juce::int64 firstPanel = 101;
 
-    // The canvas between the toolbar, the side bar and the sequencer's top (1080 - 50 - 100).
-    const juce::Rectangle<int> canvasArea { 120, 50, 1800, 870 };
-
     // What the program packs and installs, by the names the host knows them by.
     const char* const pluginNames[] = {
         "FxVantor", "FxVantorBlend", "FxDrumel", "FxDrumelBlend", "FxMorvin", "FxKelsin",
@@ -70,7 +67,7 @@ namespace
             juce::Array<juce::Rectangle<int>> slices, previous;
             waitUntil ([&]
             {
-                previous = std::exchange (slices, ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500));
+                previous = std::exchange (slices, ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, program.getCanvasArea(), 500));
                 if (slices.size() != 22 || slices != previous)
                 {
                     juce::Thread::sleep (300);
@@ -85,8 +82,28 @@ namespace
         /** Whether one slice of this size is drawn lit, wherever the window now is. */
         bool showsOneLitSlice (RunningProgram& program, juce::Rectangle<int> slice)
         {
-            const auto lit = ScreenRegions::find (program.screenshot(), Palette::flatOrangeColour, canvasArea, 500);
+            const auto lit = ScreenRegions::find (program.screenshot(), Palette::flatOrangeColour, program.getCanvasArea(), 500);
             return lit.size() == 1 && lit[0].getWidth() == slice.getWidth() && lit[0].getHeight() == slice.getHeight();
+        }
+
+        /** Expects the program to show its whole content: the window lies on the screen, and the
+            side bar's version label sits in the middle of the window's bottom 50 rows, so the
+            content is exactly as tall as the window that shows it (a taller one is cut at the
+            bottom, a shorter one leaves a strip of nothing). */
+        void expectWholeContentOnScreen (RunningProgram& program)
+        {
+            constexpr int footHeight = 50, sideBarWidth = 120;
+            const auto shot = program.screenshot();
+            const auto window = program.getScreenBounds();
+            EXPECT_TRUE (shot.getBounds().contains (window)) << "the window lies at " << window.toString();
+
+            const auto foot = window.withTrimmedTop (window.getHeight() - footHeight).withWidth (sideBarWidth);
+            juce::Rectangle<int> label;
+            for (auto glyph : ScreenRegions::find (shot, Palette::whiteColour, foot, 1))
+                label = label.isEmpty() ? glyph : label.getUnion (glyph);
+            ASSERT_FALSE (label.isEmpty()) << "no version label at the bottom left of the window at " << window.toString();
+            EXPECT_NEAR (label.getCentreY(), foot.getCentreY(), 3)
+                << "the version label lies at " << label.toString() << " in the window at " << window.toString();
         }
 
         /** Clicks the first slice and waits until it is drawn lit or its step reaches the file.
@@ -177,6 +194,7 @@ namespace
         ASSERT_TRUE (ShowReading::getStepSliceIds (show.readSequences(), 0, 0).isEmpty());
 
         ASSERT_TRUE (clickFirstSliceUntilShownLit (*program));
+        expectWholeContentOnScreen (*program);
         EXPECT_TRUE (waitUntil ([&] { return ShowReading::getStepSliceIds (show.readSequences(), 0, 0) == juce::Array<juce::int64> { firstPanel }; }))
             << "step 0 holds " << ShowReading::getStepSliceIds (show.readSequences(), 0, 0).size() << " slices";
 
