@@ -169,7 +169,9 @@ void ValueTreeStreamWriter::writeTypeAndPropertiesExcept (const juce::ValueTree&
         if (isLeftOut (name))
             continue;
         writeText (name.toString());
-        writeValue (tree.getProperty (name));
+        const auto& held = tree.getProperty (name);
+        const auto replacement = valueForm != nullptr ? valueForm (name, held) : std::nullopt;
+        writeValue (replacement.has_value() ? *replacement : held);
     }
 }
 
