@@ -170,8 +170,15 @@ void ValueTreeStreamWriter::writeTypeAndPropertiesExcept (const juce::ValueTree&
             continue;
         writeText (name.toString());
         const auto& held = tree.getProperty (name);
-        const auto replacement = valueForm != nullptr ? valueForm (name, held) : std::nullopt;
-        writeValue (replacement.has_value() ? *replacement : held);
+        if (textForm != nullptr && held.isString())
+        {
+            if (const auto replacement = textForm (name, held))
+            {
+                writeValue (*replacement);
+                continue;
+            }
+        }
+        writeValue (held);
     }
 }
 

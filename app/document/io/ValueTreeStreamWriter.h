@@ -17,9 +17,9 @@ namespace vantor
 class ValueTreeStreamWriter
 {
 public:
-    /** What a property is written with in place of the value the tree holds; nothing to write
-        the held value. */
-    using ValueForm = std::optional<juce::var> (*) (const juce::Identifier& property, const juce::var& held);
+    /** What a property the tree holds as text is written with instead; nothing to write the
+        text. */
+    using TextForm = std::optional<juce::var> (*) (const juce::Identifier& property, const juce::var& text);
 
     explicit ValueTreeStreamWriter (size_t initialCapacity = 256);
 
@@ -28,8 +28,8 @@ public:
         a fresh one costs. */
     ValueTreeStreamWriter (juce::MemoryBlock storage, size_t minimumCapacity);
 
-    /** Writes every property that follows through this form (none: as the tree holds it). */
-    void setValueForm (ValueForm form) noexcept { valueForm = form; }
+    /** Writes every text property that follows through this form (none: as the tree holds it). */
+    void setTextForm (TextForm form) noexcept { textForm = form; }
 
     /** A whole tree: type, properties, children. An invalid tree is written as JUCE writes it
         (an empty type and no properties or children). */
@@ -72,7 +72,7 @@ private:
 
     juce::MemoryBlock buffer;
     size_t size = 0;
-    ValueForm valueForm = nullptr;
+    TextForm textForm = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (ValueTreeStreamWriter)
 };

@@ -21,7 +21,7 @@ namespace
 juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::MemoryBlock storage, size_t expectedSize)
 {
     ValueTreeStreamWriter writer (std::move (storage), expectedSize);
-    writer.setValueForm (&ExchangeValueForm::replacementFor);
+    writer.setTextForm (&ExchangeValueForm::numberFor);
     writer.writeTypeAndProperties (sequences);
     writer.writeCompressedInt (sequences.getNumChildren());
 

@@ -6,16 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <optional>
 
 namespace vantor
 {
 namespace
 {
 /** The integer whose decimal text is exactly this text ("007", "+1", "-0" and " 1" are not). */
-std::optional<juce::int64> exactInteger (const juce::var& value)
+std::optional<juce::int64> exactInteger (const juce::String& text)
 {
-    const auto text = value.toString();
     const auto* raw = text.toRawUTF8();
     const auto length = std::strlen (raw);
 
@@ -31,29 +29,16 @@ std::optional<juce::int64> exactInteger (const juce::var& value)
     return number;
 }
 
-std::optional<juce::var> asInt64 (const juce::var& value)
+std::optional<juce::var> int64Of (const juce::String& text)
 {
-    if (value.isInt64())
-        return std::nullopt;
-    if (value.isInt())
-        return juce::var (static_cast<juce::int64> (static_cast<int> (value)));
-    if (value.isString())
-        if (const auto number = exactInteger (value))
-            return juce::var (*number);
+    if (const auto number = exactInteger (text))
+        return juce::var (*number);
     return std::nullopt;
 }
 
-std::optional<juce::var> asInt (const juce::var& value)
+std::optional<juce::var> intOf (const juce::String& text)
 {
-    if (value.isInt())
-        return std::nullopt;
-
-    std::optional<juce::int64> number;
-    if (value.isInt64())
-        number = static_cast<juce::int64> (value);
-    else if (value.isString())
-        number = exactInteger (value);
-
+    const auto number = exactInteger (text);
     if (number.has_value() && *number >= std::numeric_limits<int>::min() && *number <= std::numeric_limits<int>::max())
         return juce::var (static_cast<int> (*number));
     return std::nullopt;
@@ -63,12 +48,8 @@ std::optional<juce::var> asInt (const juce::var& value)
     to a double. A text that is a decimal number and nothing else becomes the widening of the
     float it reads as: the value every reader takes stays the same, and the project's text of a
     widened float, whose digits tell that float apart, gives that very double back. */
-std::optional<juce::var> asWidenedFloat (const juce::var& value)
+std::optional<juce::var> widenedFloatOf (const juce::String& text)
 {
-    if (! value.isString())
-        return std::nullopt;
-
-    const auto text = value.toString();
     const auto* raw = text.toRawUTF8();
     const auto length = std::strlen (raw);
     double number = 0.0;
@@ -79,24 +60,24 @@ std::optional<juce::var> asWidenedFloat (const juce::var& value)
     return juce::var (static_cast<double> (single));
 }
 
-std::optional<juce::var> asText (const juce::var& value)
+std::optional<juce::var> replacementFor (const juce::Identifier& property, const juce::var& held)
 {
-    if (value.isInt64() || value.isInt())
-        return juce::var (value.toString());
+    if (held.isString())
+        return ExchangeValueForm::numberFor (property, held);
+    if (property == DocumentIds::id && (held.isInt64() || held.isInt()))
+        return juce::var (held.toString());
     return std::nullopt;
 }
 } // namespace
 
-std::optional<juce::var> ExchangeValueForm::replacementFor (const juce::Identifier& property, const juce::var& held)
+std::optional<juce::var> ExchangeValueForm::numberFor (const juce::Identifier& property, const juce::var& text)
 {
     if (property == DocumentIds::uniqueId || property == DocumentIds::uid)
-        return asInt64 (held);
+        return int64Of (text.toString());
     if (property == DocumentIds::last || property == DocumentIds::index)
-        return asInt (held);
+        return intOf (text.toString());
     if (property == DocumentIds::orientation)
-        return asWidenedFloat (held);
-    if (property == DocumentIds::id)
-        return asText (held);
+        return widenedFloatOf (text.toString());
     return std::nullopt;
 }
 

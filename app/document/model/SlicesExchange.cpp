@@ -12,7 +12,7 @@ juce::MemoryBlock SlicesExchange::serialise (const juce::Array<juce::ValueTree>&
     // A large show has a hundred thousand slices, and copying each of them only to cut its output
     // child off again cost more than the file itself.
     ValueTreeStreamWriter writer (std::move (storage), expectedSize);
-    writer.setValueForm (&ExchangeValueForm::replacementFor);
+    writer.setTextForm (&ExchangeValueForm::numberFor);
     writer.writeTypeAndProperties (juce::ValueTree (DocumentIds::slices));
 
     int numSlices = 0;

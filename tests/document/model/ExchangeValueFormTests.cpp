@@ -89,10 +89,9 @@ TEST (ExchangeValueForm, TextThatIsNoSuchNumberAndValuesOfOtherKeysStayAsHeld)
         { "too large for a float", DocumentIds::orientation, juce::String ("1e300"), juce::String ("1e300") },
         { "trailing text", DocumentIds::orientation, juce::String ("0.25 "), juce::String ("0.25 ") },
         { "a double kept", DocumentIds::orientation, 0.1, 0.1 },
-        { "an int id widened", DocumentIds::uniqueId, 12, juce::int64 (12) },
-        { "a 64-bit step number within an int", DocumentIds::last, juce::int64 (7), 7 },
-        { "a 64-bit step number beyond", DocumentIds::index, juce::int64 (1) << 40, juce::int64 (1) << 40 },
-        { "a view id as its text", DocumentIds::id, juce::int64 (-88), juce::String ("-88") },
+        { "a number of another type", DocumentIds::uniqueId, 12, 12 },
+        { "a view's id as its text", DocumentIds::id, juce::int64 (-88), juce::String ("-88") },
+        { "a view's id made by a new view", DocumentIds::id, juce::String ("-88"), juce::String ("-88") },
         { "an unknown key", "extra", juce::String ("5"), juce::String ("5") },
         { "a name like a number", DocumentIds::name, juce::String ("5"), juce::String ("5") },
     };
