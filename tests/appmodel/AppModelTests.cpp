@@ -4,6 +4,7 @@
 #include "keys/DocumentIds.h"
 #include "AppModel.h"
 #include "io/BoundedValueTreeReader.h"
+#include "io/FileTimes.h"
 #include "io/XmlFileReader.h"
 #include "model/ViewsExchange.h"
 #include "pattern/FactoryGrid.h"
@@ -16,6 +17,7 @@
 #include "RecordingPanel.h"
 #include "RecordingUi.h"
 #include "TemporaryHome.h"
+#include "TestFileTimes.h"
 #include "TestPluginArchive.h"
 
 #include <gtest/gtest.h>
@@ -561,6 +563,39 @@ TEST_F (UnreadableProjectTest, TheExchangeFilesFollowTheDocumentFromTheUsersFirs
         }
         EXPECT_EQ (project.loadFileAsString(), projectBytes);
     }
+}
+
+// The show imported and the same show loaded from its project are one content: the files keep
+// their bytes, and the two only rewritten when they change keep their time too.
+TEST_F (AppModelTest, LoadingTheProjectOfTheShowKeepsItsExchangeFiles)
+{
+    start();
+    model->dataManager.waitForExchangeFiles();
+    const auto folder = FileLess::getPreferencesFile().getParentDirectory();
+    const auto bytesNow = [this, &folder]
+    {
+        model->dataManager.waitForExchangeFiles();
+        std::vector<juce::MemoryBlock> bytes;
+        for (const auto* name : { "slices.dat", "views.dat", "sequences.dat" })
+            EXPECT_TRUE (folder.getChildFile (name).loadFileAsData (bytes.emplace_back())) << name;
+        return bytes;
+    };
+    const auto imported = bytesNow();
+    const juce::int64 past = 1'500'000'000'000;
+    const auto onlyIfChanged = { "slices.dat", "views.dat" };
+    for (const auto* name : onlyIfChanged)
+        ASSERT_TRUE (TestFileTimes::setModificationTimeMs (folder.getChildFile (name), past));
+
+    ui->answer = model->dataManager.getFile();
+    model->load(); // saves the show first
+    ASSERT_TRUE (model->dataManager.getOrCreateChild (DocumentIds::screens).getChild (0)[DocumentIds::uniqueId].isString());
+    EXPECT_EQ (bytesNow(), imported);
+
+    model->steps.setActiveStepSliceIds ({ 13 });
+    model->undo();
+    EXPECT_EQ (bytesNow(), imported) << "an edit undone";
+    for (const auto* name : onlyIfChanged)
+        EXPECT_EQ (FileTimes::getModificationTimeMs (folder.getChildFile (name)), past) << name;
 }
 
 TEST_F (AppModelTest, NewAndLoadAfterAFailedSaveAskFirst)

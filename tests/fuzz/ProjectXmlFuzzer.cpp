@@ -1,6 +1,8 @@
 #include "FileText.h"
 #include "io/XmlFileReader.h"
 #include "keys/DocumentIds.h"
+#include "model/ExchangeValueForm.h"
+#include "model/SlicesExchange.h"
 #include "setup/Screen.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -23,8 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             (void) document.getProperty (DocumentIds::version).toString();
             (void) document.createXml();
             // The screens and slices are read from the document's text values.
-            for (const auto& screen : document.getChildWithName (DocumentIds::screens))
+            const auto screens = document.getChildWithName (DocumentIds::screens);
+            for (const auto& screen : screens)
                 (void) Screen::fromValueTree (screen);
+
+            // The exchange files take those values in their own form.
+            (void) SlicesExchange::serialise (SlicesExchange::screensOf (screens));
+            auto exchanged = document.createCopy();
+            ExchangeValueForm::apply (exchanged);
         }
     }
     return 0;

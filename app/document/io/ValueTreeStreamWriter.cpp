@@ -169,7 +169,16 @@ void ValueTreeStreamWriter::writeTypeAndPropertiesExcept (const juce::ValueTree&
         if (isLeftOut (name))
             continue;
         writeText (name.toString());
-        writeValue (tree.getProperty (name));
+        const auto& held = tree.getProperty (name);
+        if (textForm != nullptr && held.isString())
+        {
+            if (const auto replacement = textForm (name, held))
+            {
+                writeValue (*replacement);
+                continue;
+            }
+        }
+        writeValue (held);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <initializer_list>
+#include <optional>
 
 namespace vantor
 {
@@ -16,12 +17,19 @@ namespace vantor
 class ValueTreeStreamWriter
 {
 public:
+    /** What a property the tree holds as text is written with instead; nothing to write the
+        text. */
+    using TextForm = std::optional<juce::var> (*) (const juce::Identifier& property, const juce::var& text);
+
     explicit ValueTreeStreamWriter (size_t initialCapacity = 256);
 
     /** Writes into this storage, whatever it holds, grown to at least `minimumCapacity`: memory
         that was written before is already mapped, so reusing a large block saves the page faults
         a fresh one costs. */
     ValueTreeStreamWriter (juce::MemoryBlock storage, size_t minimumCapacity);
+
+    /** Writes every text property that follows through this form (none: as the tree holds it). */
+    void setTextForm (TextForm form) noexcept { textForm = form; }
 
     /** A whole tree: type, properties, children. An invalid tree is written as JUCE writes it
         (an empty type and no properties or children). */
@@ -64,6 +72,7 @@ private:
 
     juce::MemoryBlock buffer;
     size_t size = 0;
+    TextForm textForm = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (ValueTreeStreamWriter)
 };

@@ -4,6 +4,7 @@
 #include "keys/DocumentIds.h"
 #include "store/Uid.h"
 #include "io/ValueTreeStreamWriter.h"
+#include "model/ExchangeValueForm.h"
 #include "model/SlicesExchange.h"
 
 #include <utility>
@@ -15,10 +16,12 @@ namespace
 /** The "sequences.dat" stream: the document's "sequences" node as a deep copy would write it
     after the first "grid" and the first "Pattern" child of every sequence were removed. It is
     serialised straight from the document, which costs the message thread less than a copy
-    would, and the bytes are a snapshot that nothing can change while the worker writes them. */
+    would, and the bytes are a snapshot that nothing can change while the worker writes them.
+    Values are written in the form of ExchangeValueForm. */
 juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::MemoryBlock storage, size_t expectedSize)
 {
     ValueTreeStreamWriter writer (std::move (storage), expectedSize);
+    writer.setTextForm (&ExchangeValueForm::numberFor);
     writer.writeTypeAndProperties (sequences);
     writer.writeCompressedInt (sequences.getNumChildren());
 
@@ -189,6 +192,7 @@ juce::ValueTree DataManager::createSlicesTree()
             copy.removeChild (copy.getChildWithName (DocumentIds::output), nullptr);
             copy.removeProperty (DocumentIds::name, nullptr);
             copy.removeProperty (DocumentIds::enabled, nullptr);
+            ExchangeValueForm::apply (copy);
             slices.appendChild (copy, nullptr);
         }
     }

@@ -95,7 +95,8 @@ public:
     void writeExchangeFile (juce::ValueTree tree, const juce::String& name, bool onlyIfChanged);
 
     /** The "slices.dat" tree: every slice of every screen, in order, without its output side,
-        name and enabled state. */
+        name and enabled state. The exchange files hold every value in one form, whether the
+        document came from an import or from its project (ExchangeValueForm). */
     juce::ValueTree createSlicesTree();
 
     /** The bytes of "slices.dat": createSlicesTree in the tree stream form, written from the
@@ -124,7 +125,8 @@ public:
     ViewRevisions& getViewRevisions() noexcept { return viewRevisions; }
 
     /** "sequences.dat", always: every sequence with its steps and their lit slices, without the
-        pattern factory's "grid" and "Pattern" children. Counts the sequence achievements. */
+        pattern factory's "grid" and "Pattern" children, values as ExchangeValueForm gives them.
+        Counts the sequence achievements. */
     void writeSequencesFile();
 
     /** Blocks until every exchange-file write requested so far is on disk. */

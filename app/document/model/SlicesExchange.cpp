@@ -2,6 +2,7 @@
 
 #include "io/ValueTreeStreamWriter.h"
 #include "keys/DocumentIds.h"
+#include "model/ExchangeValueForm.h"
 
 namespace vantor
 {
@@ -11,6 +12,7 @@ juce::MemoryBlock SlicesExchange::serialise (const juce::Array<juce::ValueTree>&
     // A large show has a hundred thousand slices, and copying each of them only to cut its output
     // child off again cost more than the file itself.
     ValueTreeStreamWriter writer (std::move (storage), expectedSize);
+    writer.setTextForm (&ExchangeValueForm::numberFor);
     writer.writeTypeAndProperties (juce::ValueTree (DocumentIds::slices));
 
     int numSlices = 0;

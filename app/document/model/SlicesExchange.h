@@ -5,9 +5,9 @@
 namespace vantor
 {
 /** The "slices.dat" content in the binary stream form: what DataManager::createSlicesTree gives,
-    written straight from the screen trees without copying a slice. Reads the trees only, so it
-    is safe on any thread for trees no other thread changes meanwhile (those of a setup still
-    being read, say). */
+    written straight from the screen trees without copying a slice, every value in the form of
+    ExchangeValueForm. Reads the trees only, so it is safe on any thread for trees no other
+    thread changes meanwhile (those of a setup still being read, say). */
 class SlicesExchange
 {
 public:

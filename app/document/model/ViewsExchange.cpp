@@ -2,6 +2,7 @@
 
 #include "io/ValueTreeStreamWriter.h"
 #include "keys/DocumentIds.h"
+#include "model/ExchangeValueForm.h"
 #include "model/IdLookup.h"
 #include "model/SliceItems.h"
 #include "model/SlicesExchange.h"
@@ -17,10 +18,10 @@ namespace
 void copyPropertyIfPresent (const juce::ValueTree& from, juce::ValueTree& to, const juce::Identifier& key)
 {
     if (from.hasProperty (key))
-        to.setProperty (key, from[key], nullptr);
+        to.setProperty (key, ExchangeValueForm::of (key, from[key]), nullptr);
 }
 
-/** The exchanged view without its items: "name" and "id" copied as stored. */
+/** The exchanged view without its items: "name" and "id" in the form of ExchangeValueForm. */
 juce::ValueTree makeExchangedView (const juce::ValueTree& view)
 {
     juce::ValueTree exchanged (DocumentIds::view);

@@ -6,6 +6,7 @@
 #include "setup/OutputSetupContent.h"
 #include "setup/Screen.h"
 #include "StoreTestSupport.h"
+#include "TestFileTimes.h"
 #include "io/ValueTreeStreamWriter.h"
 #include "model/ViewManager.h"
 
@@ -184,7 +185,7 @@ TEST_F (ExchangeFiles, ViewsListTheSlicesTheyShowInSetupOrder)
     struct Expected { const char* name; juce::var id; juce::StringArray items; };
     const Expected expected[] = {
         { "All", juce::String ("-77"), { "1", "2", "3", "4", "5" } },
-        { "Some", juce::int64 (88), { "4", "5" } }, // slice 1's screen is not listed; setup order wins
+        { "Some", juce::String ("88"), { "4", "5" } }, // slice 1's screen is not listed; setup order wins
         { "Nothing", juce::String ("5"), {} },
         { "Bare", juce::var(), {} },
     };
@@ -203,7 +204,7 @@ TEST_F (ExchangeFiles, ViewsListTheSlicesTheyShowInSetupOrder)
         {
             ASSERT_EQ (view.getNumProperties(), 2);
             EXPECT_EQ (view.getPropertyName (1).toString(), "id");
-            EXPECT_EQ (view[DocumentIds::id].isInt64(), e.id.isInt64()) << "the id keeps the type it is stored with";
+            EXPECT_TRUE (view[DocumentIds::id].isString()) << "an id is written as its text, whatever holds it";
             EXPECT_EQ (view[DocumentIds::id].toString(), e.id.toString());
         }
 
@@ -398,9 +399,68 @@ TEST_F (ExchangeFiles, ADocumentReadBackFromItsProjectCountsAsUnchanged)
 
     EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile ("slices")), slicesTime);
     EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile ("views")), viewsTime);
-    const auto textSequences = readExchangeFile (exchangeFile ("sequences"));
-    EXPECT_TRUE (textSequences.getChild (0)[DocumentIds::uid].isString());
-    EXPECT_TRUE (textSequences.isEquivalentTo (typedSequences));
+    const auto reloadedSequences = readExchangeFile (exchangeFile ("sequences"));
+    EXPECT_TRUE (reloadedSequences.getChild (0)[DocumentIds::uid].isInt64()) << "written as a new document holds it";
+    EXPECT_TRUE (reloadedSequences.isEquivalentTo (typedSequences));
+}
+
+// In the same run, where the writer knows the bytes it put there: a load must find them again,
+// and so must an undo back to them.
+TEST_F (ExchangeFiles, AProjectLoadedBackWritesTheBytesOfTheShowItWasSavedFrom)
+{
+    fillDocument();
+    // Rotations in every range of their text, as a setup's floats give them.
+    auto screens = data->getOrCreateChild (DocumentIds::screens);
+    const float rotations[] = { 0.1f, -2.7182817f, 1.0e-7f, 123456.79f, 3.0e7f };
+    for (int i = 0; i < 5; ++i)
+        screens.getChild (i / 3).getChild (i % 3).getChildWithName (DocumentIds::inputRect)
+            .setProperty (DocumentIds::orientation, static_cast<double> (rotations[i]), nullptr);
+    writeAll();
+
+    const auto files = { "slices", "views", "sequences" };
+    const auto bytesNow = [this, files]
+    {
+        std::vector<juce::MemoryBlock> bytes;
+        for (const auto* name : files)
+            EXPECT_TRUE (exchangeFile (name).loadFileAsData (bytes.emplace_back())) << name;
+        return bytes;
+    };
+    const auto fresh = bytesNow();
+    const juce::int64 past = 1'500'000'000'000;
+    for (const auto* name : { "slices", "views" })
+        ASSERT_TRUE (TestFileTimes::setModificationTimeMs (exchangeFile (name), past));
+
+    auto ui = std::make_shared<RecordingUi>();
+    ui->answer = data->getFile();
+    data->setUiBehaviour (ui);
+    data->markUnsaved();
+    data->whenEditsAreSafe ([this] { data->load ({}); }); // saves first
+    screens = data->getOrCreateChild (DocumentIds::screens);
+    ASSERT_TRUE (screens.getChild (0).getChild (0)[DocumentIds::uniqueId].isString()) << "read back as text";
+    writeAll();
+
+    EXPECT_EQ (bytesNow(), fresh);
+    for (const auto* name : { "slices", "views" })
+        EXPECT_EQ (FileTimes::getModificationTimeMs (exchangeFile (name)), past) << name;
+
+    // Edits of every file, undone and redone.
+    auto& undo = data->getUndoManager();
+    undo.beginNewTransaction();
+    screens.getChild (1).getChild (0).setProperty (DocumentIds::uniqueId, juce::int64 (99), &undo);
+    screens.getChild (0).getChild (0).getChildWithName (DocumentIds::inputRect).setProperty (DocumentIds::orientation, 1.5, &undo);
+    data->getOrCreateChild (DocumentIds::views).getChild (0).setProperty (DocumentIds::id, juce::int64 (-78), &undo);
+    data->getSequence (1).getChildWithName (DocumentIds::steps).setProperty (DocumentIds::last, 31, &undo);
+    writeAll();
+    const auto edited = bytesNow();
+    ASSERT_NE (edited, fresh);
+
+    for (const auto& [step, expected] : { std::pair { "undone", &fresh }, std::pair { "redone", &edited },
+                                          std::pair { "undone again", &fresh } })
+    {
+        EXPECT_TRUE (juce::String (step).startsWith ("undone") ? undo.undo() : undo.redo());
+        writeAll();
+        EXPECT_EQ (bytesNow(), *expected) << step;
+    }
 }
 
 TEST_F (ExchangeFiles, DamagedOrForeignFilesAreReplaced)
