@@ -67,6 +67,23 @@ juce::Array<Screen> appendSetup (juce::ValueTree screensNode, OutputSetupContent
     return std::move (content.storedScreens);
 }
 
+/** Whether Arena's own folder is there: where the plugins go and its setup comes from. */
+bool arenaFolderExists()
+{
+    const auto arena = getArenaFolder (7);
+    return arena != juce::File() && arena.isDirectory();
+}
+
+/** What to watch for a setup: the file itself, or, while Arena names none, the preferences file
+    in which it will name the setup it uses once it has run. */
+juce::File fileToWatchFor (const juce::File& setupFile)
+{
+    const auto arena = getArenaFolder (7);
+    if (setupFile != juce::File() || arena == juce::File())
+        return setupFile;
+    return arena.getChildFile ("Preferences/AdvancedOutput.xml");
+}
+
 /** The Arena version whose setup a document stored at `storedPath` follows. */
 int arenaVersionFor (const juce::String& storedPath)
 {
@@ -93,11 +110,13 @@ AppModel::AppModel (AppEnvironment environment)
       zoom (&updateableComponents),
       views (&dataManager, &screens, &updateableComponents),
       achievements (*ui),
-      updater (ui, environment.updateServer, environment.installerLauncher)
+      updater (ui, environment.updateServer, environment.installerLauncher),
+      pluginArchive (environment.plugins),
+      pluginRemovalWait (environment.pluginRemovalWait)
 {
     dataManager.setUiBehaviour (ui);
     removeStaleTemporaryFiles();
-    installPlugins (environment);
+    installPlugins();
 
     // Set last, so that the store's start-up notifies nobody and no import starts before the
     // document is in use.
@@ -131,9 +150,9 @@ void AppModel::removeStaleTemporaryFiles()
         AtomicFileWriter::removeStaleTemporaryFiles (folder, startedAt);
 }
 
-void AppModel::installPlugins (const AppEnvironment& environment)
+void AppModel::installPlugins()
 {
-    PluginInstaller installer (*ui, environment.plugins, environment.pluginRemovalWait);
+    PluginInstaller installer (*ui, pluginArchive, pluginRemovalWait);
     const auto& names = PluginInstaller::getPluginNames();
     const bool outdated = FileLess::isPluginVersionOutdated();
     const bool installed = outdated ? installer.reinstallPlugins (names) : installer.installMissingPlugins (names);
@@ -141,6 +160,16 @@ void AppModel::installPlugins (const AppEnvironment& environment)
     // Recording the version it already holds would only rewrite the preferences at every start.
     if (installed && outdated)
         FileLess::storePluginVersion();
+
+    // Arena makes its folder when it first runs, often after this program was started: the
+    // plugins follow as soon as an import finds the folder, not only at the next start.
+    pluginsAwaitArenaFolder = ! installed && ! arenaFolderExists();
+}
+
+void AppModel::installPluginsOnceArenaIsThere()
+{
+    if (pluginsAwaitArenaFolder && arenaFolderExists())
+        installPlugins();
 }
 
 //==============================================================================
@@ -156,7 +185,7 @@ void AppModel::useDocument()
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     const auto setupFile = screensNode.getNumChildren() > 0 ? screens.getOutputSetupFile()
                                                             : importDefaultSetup (screensNode);
-    outputSetupWatcher.watch (setupFile);
+    outputSetupWatcher.watch (fileToWatchFor (setupFile));
     grid.resetGrid();
     // Held exchange files wait for the user's first edit; the document is saved as always.
     if (dataManager.areExchangeFilesHeld())
@@ -182,7 +211,7 @@ juce::File AppModel::importDefaultSetup (juce::ValueTree screensNode)
     else
     {
         auto content = OutputSetupContent::read (setupFile);
-        adoptSetup (screensNode, content, setupFile);
+        adoptIntoEmptyDocument (screensNode, content, setupFile);
     }
     return setupFile;
 }
@@ -194,7 +223,11 @@ void AppModel::importOutputSetup (bool force)
 
 void AppModel::importOutputSetup (bool force, bool emptyingConfirmed)
 {
-    requestImport ({ force, emptyingConfirmed, false });
+    installPluginsOnceArenaIsThere();
+    // A document without screens has nothing to lose: it takes whatever setup Arena uses, as the
+    // next start would. Relink still says why when there is none.
+    const bool intoEmptyDocument = ! force && dataManager.getOrCreateChild (DocumentIds::screens).getNumChildren() == 0;
+    requestImport ({ force, emptyingConfirmed, intoEmptyDocument });
 }
 
 AppModel::ImportRequest AppModel::ImportRequest::mergedWith (const ImportRequest& other) const
@@ -314,10 +347,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     if (request.intoEmptyDocument && screensNode.getNumChildren() == 0)
     {
-        // The views were made while the document had no screens: without this the setup
-        // would arrive with every slice hidden.
-        views.updateForNewScreens ({}, content.screens, &content.sliceItems);
-        adoptSetup (screensNode, content, setupFile);
+        adoptIntoEmptyDocument (screensNode, content, setupFile);
         useDocument();
         return;
     }
@@ -394,6 +424,15 @@ void AppModel::replaceScreens (juce::ValueTree screensNode, OutputSetupContent& 
         for (const auto& slice : screen.slices)
             sliceIds.insert (slice.uniqueId);
     dropVanishedSlices (sliceIds);
+}
+
+void AppModel::adoptIntoEmptyDocument (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)
+{
+    // The views may have been made while the document had no screens (and saved so, when Arena
+    // had not yet written its setup at an earlier start): without this the setup would arrive
+    // with every slice hidden.
+    views.updateForNewScreens ({}, content.screens, &content.sliceItems);
+    adoptSetup (screensNode, content, setupFile);
 }
 
 void AppModel::adoptSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile)

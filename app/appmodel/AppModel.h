@@ -28,9 +28,10 @@ namespace vantor
 
     Construction is the program's model start-up: it opens the last used document, removes the
     temporary files that writes of earlier runs left when they were cut short, installs the
-    plugins into the media server, wires the callbacks and schedules the automatic update check
-    and the notice of a last used document that could not be read for when the message loop
-    runs; the owner then registers its panels and calls initialiseDocument. The parts are
+    plugins into the media server (when Arena has not made its folder yet, the first import that
+    finds it does), wires the callbacks and schedules the automatic update check and the notice
+    of a last used document that could not be read for when the message loop runs; the owner
+    then registers its panels and calls initialiseDocument. The parts are
     public members: panels call them directly. Message thread only. */
 class AppModel
 {
@@ -48,7 +49,8 @@ public:
     void initialiseDocument();
 
     /** Re-reads the output setup Arena uses into the document. Without `force` a setup file other
-        than the stored one is taken only when it shares a screen with the document. A setup that
+        than the stored one is taken only when it shares a screen with the document, or when the
+        document has none (it takes whatever setup Arena uses, as a start does). A setup that
         cannot be read changes nothing. A setup without screens does not empty a document that has
         screens: without `force` nothing changes, with it the user is asked first. An import is
         not undoable, and it clears the undo history: older transactions may refer to slices that
@@ -117,6 +119,10 @@ public:
 private:
     OneShotTimer automaticUpdateCheck;
     OneShotTimer unreadableStartFileNotice;
+    PluginArchive pluginArchive;
+    PluginRemovalWait pluginRemovalWait;
+    // Whether the start found no Arena folder to install the plugins into.
+    bool pluginsAwaitArenaFolder = false;
 
     /** What an import was asked for; an import into a document without screens takes the
         default setup whatever it holds. */
@@ -158,10 +164,14 @@ private:
     /** Puts the setup into the document and into use, with what the background read made
         beside it for the first reads and writes that follow. */
     void adoptSetup (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
+    /** adoptSetup for a document without screens, whose views have not seen any setup. */
+    void adoptIntoEmptyDocument (juce::ValueTree screensNode, OutputSetupContent& content, const juce::File& setupFile);
     /** Drops a setup read in the background, taken or not, without freeing it in this turn. */
     void releaseLater (OutputSetupContent content);
     void removeStaleTemporaryFiles();
-    void installPlugins (const AppEnvironment& environment);
+    void installPlugins();
+    // The plugins of a start that found no Arena folder, once it is there.
+    void installPluginsOnceArenaIsThere();
     // Takes the store's document into use from its first sequence and step, with no history.
     void startDocument();
     // A document-wide change touches every exchange file, not only the one an edit would.

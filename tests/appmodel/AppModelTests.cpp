@@ -160,6 +160,18 @@ protected:
 
     juce::UndoManager& undoManager() { return model->dataManager.getUndoManager(); }
 
+    static juce::File installedLibrary (const juce::String& plugin)
+    {
+        return arenaFolder (7).getChildFile ("Extra Effects/Vantor").getChildFile (PluginInstaller::getLibraryFileName (plugin));
+    }
+
+    static juce::String storedPluginVersion()
+    {
+        const auto preferences = FileLess::readPreferences();
+        const auto* plugins = preferences != nullptr ? preferences->getChildByName ("plugins") : nullptr;
+        return plugins != nullptr ? plugins->getStringAttribute ("version") : juce::String();
+    }
+
     TemporaryHome home;
     std::shared_ptr<RecordingUi> ui = std::make_shared<RecordingUi>();
     TestPluginArchive archive;
@@ -725,18 +737,6 @@ struct PluginStartCase
 
 class AppModelPluginTest : public AppModelTest, public testing::WithParamInterface<PluginStartCase>
 {
-protected:
-    static juce::File installedLibrary (const juce::String& plugin)
-    {
-        return arenaFolder (7).getChildFile ("Extra Effects/Vantor").getChildFile (PluginInstaller::getLibraryFileName (plugin));
-    }
-
-    static juce::String storedPluginVersion()
-    {
-        const auto preferences = FileLess::readPreferences();
-        const auto* plugins = preferences != nullptr ? preferences->getChildByName ("plugins") : nullptr;
-        return plugins != nullptr ? plugins->getStringAttribute ("version") : juce::String();
-    }
 };
 
 TEST_P (AppModelPluginTest, StartUpInstallsByTheStoredPluginsVersion)
@@ -775,6 +775,150 @@ TEST_F (AppModelTest, FailedInstallationLeavesThePluginsVersionForTheNextStart)
     EXPECT_TRUE (preferences == nullptr || preferences->getChildByName ("plugins") == nullptr);
 }
 } // namespace
+
+//==============================================================================
+namespace
+{
+enum class Arrival
+{
+    nextStart,
+    watcher,
+    relink
+};
+
+struct ArrivalCase
+{
+    const char* name;
+    Arrival arrival;
+};
+
+/** A first start before Arena has ever run, then Arena writes its setup. */
+class SetupAfterAStartWithoutOne : public AppModelTest, public testing::WithParamInterface<ArrivalCase>
+{
+protected:
+    /** Starts without an Arena folder as a user who installs before running Arena does: the
+        views panel reads the views, the user adds one, and the show is saved. */
+    void startBeforeArenaHasRun()
+    {
+        ASSERT_TRUE (arenaFolder (7).deleteRecursively());
+        start();
+        ASSERT_TRUE (model->screens.getScreens().isEmpty());
+        model->views.addView (false);
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+    }
+
+    static void arenaWritesItsSetup()
+    {
+        ASSERT_TRUE (juce::File (VANTOR_TEST_FIXTURES).getChildFile ("vantor-show").copyDirectoryTo (arenaFolder (7)));
+    }
+
+    /** The "uniqueId"s of the document's screens, or of all their slices, in setup order. */
+    juce::Array<juce::int64> setupIds (bool slices)
+    {
+        juce::Array<juce::int64> ids;
+        for (const auto& screen : model->screens.getScreens())
+        {
+            if (! slices)
+                ids.add (screen.uniqueId);
+            for (const auto& slice : screen.slices)
+                if (slices)
+                    ids.add (slice.uniqueId);
+        }
+        return ids;
+    }
+
+    /** The number of slices each view of "views.dat" lists, in view order. */
+    static juce::Array<int> slicesPerViewInViewsFile()
+    {
+        const auto views = BoundedValueTreeReader::readFile (FileLess::getPreferencesFile().getParentDirectory().getChildFile ("views.dat"));
+        juce::Array<int> counts;
+        for (const auto& view : views)
+            counts.add (view.getNumChildren());
+        return counts;
+    }
+};
+
+const ArrivalCase arrivalCases[] {
+    { "AtTheNextStart", Arrival::nextStart },
+    { "ThroughTheWatcher", Arrival::watcher },
+    { "ThroughRelink", Arrival::relink },
+};
+} // namespace
+
+TEST_P (SetupAfterAStartWithoutOne, IsShownAsIfItHadBeenThereAtTheFirstStart)
+{
+    startBeforeArenaHasRun();
+    arenaWritesItsSetup();
+    switch (GetParam().arrival)
+    {
+        case Arrival::nextStart:
+            model.reset();
+            start();
+            break;
+        case Arrival::watcher:
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return ! model->screens.getScreens().isEmpty(); },
+                                            OutputSetupWatcher::pollIntervalMs * 3));
+            break;
+        case Arrival::relink:
+            model->relinkOutputSetup();
+            break;
+    }
+
+    ASSERT_EQ (documentSliceIds(), "11,12,13,14");
+    const auto viewIds = model->views.getViewIds();
+    ASSERT_EQ (viewIds.size(), 2);
+    const auto all = model->views.getView (viewIds[0]);
+    EXPECT_EQ (all.screens, setupIds (false));
+    EXPECT_EQ (all.slices, setupIds (true));
+    // The view added before follows the import's rules: it gains the new screens and keeps its
+    // own (empty) slice selection.
+    const auto added = model->views.getView (viewIds[1]);
+    EXPECT_EQ (added.screens, setupIds (false));
+    EXPECT_TRUE (added.slices.isEmpty());
+
+    model->views.showView (viewIds[0], true);
+    EXPECT_EQ (model->views.getVisibleSlices().size(), 4);
+    model->dataManager.waitForExchangeFiles();
+    EXPECT_EQ (slicesPerViewInViewsFile(), juce::Array<int> ({ 4, 0 }));
+
+    // The plugins came with Arena's folder, as they do at a start that finds it.
+    for (const auto& plugin : PluginInstaller::getPluginNames())
+        EXPECT_TRUE (installedLibrary (plugin).existsAsFile()) << plugin;
+    EXPECT_EQ (storedPluginVersion(), "4.0.3");
+}
+
+INSTANTIATE_TEST_SUITE_P (AppModel, SetupAfterAStartWithoutOne, testing::ValuesIn (arrivalCases),
+                          [] (const testing::TestParamInfo<ArrivalCase>& info) { return info.param.name; });
+
+TEST_F (SetupAfterAStartWithoutOne, RelinkBeforeArenaHasRunOnlySaysWhereItLooked)
+{
+    startBeforeArenaHasRun();
+
+    model->relinkOutputSetup();
+
+    ASSERT_EQ (ui->messages.size(), 1u);
+    EXPECT_TRUE (ui->messages[0].text.startsWith ("No output setup")) << ui->messages[0].text;
+    EXPECT_FALSE (arenaFolder (7).exists()) << "nothing is installed before Arena has made its folder";
+}
+
+TEST_F (SetupAfterAStartWithoutOne, RelinkShowsAShowSavedWithAFirstViewListingNothing)
+{
+    start();
+    // As earlier versions saved a show whose setup arrived after its first start.
+    const auto all = model->views.getViewIds()[0];
+    model->views.setVisibleItems (all, {}, {});
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+    model.reset();
+    start();
+    ASSERT_TRUE (model->views.getVisibleSlices().isEmpty()) << "a start leaves the show as it was saved";
+
+    model->relinkOutputSetup();
+
+    const auto first = model->views.getView (all);
+    EXPECT_EQ (first.screens, setupIds (false));
+    EXPECT_EQ (first.slices, setupIds (true));
+    EXPECT_EQ (model->views.getVisibleSlices().size(), 4);
+}
 
 //==============================================================================
 namespace

@@ -61,6 +61,20 @@ bool showsEverySlice (const juce::Array<Screen>& screens, const IdLookup& shownS
     return true;
 }
 
+/** Whether the lists name any screen or slice of the screens. */
+bool listsAnyOf (const juce::Array<Screen>& screens, const IdLookup& listedScreens, const IdLookup& listedSlices)
+{
+    for (const auto& screen : screens)
+    {
+        if (listedScreens.contains (screen.uniqueId))
+            return true;
+        for (const auto& slice : screen.slices)
+            if (listedSlices.contains (slice.uniqueId))
+                return true;
+    }
+    return false;
+}
+
 /** Applies show and hide requests to a list in order: a shown id is appended unless the list
     holds it, a hidden id loses every occurrence. Linear in the list and the requests. */
 juce::Array<juce::int64> applyVisibilityChanges (const juce::Array<juce::int64>& slices,
@@ -499,6 +513,12 @@ void ViewManager::updateForNewScreens (const juce::Array<Screen>& before, const 
             if (! firstSlices.contains (slice.uniqueId))
                 hidden.insert (slice.uniqueId);
     }
+
+    // A first view that lists nothing of the setup before never took it: it was made while the
+    // document had no screens, and earlier versions stored the setup beside it unreconciled. It
+    // hid nothing, so it takes the new setup whole.
+    if (! listsAnyOf (before, firstScreens, firstSlices))
+        hidden = {};
 
     IdList newScreens, newSlices, newScreenIds;
     IdLookup addedScreens, addedSlices;

@@ -124,7 +124,8 @@ public:
 
     //==============================================================================
     /** Brings every view's lists in line with a newly imported setup: the first view follows the
-        setup except for what it hid before, the other views lose vanished screens and gain new
+        setup except for what it hid before (one that listed nothing of the setup before takes it
+        whole), the other views lose vanished screens and gain new
         ones but keep their slice selections. Called while the document still holds the old
         screens. It records nothing in the undo history (the import that calls it clears the
         history), writes no file and notifies no panel. The items the first view gains come from

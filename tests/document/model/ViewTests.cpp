@@ -326,6 +326,44 @@ TEST_F (Views, ReimportingTheSameSetupChangesNoList)
 
 namespace
 {
+struct FirstViewCase
+{
+    const char* name;
+    juce::Array<juce::int64> screens, slices; // what the first view lists before the import
+    const char* screensAfter;
+    const char* slicesAfter;
+};
+
+// The setup is screen 1 with slices 11 and 12 and screen 2 with slice 21, imported again.
+const FirstViewCase firstViewCases[] = {
+    { "ListingNothingTakesTheSetupWhole", {}, {}, "1,2", "11,12,21" },
+    { "ListingOnlyAScreenKeepsTheRestHidden", { 2 }, {}, "2", "" },
+    { "ListingOnlyASliceKeepsTheRestHidden", {}, { 12 }, "", "12" },
+    { "ListingOnlyVanishedIdsTakesTheSetupWhole", { 7 }, { 71 }, "1,2", "11,12,21" },
+};
+
+class FirstViewReconciliation : public Views, public testing::WithParamInterface<FirstViewCase>
+{
+};
+} // namespace
+
+TEST_P (FirstViewReconciliation, HidesOnlyWhatTheFirstViewHidOfTheSetupBefore)
+{
+    const auto setup = screens.getScreens();
+    views.setVisibleItems (idAt (0), GetParam().screens, GetParam().slices);
+
+    views.updateForNewScreens (setup, setup);
+
+    const auto first = views.getView (idAt (0));
+    EXPECT_EQ (ids (first.screens), GetParam().screensAfter);
+    EXPECT_EQ (ids (first.slices), GetParam().slicesAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P (Views, FirstViewReconciliation, testing::ValuesIn (firstViewCases),
+                          [] (const testing::TestParamInfo<FirstViewCase>& info) { return info.param.name; });
+
+namespace
+{
 struct ListEditCase
 {
     const char* name;
