@@ -783,6 +783,7 @@ enum class Arrival
 {
     nextStart,
     watcher,
+    watcherPresetLater,
     relink
 };
 
@@ -807,9 +808,15 @@ protected:
         ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
     }
 
-    static void arenaWritesItsSetup()
+    static void arenaWrites (const juce::String& folder)
     {
-        ASSERT_TRUE (juce::File (VANTOR_TEST_FIXTURES).getChildFile ("vantor-show").copyDirectoryTo (arenaFolder (7)));
+        const auto show = juce::File (VANTOR_TEST_FIXTURES).getChildFile ("vantor-show");
+        ASSERT_TRUE (show.getChildFile (folder).copyDirectoryTo (arenaFolder (7).getChildFile (folder)));
+    }
+
+    bool waitForTheWatcher (const std::function<bool()>& done)
+    {
+        return pumpMessagesUntil (done, OutputSetupWatcher::pollIntervalMs * 3);
     }
 
     /** The "uniqueId"s of the document's screens, or of all their slices, in setup order. */
@@ -841,6 +848,7 @@ protected:
 const ArrivalCase arrivalCases[] {
     { "AtTheNextStart", Arrival::nextStart },
     { "ThroughTheWatcher", Arrival::watcher },
+    { "ThroughTheWatcherWithThePresetWrittenLater", Arrival::watcherPresetLater },
     { "ThroughRelink", Arrival::relink },
 };
 } // namespace
@@ -848,7 +856,18 @@ const ArrivalCase arrivalCases[] {
 TEST_P (SetupAfterAStartWithoutOne, IsShownAsIfItHadBeenThereAtTheFirstStart)
 {
     startBeforeArenaHasRun();
-    arenaWritesItsSetup();
+    if (GetParam().arrival == Arrival::watcherPresetLater)
+    {
+        // Arena names its preset before it has written it: the watcher turns to the preset.
+        arenaWrites ("Preferences");
+        ASSERT_TRUE (waitForTheWatcher ([this] { return storedSetupPath() == presetFile ("Small Show").getFullPathName(); }));
+        arenaWrites ("Presets");
+    }
+    else
+    {
+        arenaWrites ("Presets");
+        arenaWrites ("Preferences");
+    }
     switch (GetParam().arrival)
     {
         case Arrival::nextStart:
@@ -856,8 +875,8 @@ TEST_P (SetupAfterAStartWithoutOne, IsShownAsIfItHadBeenThereAtTheFirstStart)
             start();
             break;
         case Arrival::watcher:
-            ASSERT_TRUE (pumpMessagesUntil ([this] { return ! model->screens.getScreens().isEmpty(); },
-                                            OutputSetupWatcher::pollIntervalMs * 3));
+        case Arrival::watcherPresetLater:
+            ASSERT_TRUE (waitForTheWatcher ([this] { return ! model->screens.getScreens().isEmpty(); }));
             break;
         case Arrival::relink:
             model->relinkOutputSetup();

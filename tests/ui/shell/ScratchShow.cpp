@@ -3,15 +3,19 @@
 ScratchShow::ScratchShow (const juce::String& fixtureName)
     : home (juce::File::createTempFile ("vantor-program"))
 {
-    const auto arena = getDocuments().getChildFile ("Resolume Arena");
-    arena.createDirectory();
-    juce::File (VANTOR_TEST_FIXTURES).getChildFile (fixtureName).copyDirectoryTo (arena);
+    writeArenaFolder (fixtureName);
 
     // Achievements would pop toasts over the screenshots the tests read.
     auto preferences = getAppFolder().getChildFile ("preferences").getChildFile ("preferences.xml");
     preferences.create();
     preferences.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<preferences>\n  <achievements show=\"0\"/>\n</preferences>\n");
+}
+
+bool ScratchShow::writeArenaFolder (const juce::String& fixtureName) const
+{
+    const auto arena = getDocuments().getChildFile ("Resolume Arena");
+    return arena.createDirectory() && juce::File (VANTOR_TEST_FIXTURES).getChildFile (fixtureName).copyDirectoryTo (arena);
 }
 
 ScratchShow::~ScratchShow()

@@ -17,6 +17,10 @@ public:
     explicit ScratchShow (const juce::String& fixtureName = "stage-show");
     ~ScratchShow();
 
+    /** Copies the Arena fixture `fixtureName` into Documents/Resolume Arena, as Arena makes its
+        folder when it first runs (the constructor does this); false when a file failed. */
+    bool writeArenaFolder (const juce::String& fixtureName = "stage-show") const;
+
     juce::File getHome() const { return home; }
     juce::File getDocuments() const { return home.getChildFile ("Documents"); }
     juce::File getAppFolder() const { return getDocuments().getChildFile ("Vantor"); }

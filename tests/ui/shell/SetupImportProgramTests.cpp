@@ -103,6 +103,96 @@ namespace
 //==============================================================================
 namespace
 {
+    // The File tab at the top of the side bar, and the Relink button of its menu, which opens
+    // beside the side bar below the toolbar.
+    const juce::Point<int> fileTab { 60, 75 };
+    const juce::Point<int> relinkButton { 187, 225 };
+
+    /** The stage show's 22 slices, written by an Arena that is first run after the program. */
+    class FirstStartProgramTest : public ProgramTest
+    {
+    protected:
+        juce::File arenaFolder() const { return show.getDocuments().getChildFile ("Resolume Arena"); }
+
+        /** Starts the program in the show it ran in before. The exchange files of that run go
+            first: a start counts as ready once they are there, and the window that then gets
+            the focus click must be this run's. */
+        std::unique_ptr<RunningProgram> startAgain()
+        {
+            for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
+                EXPECT_TRUE (show.getExchangeFile (name).deleteFile()) << name;
+            return start();
+        }
+
+        /** The slices each view of "views.dat" lists, in view order. */
+        juce::Array<int> slicesPerView() const
+        {
+            const auto data = show.readExchangeFile ("views.dat");
+            juce::Array<int> counts;
+            for (const auto& view : juce::ValueTree::readFromData (data.getData(), data.getSize()))
+                counts.add (view.getNumChildren());
+            return counts;
+        }
+
+        /** Waits until the canvas draws every slice of the stage show and "views.dat" has the
+            first view list them all. */
+        void expectEverySliceShown (RunningProgram& program) const
+        {
+            // Away from the slices, which draw themselves lighter while hovered.
+            ASSERT_TRUE (XdoTool::run ({ "mousemove", "1900", "25" }));
+            int drawn = 0;
+            EXPECT_TRUE (waitUntil ([&]
+            {
+                drawn = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500).size();
+                return drawn == 22;
+            }, 5000)) << drawn << " slices on the canvas";
+            EXPECT_TRUE (waitUntil ([this] { return slicesPerView() == juce::Array<int> { 22 }; }, 5000))
+                << "the first view of views.dat lists " << slicesPerView()[0] << " slices";
+        }
+    };
+
+    TEST_F (FirstStartProgramTest, ASetupWrittenAfterAStartWithoutOneIsShownAtTheNextStart)
+    {
+        ASSERT_TRUE (arenaFolder().deleteRecursively());
+        {
+            auto program = start();
+            quit (*program);
+        }
+        ASSERT_EQ (slicesPerView(), juce::Array<int> { 0 }) << "the first start saves its first view without slices";
+
+        ASSERT_TRUE (show.writeArenaFolder());
+        auto program = startAgain();
+        expectEverySliceShown (*program);
+        quit (*program);
+    }
+
+    TEST_F (FirstStartProgramTest, RelinkShowsAShowSavedWithAFirstViewListingNothing)
+    {
+        {
+            auto program = start();
+            quit (*program);
+        }
+        // As earlier versions saved a show whose setup arrived after its first start.
+        auto project = show.readProject();
+        ASSERT_NE (project, nullptr);
+        auto* firstView = project->getChildByName ("views")->getChildByName ("view");
+        ASSERT_NE (firstView, nullptr);
+        for (auto* list : { "screens", "slices" })
+            firstView->getChildByName (list)->deleteAllChildElements();
+        ASSERT_TRUE (show.getProjectFile().replaceWithText (project->toString()));
+
+        auto program = startAgain();
+        ASSERT_EQ (slicesPerView(), juce::Array<int> { 0 });
+        ASSERT_TRUE (program->click (fileTab));
+        ASSERT_TRUE (program->click (relinkButton));
+        expectEverySliceShown (*program);
+        quit (*program);
+    }
+} // namespace
+
+//==============================================================================
+namespace
+{
     /** A show whose Arena uses a generated setup of this many slices, one screen. */
     void useGeneratedSetup (const ScratchShow& show, int slices)
     {
