@@ -29,6 +29,16 @@ protected:
         return program;
     }
 
+    /** Starts the program again in the show it ran in before. The exchange files of that run
+        go first: a start counts as ready once they are there, and the window that then gets the
+        focus click must be this run's. */
+    std::unique_ptr<RunningProgram> startAgain()
+    {
+        for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
+            EXPECT_TRUE (show.getExchangeFile (name).deleteFile()) << name;
+        return start();
+    }
+
     /** Sends the keys one after the other, then Ctrl+Q, and waits for a clean exit. */
     void typeAndQuit (RunningProgram& program, const juce::StringArray& keys)
     {

@@ -47,7 +47,17 @@ juce::MemoryBlock ScratchShow::readExchangeFile (const juce::String& name) const
 
 juce::ValueTree ScratchShow::readSequences() const
 {
-    const auto bytes = readExchangeFile ("sequences.dat");
+    return readExchangeTree ("sequences.dat");
+}
+
+juce::ValueTree ScratchShow::readViews() const
+{
+    return readExchangeTree ("views.dat");
+}
+
+juce::ValueTree ScratchShow::readExchangeTree (const juce::String& name) const
+{
+    const auto bytes = readExchangeFile (name);
     return juce::ValueTree::readFromData (bytes.getData(), bytes.getSize());
 }
 

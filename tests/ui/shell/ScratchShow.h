@@ -37,10 +37,15 @@ public:
     /** The tree "sequences.dat" holds (invalid when it does not exist or cannot be read). */
     juce::ValueTree readSequences() const;
 
+    /** The tree "views.dat" holds (invalid when it does not exist or cannot be read). */
+    juce::ValueTree readViews() const;
+
     /** The project document (nullptr when it does not exist or is no XML). */
     std::unique_ptr<juce::XmlElement> readProject() const;
 
 private:
+    juce::ValueTree readExchangeTree (const juce::String& name) const;
+
     juce::File home;
 
     JUCE_DECLARE_NON_COPYABLE (ScratchShow)

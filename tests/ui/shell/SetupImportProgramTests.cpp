@@ -114,25 +114,7 @@ namespace
     protected:
         juce::File arenaFolder() const { return show.getDocuments().getChildFile ("Resolume Arena"); }
 
-        /** Starts the program in the show it ran in before. The exchange files of that run go
-            first: a start counts as ready once they are there, and the window that then gets
-            the focus click must be this run's. */
-        std::unique_ptr<RunningProgram> startAgain()
-        {
-            for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
-                EXPECT_TRUE (show.getExchangeFile (name).deleteFile()) << name;
-            return start();
-        }
-
-        /** The slices each view of "views.dat" lists, in view order. */
-        juce::Array<int> slicesPerView() const
-        {
-            const auto data = show.readExchangeFile ("views.dat");
-            juce::Array<int> counts;
-            for (const auto& view : juce::ValueTree::readFromData (data.getData(), data.getSize()))
-                counts.add (view.getNumChildren());
-            return counts;
-        }
+        juce::Array<int> slicesPerView() const { return ShowReading::getSlicesPerView (show.readViews()); }
 
         /** Waits until the canvas draws every slice of the stage show and "views.dat" has the
             first view list them all. */

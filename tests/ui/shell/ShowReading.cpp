@@ -44,6 +44,14 @@ juce::Array<juce::int64> ShowReading::getStepSliceIds (const juce::ValueTree& se
     return ids;
 }
 
+juce::Array<int> ShowReading::getSlicesPerView (const juce::ValueTree& views)
+{
+    juce::Array<int> counts;
+    for (const auto& view : views)
+        counts.add (view.getNumChildren());
+    return counts;
+}
+
 int ShowReading::getActivePosition (const juce::XmlElement* project, const juce::Identifier& key)
 {
     if (project == nullptr)

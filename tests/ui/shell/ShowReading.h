@@ -18,6 +18,9 @@ namespace ShowReading
     /** The slice ids of the step, in order. */
     juce::Array<juce::int64> getStepSliceIds (const juce::ValueTree& sequences, int sequence, int step);
 
+    /** The number of slices each view of a "views.dat" tree lists, in view order. */
+    juce::Array<int> getSlicesPerView (const juce::ValueTree& views);
+
     /** "activeSequence" or "activeStep" of the project's "appState"; missing reads as 0, as the
         program reads it (undoing the start-up's move to sequence 0 removes both). */
     int getActivePosition (const juce::XmlElement* project, const juce::Identifier& key);

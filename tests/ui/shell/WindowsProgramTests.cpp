@@ -205,6 +205,26 @@ namespace
         handOver();
     }
 
+    TEST_F (WindowsProgramTest, ASetupWrittenAfterAStartWithoutOneIsShownAtTheNextStart)
+    {
+        ASSERT_TRUE (show.getDocuments().getChildFile ("Resolume Arena").deleteRecursively());
+        {
+            auto program = start();
+            ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+            quit (*program);
+        }
+        ASSERT_EQ (ShowReading::getSlicesPerView (show.readViews()), juce::Array<int> { 0 })
+            << "the first start saves its first view without slices";
+
+        ASSERT_TRUE (show.writeArenaFolder());
+        auto program = startAgain();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        findSlices (*program);
+        EXPECT_TRUE (waitUntil ([this] { return ShowReading::getSlicesPerView (show.readViews()) == juce::Array<int> { 22 }; }, 5000))
+            << "the first view of views.dat lists " << ShowReading::getSlicesPerView (show.readViews())[0] << " slices";
+        quit (*program);
+    }
+
     TEST_F (WindowsProgramTest, ASecondStartExitsAndLeavesOneWindow)
     {
         auto first = start();
