@@ -103,8 +103,8 @@ namespace
 //==============================================================================
 namespace
 {
-    // The File tab at the top of the side bar, and the Relink button of its menu, which opens
-    // beside the side bar below the toolbar.
+    // In the main window: the File tab at the top of the side bar, and the Relink button of its
+    // menu, which opens beside the side bar below the toolbar.
     const juce::Point<int> fileTab { 60, 75 };
     const juce::Point<int> relinkButton { 187, 225 };
 
@@ -125,7 +125,7 @@ namespace
             int drawn = 0;
             EXPECT_TRUE (waitUntil ([&]
             {
-                drawn = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, canvasArea, 500).size();
+                drawn = ScreenRegions::find (program.screenshot(), Palette::flatAccentDarkColour, program.getCanvasArea(), 500).size();
                 return drawn == 22;
             }, 5000)) << drawn << " slices on the canvas";
             EXPECT_TRUE (waitUntil ([this] { return slicesPerView() == juce::Array<int> { 22 }; }, 5000))
@@ -165,8 +165,9 @@ namespace
 
         auto program = startAgain();
         ASSERT_EQ (slicesPerView(), juce::Array<int> { 0 });
-        ASSERT_TRUE (program->click (fileTab));
-        ASSERT_TRUE (program->click (relinkButton));
+        const auto window = program->getScreenBounds().getTopLeft();
+        ASSERT_TRUE (program->click (window + fileTab));
+        ASSERT_TRUE (program->click (window + relinkButton));
         expectEverySliceShown (*program);
         quit (*program);
     }
