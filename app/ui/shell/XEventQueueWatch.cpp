@@ -3,6 +3,8 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "shell/XEventQueueWatch.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
+
 namespace vantor
 {
 XEventQueueWatch::XEventQueueWatch()
@@ -19,27 +21,21 @@ void XEventQueueWatch::timerCallback()
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    if (display == nullptr || juce::ComponentPeer::getNumPeers() == 0)
+    if (display == nullptr)
         return;
 
     auto& x = *juce::X11Symbols::getInstance();
-    const juce::XWindowSystemUtilities::ScopedXLock lock;
-    // Events that came in with the data JUCE is about to read are queued as well: one more
-    // event for them costs nothing.
-    if (x.xEventsQueued (display, QueuedAlready) == 0)
-        return;
+    {
+        const juce::XWindowSystemUtilities::ScopedXLock lock;
+        if (x.xEventsQueued (display, QueuedAlready) == 0)
+            return;
+    }
 
-    if (wakeType == 0)
-        wakeType = x.xInternAtom (display, "VANTOR_WAKE", False);
-
-    // A client message of a type JUCE does not know, which it drops once it has read it. Sent
-    // without an event mask, it goes to the window's own client: this program.
-    XEvent wake {};
-    wake.xclient.type = ClientMessage;
-    wake.xclient.window = reinterpret_cast<::Window> (juce::ComponentPeer::getPeer (0)->getNativeHandle());
-    wake.xclient.message_type = wakeType;
-    wake.xclient.format = 32;
-    x.xSendEvent (display, wake.xclient.window, False, NoEventMask, &wake);
-    x.xFlush (display);
+    // JUCE's handler of the display's socket takes every event Xlib holds, queued or still on
+    // the socket. Waking it with an event of our own sent through the server is not enough:
+    // any call that reads from the server before the loop looks at the socket strands that
+    // event too, and on a loaded machine that happened often enough to leave the queue
+    // waiting for good.
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (x.xConnectionNumber (display));
 }
 } // namespace vantor

@@ -15,9 +15,8 @@ namespace vantor
     mouse moved.
 
     This timer looks at the length of Xlib's queue a few times a second (a counter, no call to
-    the server) and, when events wait there, sends the program's own window an event that
-    nobody handles: its arrival on the socket makes JUCE handle everything queued. Message
-    thread only. */
+    the server) and, when events wait there, runs JUCE's handler of the socket itself, which
+    handles everything queued. Message thread only. */
 class XEventQueueWatch : private juce::Timer
 {
 public:
@@ -29,8 +28,6 @@ public:
 
 private:
     void timerCallback() override;
-
-    unsigned long wakeType = 0; // the atom naming the wake-up events, made on first use
 
     JUCE_DECLARE_NON_COPYABLE (XEventQueueWatch)
 };

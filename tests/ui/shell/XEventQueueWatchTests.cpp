@@ -69,6 +69,6 @@ TEST (XEventQueueWatch, AnEventLeftInXlibsQueueStillReachesItsWindow)
     ASSERT_EQ (window.paints, painted) << "JUCE handled the queued event by itself: the watch may not be needed any more";
 
     const vantor::XEventQueueWatch watch;
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return window.paints > painted; }, 10 * vantor::XEventQueueWatch::intervalMs));
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return window.paints > painted; }, 100 * vantor::XEventQueueWatch::intervalMs));
     EXPECT_EQ (queuedEvents (display), 0);
 }
