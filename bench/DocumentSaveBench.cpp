@@ -17,6 +17,7 @@
 #include "setup/Screen.h"
 #include "store/DocumentWriter.h"
 #include "store/FileLess.h"
+#include "store/HeapTuning.h"
 #include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
@@ -267,6 +268,8 @@ std::string suffixOf (const ShowKey& show)
 
 int main (int argc, char** argv)
 {
+    // As the program does.
+    HeapTuning::mergeFreedBlocksAtOnce();
     // A scratch HOME: the show and its preferences must never reach the user's folders.
     TemporaryHome home;
 

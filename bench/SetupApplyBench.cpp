@@ -19,6 +19,7 @@
 #include "keys/DocumentIds.h"
 #include "model/ViewsExchange.h"
 #include "setup/OutputSetupContent.h"
+#include "store/HeapTuning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -179,6 +180,8 @@ BENCHMARK (resetGrid)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetition
 
 int main (int argc, char** argv)
 {
+    // As the program does.
+    HeapTuning::mergeFreedBlocksAtOnce();
     shape = takeSetupShapeArguments (argc, argv, shape.numSlices(), manyScreens);
 
     initialiseInterleaved (argc, argv);

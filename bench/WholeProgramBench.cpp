@@ -35,6 +35,7 @@
 #include "lookandfeel/Palette.h"
 #include "shell/MainContentComponent.h"
 #include "store/FileLess.h"
+#include "store/HeapTuning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -586,6 +587,8 @@ void printResults (const MedianTimes& times)
 
 int main (int argc, char** argv)
 {
+    // As the program does.
+    HeapTuning::mergeFreedBlocksAtOnce();
     shape = takeSetupShapeArguments (argc, argv, numSlices, manyScreens);
     numSlices = shape.numSlices();
     initialiseInterleaved (argc, argv);

@@ -2,6 +2,7 @@
 
 #include "lookandfeel/Palette.h"
 #include "shell/MainContentComponent.h"
+#include "store/HeapTuning.h"
 
 namespace vantor
 {
@@ -26,6 +27,8 @@ void VantorApplication::systemRequestedQuit()
 
 void VantorApplication::initialise (const juce::String&)
 {
+    HeapTuning::mergeFreedBlocksAtOnce();
+
    #if JUCE_WINDOWS
     vBlankFallback = std::make_unique<VBlankFallback>();
    #endif
