@@ -19,6 +19,7 @@
 #include "canvas/Preview.h"
 #include "keys/DocumentIds.h"
 #include "lookandfeel/Palette.h"
+#include "store/HeapTuning.h"
 #include "AppModel.h"
 
 #include "BodyApplication.h"
@@ -355,6 +356,8 @@ BENCHMARK (BM_Rebuild)->ArgsProduct ({ { sizes[0], sizes[1] }, { 0, 1 } })->Unit
 
 int main (int argc, char** argv)
 {
+    // As the program does.
+    HeapTuning::mergeFreedBlocksAtOnce();
     // A scratch HOME: the document, its preferences and the exchange files of the benchmark
     // must never reach the user's folders.
     TemporaryHome home;

@@ -56,10 +56,26 @@ inline void writeSlice (juce::MemoryOutputStream& out, int screen, int index, in
     out << "          </Slice>\n";
 }
 
+inline void writeScreenStart (juce::MemoryOutputStream& out, int screen)
+{
+    out << "      <Screen name=\"Screen " << (screen + 1) << "\" uniqueId=\"" << (screen + 1) << "\">\n"
+           "        <Params name=\"Params\"><Param name=\"Hidden\" value=\"0\"/></Params>\n"
+           "        <layers>\n";
+}
+
+inline void writeScreenEnd (juce::MemoryOutputStream& out)
+{
+    out << "        </layers>\n"
+           "        <OutputDevice><OutputDeviceVirtual width=\"1920\" height=\"1080\"/></OutputDevice>\n"
+           "      </Screen>\n";
+}
+
 /** The text of an Arena output setup of `numScreens` screens of `slicesPerScreen` slices each,
-    every other slice with a bezier mask of `maskPoints` points: about 700 bytes a slice. The
-    benchmarks and the large-setup tool share it, so what they measure is the same kind of file. */
-inline juce::String makeText (int numScreens, int slicesPerScreen, int maskPoints = 12)
+    every other slice with a bezier mask of `maskPoints` points: about 700 bytes a slice. With
+    `inOneScreen` the same slices (the same ids and places) are all in one screen instead, as LED
+    walls and DMX setups are often built. The benchmarks and the large-setup tool share it, so what
+    they measure is the same kind of file. */
+inline juce::String makeText (int numScreens, int slicesPerScreen, int maskPoints = 12, bool inOneScreen = false)
 {
     juce::MemoryOutputStream out;
     out << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -70,14 +86,12 @@ inline juce::String makeText (int numScreens, int slicesPerScreen, int maskPoint
            "    <screens>\n";
     for (int screen = 0; screen < numScreens; ++screen)
     {
-        out << "      <Screen name=\"Screen " << (screen + 1) << "\" uniqueId=\"" << (screen + 1) << "\">\n"
-               "        <Params name=\"Params\"><Param name=\"Hidden\" value=\"0\"/></Params>\n"
-               "        <layers>\n";
+        if (screen == 0 || ! inOneScreen)
+            writeScreenStart (out, screen);
         for (int index = 0; index < slicesPerScreen; ++index)
             writeSlice (out, screen, index, maskPoints);
-        out << "        </layers>\n"
-               "        <OutputDevice><OutputDeviceVirtual width=\"1920\" height=\"1080\"/></OutputDevice>\n"
-               "      </Screen>\n";
+        if (screen == numScreens - 1 || ! inOneScreen)
+            writeScreenEnd (out);
     }
     out << "    </screens>\n"
            "  </ScreenSetup>\n"

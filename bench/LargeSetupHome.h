@@ -10,10 +10,10 @@ inline bool writeFile (const juce::File& file, const juce::String& text)
 }
 
 /** Makes `home` a home folder whose Arena uses a generated output setup of `numScreens` screens
-    of `slicesPerScreen` slices, with the achievements' messages switched off (they would cover
+    of `slicesPerScreen` slices (or of the same slices in one screen), with the achievements' messages switched off (they would cover
     the window being measured). The setup file, or a file that does not exist when something
     could not be written. */
-inline juce::File write (const juce::File& home, int numScreens, int slicesPerScreen)
+inline juce::File write (const juce::File& home, int numScreens, int slicesPerScreen, bool inOneScreen = false)
 {
     const auto arena = home.getChildFile ("Documents/Resolume Arena");
     const auto setup = arena.getChildFile ("Presets/Advanced Output/Large.xml");
@@ -21,7 +21,7 @@ inline juce::File write (const juce::File& home, int numScreens, int slicesPerSc
         writeFile (arena.getChildFile ("Preferences/AdvancedOutput.xml"),
                    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                    "<XmlState name=\"AdvancedOutput\" presetFile=\"Large\"/>\n")
-        && writeFile (setup, GeneratedSetup::makeText (numScreens, slicesPerScreen))
+        && writeFile (setup, GeneratedSetup::makeText (numScreens, slicesPerScreen, 12, inOneScreen))
         && writeFile (home.getChildFile ("Documents/Vantor/preferences/preferences.xml"),
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<preferences>\n  <achievements show=\"0\"/>\n</preferences>\n");

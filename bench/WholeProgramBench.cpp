@@ -1,5 +1,6 @@
 // The whole program's interface on a generated setup of 8,000 slices (20 screens of 400, every
-// other slice masked; about 10 MB; a first argument asks for another number of slices), in-process: the program's real main content in a window of
+// other slice masked; about 10 MB; a first argument asks for another number of slices, and a
+// next argument "one_screen" puts them all in one screen), in-process: the program's real main content in a window of
 // the main display's size, driven with injected mouse events and its key map, each measure
 // ending when the window has painted the result. Measured, each against a floor of the same run:
 //   - start to fitted canvas: a first start (the document forgotten, so the setup is imported)
@@ -14,16 +15,19 @@
 // Every measure pumps the message loop (in steps of a millisecond) until the window's own paint
 // covered the area that changed, then checks the result's pixels in a snapshot (not timed).
 // Prints each time in milliseconds against the absolute limit it must stay under, and the ratios
-// to the floors, what each start cost the message loop (its longest turn) and the run's peak memory.
+// to the floors, what each start cost the message loop (its longest turn, until the fitted canvas
+// was painted and until the program had settled: the document saved, the trees it dropped freed),
+// with ratios of the longest turns to the limit of a turn, and the run's peak memory.
 // Needs a display:
 //   xvfb-run -a -s "-screen 0 1920x1080x24" taskset -c 2 build/bench/vantor_bench_whole_program
 //   ... vantor_bench_whole_program 100000 --benchmark_filter=Import\|Start
+//   ... vantor_bench_whole_program 100000 one_screen --benchmark_filter=Import\|Start
 
 #include "BareSetupImport.h"
 #include "BodyApplication.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
-#include "SliceCountArgument.h"
+#include "SetupShape.h"
 #include "TemporaryHome.h"
 #include "UiTestHelpers.h"
 #include "WindowTestSupport.h"
@@ -31,6 +35,7 @@
 #include "lookandfeel/Palette.h"
 #include "shell/MainContentComponent.h"
 #include "store/FileLess.h"
+#include "store/HeapTuning.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,16 +54,22 @@ using namespace vantor::test;
 
 namespace
 {
-constexpr int numScreens = 20;
-// 8,000 slices unless the first argument asks for another number.
-int slicesPerScreen = 400;
-int numSlices = numScreens * slicesPerScreen;
+constexpr int manyScreens = 20;
+// 8,000 slices over 20 screens unless the arguments ask for another number or one screen.
+SetupShape shape = SetupShape::of (8000, false, manyScreens);
+int numSlices = shape.numSlices();
 // Long enough for the largest setups a show could use; a measure that never ends fails at it.
 constexpr int timeoutMs = 120000;
 
 // The absolute limits a show of this size must meet on one core.
 constexpr double startLimitMs = 1500.0;
 constexpr double answerLimitMs = 100.0;
+
+/** The longest a turn of the message loop may take on a setup of this size. */
+double turnLimitMs()
+{
+    return numSlices <= 20000 ? 50.0 : 250.0;
+}
 
 // The ratio targets are those limits over the floors as measured when they were set (one pinned
 // core of a loaded eight-core machine, under Xvfb): the bare import of the setup took about
@@ -274,7 +285,7 @@ public:
     static void forgetDocument() { FileLess::getAppFolder().getChildFile ("NewVantorDocument.xml").deleteFile(); }
 
     TemporaryHome home;
-    const juce::File setupFile = LargeSetupHome::write (home.getHome(), numScreens, slicesPerScreen);
+    const juce::File setupFile = shape.writeHome (home.getHome());
     RecordingPresenter dialogs;
     std::unique_ptr<Window> window;
     std::unique_ptr<Program> program;
@@ -331,15 +342,16 @@ void BM_BareImport (benchmark::State& state)
 {
     const auto& file = stage().setupFile;
     for (auto _ : state)
-        if (importSetupOnce (file) != numScreens)
+        if (importSetupOnce (file) != shape.screensInSetup())
             state.SkipWithError ("the generated setup did not read back");
 }
 
 /** Per kind of start (the benchmark's argument), each start's building of the main content and
-    the longest turn of the message loop after it until the fitted canvas was painted. */
+    the longest turn of the message loop after it until the fitted canvas was painted, and until
+    the program had settled. */
 struct StartStalls
 {
-    std::vector<double> buildMs, longestTurnMs;
+    std::vector<double> buildMs, longestTurnMs, settledLongestTurnMs;
 };
 
 std::map<int, StartStalls>& startStalls()
@@ -375,6 +387,10 @@ void BM_StartToFittedCanvas (benchmark::State& state)
         auto& stalls = startStalls()[(int) state.range (0)];
         stalls.buildMs.push_back (builtAt - startedAt);
         stalls.longestTurnMs.push_back (longestTurnMs);
+        // What follows the fitted canvas is not timed, but the user may use the program then:
+        // the deferred save of what the start imported, the freeing of what it replaced.
+        pumpUntil ([&] { return program.model().dataManager.isSaved() && program.model().dataManager.getTreeRelease().isIdle(); });
+        stalls.settledLongestTurnMs.push_back (longestTurnMs);
         if (! finish (state, endedAt - startedAt, shown, looksUnlitOnceFitted (program), "the fitted canvas"))
             break;
     }
@@ -523,9 +539,10 @@ void printStalls()
 {
     for (const auto& [kind, stalls] : startStalls())
         std::printf ("%d slices: %s: building the main content %.1f ms, then the longest message-loop turn until the "
-                     "fitted canvas was painted %.1f ms (medians of %d)\n",
+                     "fitted canvas was painted %.1f ms, until settled (saved, freed) %.1f ms (medians of %d)\n",
                      numSlices, kind == 0 ? "first start (import)" : "start with the saved document",
-                     medianOf (stalls.buildMs), medianOf (stalls.longestTurnMs), (int) stalls.buildMs.size());
+                     medianOf (stalls.buildMs), medianOf (stalls.longestTurnMs), medianOf (stalls.settledLongestTurnMs),
+                     (int) stalls.buildMs.size());
 #if JUCE_LINUX
     rusage usage {};
     if (getrusage (RUSAGE_SELF, &usage) == 0)
@@ -551,7 +568,7 @@ void printResults (const MedianTimes& times)
                       times.medianOf ("BM_OpenPanel/" + std::to_string (i)), answerLimitMs, "one canvas repaint", repaint);
     printMeasure ("undo to unlit slice", undo, answerLimitMs, "one canvas repaint", repaint);
 
-    const auto suffix = "_" + std::to_string (numSlices);
+    const auto suffix = shape.ratioSuffix();
     printRatio ("whole_program_start_to_fitted_canvas_vs_bare_import" + suffix, firstStart, import, startTarget);
     printRatio ("whole_program_saved_start_to_fitted_canvas_vs_bare_import" + suffix, savedStart, import, startTarget);
     printRatio ("whole_program_click_vs_canvas_repaint" + suffix, click, repaint, answerTarget);
@@ -559,13 +576,21 @@ void printResults (const MedianTimes& times)
         printRatio ("whole_program_open_" + juce::String (panels[i].name).toLowerCase().toStdString() + "_panel_vs_canvas_repaint" + suffix,
                     times.medianOf ("BM_OpenPanel/" + std::to_string (i)), repaint, answerTarget);
     printRatio ("whole_program_undo_vs_canvas_repaint" + suffix, undo, repaint, answerTarget);
+    // Every turn of the message loop from the start until the program has settled.
+    const auto turnLimit = turnLimitMs();
+    for (const auto& [kind, stalls] : startStalls())
+        printRatio (std::string (kind == 0 ? "whole_program_first_start" : "whole_program_saved_start") + "_longest_turn_vs_"
+                        + std::to_string ((int) turnLimit) + "ms" + suffix,
+                    medianOf (stalls.settledLongestTurnMs), turnLimit, 1.0);
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
-    slicesPerScreen = juce::jmax (1, takeSliceCountArgument (argc, argv, numSlices) / numScreens);
-    numSlices = numScreens * slicesPerScreen;
+    // As the program does.
+    HeapTuning::mergeFreedBlocksAtOnce();
+    shape = takeSetupShapeArguments (argc, argv, numSlices, manyScreens);
+    numSlices = shape.numSlices();
     initialiseInterleaved (argc, argv);
     return runInsideApplication (argc, argv, []
     {

@@ -33,6 +33,9 @@ public:
     /** Frees children for at most `budget` milliseconds; whether anything is left. */
     bool freeFor (double budget);
 
+    /** Whether every tree handed over is freed. */
+    bool isIdle() const noexcept { return waiting.empty(); }
+
 private:
     void timerCallback() override;
 

@@ -64,6 +64,7 @@ void PiecewiseTreeCopy::restart()
 {
     changed = false;
     ++restarts;
+    patches = 0;
     pending.clear();
     if (copy.isValid())
         discarded.push_back (std::exchange (copy, {}));
@@ -74,7 +75,7 @@ bool PiecewiseTreeCopy::step()
 {
     if (! discarded.empty())
         freeStep();
-    else if (restarts >= maxRestarts && ! pending.empty())
+    else if (restarts >= 2 * maxRestarts && ! pending.empty())
         copyAtOnce();
     else if (! pending.empty())
         copyStep();
@@ -100,6 +101,48 @@ void PiecewiseTreeCopy::copyStep()
     auto childCopy = copyOfNode (child);
     top.copy.appendChild (childCopy, nullptr);
     pending.push_back ({ std::move (child), std::move (childCopy), 0 }); // `top` dangles from here
+}
+
+void PiecewiseTreeCopy::propertyChanged (const juce::ValueTree& node, const juce::Identifier& property)
+{
+    if (changed)
+        return;
+    if (restarts < maxRestarts || patches >= maxPatches || ! patch (node, property))
+        markChanged();
+}
+
+bool PiecewiseTreeCopy::patch (const juce::ValueTree& node, const juce::Identifier& property)
+{
+    // The copy has the source's shape wherever it has come, so the node's place among its
+    // parents' children leads to its copy.
+    if (! copy.isValid())
+        return false;
+
+    std::vector<int> path;
+    for (auto child = node; child != source;)
+    {
+        const auto parent = child.getParent();
+        if (! parent.isValid())
+            return false;
+        path.push_back (parent.indexOf (child));
+        child = parent;
+    }
+
+    auto target = copy;
+    for (auto index = path.rbegin(); index != path.rend(); ++index)
+    {
+        // Not copied yet: it is copied as it is now when the copy gets there.
+        if (*index >= target.getNumChildren())
+            return true;
+        target = target.getChild (*index);
+    }
+
+    ++patches;
+    if (node.hasProperty (property))
+        target.setProperty (property, node[property], nullptr);
+    else
+        target.removeProperty (property, nullptr);
+    return true;
 }
 
 void PiecewiseTreeCopy::freeStep()

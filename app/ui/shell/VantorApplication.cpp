@@ -2,6 +2,7 @@
 
 #include "lookandfeel/Palette.h"
 #include "shell/MainContentComponent.h"
+#include "store/HeapTuning.h"
 
 namespace vantor
 {
@@ -37,6 +38,8 @@ void VantorApplication::systemRequestedQuit()
 
 void VantorApplication::initialise (const juce::String&)
 {
+    HeapTuning::mergeFreedBlocksAtOnce();
+
    #if JUCE_WINDOWS
     vBlankFallback = std::make_unique<VBlankFallback>();
    #else

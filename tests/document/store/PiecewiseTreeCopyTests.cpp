@@ -54,6 +54,14 @@ int copyUntilComplete (PiecewiseTreeCopy& copier, int maxCalls = 100000,
     return 0;
 }
 
+int countNodes (const juce::ValueTree& tree)
+{
+    int nodes = 1;
+    for (const auto& child : tree)
+        nodes += countNodes (child);
+    return nodes;
+}
+
 juce::ValueTree firstSlice (const juce::ValueTree& show)
 {
     return show.getChildWithName ("screens").getChild (0).getChild (0);
@@ -113,6 +121,19 @@ INSTANTIATE_TEST_SUITE_P (Store, PiecewiseCopy, ::testing::Values (
     CopyCase { "LargeShow", [] { return makeShow (20, 500); }, true }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+TEST (PiecewiseCopy, ANodeWithManyChildrenIsSpreadOverManyCalls)
+{
+    // A wall of LED fixtures: all slices in one screen.
+    auto source = makeShow (1, 30000);
+    PiecewiseTreeCopy copier (source, stepClock());
+
+    const int calls = copyUntilComplete (copier);
+    ASSERT_GT (calls, 0);
+    // A step copies one node, so no call has copied more than its budget's worth of nodes.
+    EXPECT_GE (calls, countNodes (source) / (int) stepsPerCall);
+    EXPECT_TRUE (copier.takeCopy().isEquivalentTo (source));
+}
+
 //==============================================================================
 struct ChangeCase
 {
@@ -157,12 +178,53 @@ TEST (PiecewiseCopyOfAChangedSource, ASourceEditedBeforeEveryCallIsStillCopied)
     auto source = makeShow (20, 500);
     PiecewiseTreeCopy copier (source, stepClock());
 
-    const int calls = copyUntilComplete (copier, 50, [&source] (int call)
+    // Enough calls for a copy a step at a time, with no call left unedited.
+    const int calls = copyUntilComplete (copier, 2000, [&source] (int call)
     {
         firstSlice (source).setProperty ("name", "edit " + juce::String (call), nullptr);
     });
     ASSERT_GT (calls, 0) << "an endless stream of edits kept the copy from completing";
     EXPECT_GE (copier.getRestarts(), PiecewiseTreeCopy::maxRestarts);
+    EXPECT_TRUE (copier.takeCopy().isEquivalentTo (source));
+}
+
+TEST (PiecewiseCopyOfAChangedSource, ASourceWhosePropertiesKeepChangingIsStillCopiedAPieceAtATime)
+{
+    // As the sequence preview does while it plays: a property changes every so often, here in
+    // turn in a node copied long ago, in the node being copied and in nodes not copied yet.
+    auto source = makeShow (1, 30000);
+    auto screen = source.getChildWithName ("screens").getChild (0);
+    PiecewiseTreeCopy copier (source, stepClock());
+    int edits = 0;
+    const int calls = copyUntilComplete (copier, 100000, [&] (int call)
+    {
+        if (call % 25 != 0)
+            return;
+        ++edits;
+        source.getChildWithName ("appState").setProperty ("activeStep", edits % 16, nullptr);
+        screen.getChild ((edits * 7919) % screen.getNumChildren()).setProperty ("name", "edit " + juce::String (edits), nullptr);
+        if (edits % 3 == 0)
+            screen.getChild (edits % screen.getNumChildren()).getChild (0).removeProperty ("orientation", nullptr);
+    });
+
+    ASSERT_GT (calls, 0);
+    EXPECT_EQ (copier.getRestarts(), PiecewiseTreeCopy::maxRestarts);
+    // The last copy, from its start, was made a step at a time.
+    EXPECT_GE (calls, countNodes (source) / (int) stepsPerCall);
+    EXPECT_TRUE (copier.takeCopy().isEquivalentTo (source));
+}
+
+TEST (PiecewiseCopyOfAChangedSource, ASourceWhoseShapeKeepsChangingIsStillCopied)
+{
+    auto source = makeShow (20, 500);
+    PiecewiseTreeCopy copier (source, stepClock());
+
+    const int calls = copyUntilComplete (copier, 200, [&source] (int call)
+    {
+        lastScreen (source).appendChild (juce::ValueTree ("slice", { { "uniqueId", call } }), nullptr);
+    });
+    ASSERT_GT (calls, 0) << "an endless stream of edits kept the copy from completing";
+    EXPECT_EQ (copier.getRestarts(), 2 * PiecewiseTreeCopy::maxRestarts);
     EXPECT_TRUE (copier.takeCopy().isEquivalentTo (source));
 }
 

@@ -1,0 +1,30 @@
+#include "store/HeapTuning.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#if defined(__GLIBC__)
+ #include <malloc.h>
+#endif
+
+using namespace vantor;
+
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+TEST (HeapTuning, SmallBlocksFreedByAnotherThreadAreNotLeftForOneLaterAllocationToMerge)
+{
+    HeapTuning::mergeFreedBlocksAtOnce();
+
+    // As the deferred save does with its copy of the document: made here, freed on a thread of
+    // its own.
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 20000; ++i)
+        blocks.push_back (std::make_unique<char[]> (24 + 8 * (i % 8)));
+    std::thread ([&blocks] { blocks.clear(); }).join();
+
+    EXPECT_EQ (mallinfo2().smblks, 0u) << "freed blocks wait unmerged in fast bins";
+}
+#endif
