@@ -7,13 +7,18 @@
 #include <thread>
 #include <vector>
 
+// GNU libc only, from the version that reports its fast bins through mallinfo2. Nested: where
+// __GLIBC_PREREQ is not defined, a single condition naming it does not even parse.
 #if defined(__GLIBC__)
  #include <malloc.h>
+ #if __GLIBC_PREREQ(2, 33)
+  #define VANTOR_HEAP_COUNTS_FAST_BINS 1
+ #endif
 #endif
 
 using namespace vantor;
 
-#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 33)
+#if defined(VANTOR_HEAP_COUNTS_FAST_BINS)
 TEST (HeapTuning, SmallBlocksFreedByAnotherThreadAreNotLeftForOneLaterAllocationToMerge)
 {
     HeapTuning::mergeFreedBlocksAtOnce();
