@@ -29,6 +29,42 @@ namespace
 
     PaintGesture gesture;
 
+    /** The path's rectangle when it is one upright rectangle: each corner of its bounds once,
+        joined by horizontal and vertical lines. */
+    std::optional<juce::Rectangle<float>> uprightRectangleOf (const juce::Path& path)
+    {
+        const auto bounds = path.getBounds();
+        juce::Array<juce::Point<float>> corners;
+        for (juce::Path::Iterator it (path); it.next();)
+        {
+            const auto isFirst = it.elementType == juce::Path::Iterator::startNewSubPath;
+            if (isFirst != corners.isEmpty())
+                return std::nullopt;
+            if (it.elementType == juce::Path::Iterator::closePath)
+                continue;
+            if (! isFirst && it.elementType != juce::Path::Iterator::lineTo)
+                return std::nullopt;
+
+            const juce::Point<float> point { it.x1, it.y1 };
+            const auto onCorner = (point.x == bounds.getX() || point.x == bounds.getRight())
+                                  && (point.y == bounds.getY() || point.y == bounds.getBottom());
+            if (! onCorner || corners.size() > 4)
+                return std::nullopt;
+            if (corners.size() == 4 && point != corners.getFirst())
+                return std::nullopt;
+            if (corners.size() < 4 && corners.contains (point))
+                return std::nullopt;
+            if (! corners.isEmpty() && point.x != corners.getLast().x && point.y != corners.getLast().y)
+                return std::nullopt;
+            corners.add (point);
+        }
+
+        // Four corners in turn, each neighbour sharing a side: the closing side shares one too.
+        if (corners.size() < 4 || bounds.isEmpty())
+            return std::nullopt;
+        return bounds;
+    }
+
     juce::Rectangle<int> boxAround (const juce::Path& outline)
     {
         auto box = outline.getBounds().getSmallestIntegerContainer().expanded (1);
@@ -52,6 +88,7 @@ SliceButton::SliceButton (std::shared_ptr<const Screen> screenOfSlice, int slice
       slice (screen->slices.getReference (sliceIndex)),
       outline (slice.getOutline()),
       outlineBox (boxAround (outline)),
+      outlineRectangle (uprightRectangleOf (outline)),
       model (appModel)
 {
     setButtonText ({});
@@ -87,8 +124,37 @@ bool SliceButton::hitTest (int x, int y)
     return outline.contains ((float) (x + outlineBox.getX()), (float) (y + outlineBox.getY()), 1.0f);
 }
 
+juce::AffineTransform SliceButton::shapeTransform (bool down) const
+{
+    const auto bounds = outline.getBounds();
+    auto target = bounds.getWidth() > 1.0f && bounds.getHeight() > 1.0f ? bounds.reduced (0.5f) : bounds;
+    if (down)
+        target = target.withSizeKeepingCentre (target.getWidth() * 0.98f, target.getHeight() * 0.98f);
+
+    return juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (bounds, target);
+}
+
 void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
+    const auto transform = shapeTransform (down);
+    const auto target = outline.getBounds().transformedBy (transform);
+    const auto lit = getToggleState();
+
+    auto colour = highlighted ? Palette::flatAccentDarkColour.brighter (0.1f) : Palette::flatAccentDarkColour;
+    if (lit)
+        colour = highlighted ? litHighlightColour : Palette::flatOrangeColour;
+    g.setColour (colour);
+
+    // The common case of a whole repaint: a plain rectangle is filled straight into the clip,
+    // with no shape to rasterise and no clip of its own (what costs most a slice on a large
+    // setup).
+    const auto plainRectangle = outlineRectangle.has_value() && ! outOfView && ! gridEditing;
+    if (plainRectangle && ! highlighted)
+    {
+        g.fillRect (target - outlineBox.getPosition().toFloat());
+        return;
+    }
+
     // A shape is rasterised over the whole clip area: unclipped, that is the canvas's dirty
     // region, many times the size of a slice.
     if (! g.reduceClipRegion (getLocalBounds()))
@@ -97,25 +163,16 @@ void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     // Drawn in the preview's coordinates, where the outline lives.
     g.setOrigin (-outlineBox.getPosition());
 
-    const auto bounds = outline.getBounds();
-    auto target = bounds.getWidth() > 1.0f && bounds.getHeight() > 1.0f ? bounds.reduced (0.5f) : bounds;
-    if (down)
-        target = target.withSizeKeepingCentre (target.getWidth() * 0.98f, target.getHeight() * 0.98f);
-
-    const auto transform = juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit).getTransformToFit (bounds, target);
-    const auto lit = getToggleState();
-
-    auto colour = highlighted ? Palette::flatAccentDarkColour.brighter (0.1f) : Palette::flatAccentDarkColour;
-    if (lit)
-        colour = highlighted ? litHighlightColour : Palette::flatOrangeColour;
-    g.setColour (colour);
-
     if (outOfView)
     {
         const float dashes[] { dashLength, dashLength };
         juce::Path dashed;
         juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2, transform);
         g.fillPath (dashed);
+    }
+    else if (outlineRectangle.has_value())
+    {
+        g.fillRect (target);
     }
     else
     {

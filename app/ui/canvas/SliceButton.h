@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <optional>
 
 namespace vantor
 {
@@ -75,12 +76,15 @@ public:
 private:
     void clicked() override;
     void paintOver (SliceButton* target);
+    juce::AffineTransform shapeTransform (bool down) const;
     ZoomportComponent* findZoomport() const;
 
     std::shared_ptr<const Screen> screen;
     const Slice& slice;
     const juce::Path& outline;
     juce::Rectangle<int> outlineBox;
+    // The outline when it is an upright rectangle, as most slices are: it is filled as one.
+    std::optional<juce::Rectangle<float>> outlineRectangle;
     bool outOfView = false;
     bool gridEditing = false;
     bool middleButtonPanning = false;

@@ -341,4 +341,74 @@ namespace
         EXPECT_NE (pixelAt (350.5f, 125.5f), background) << "the dot shows on the slice";
         EXPECT_EQ (pixelAt (besideTheSlice.x, besideTheSlice.y), background);
     }
+
+    /** Slices whose outlines are drawn as shapes or, when they are upright rectangles, filled
+        as rectangles: each row names a slice and whether it fills its whole box. */
+    class SliceShapeCanvas : public CanvasTest
+    {
+    protected:
+        static Slice sliceOf (juce::int64 id, std::initializer_list<juce::Point<float>> corners)
+        {
+            auto slice = makeSlice (id, 0, 0, 1, 1);
+            slice.inputRect.clear();
+            slice.inputRect.startNewSubPath (*corners.begin());
+            for (auto corner = corners.begin() + 1; corner != corners.end(); ++corner)
+                slice.inputRect.lineTo (*corner);
+            slice.inputRect.closeSubPath();
+            slice.output = slice.inputRect;
+            return slice;
+        }
+
+        void SetUp() override
+        {
+            start ({ makeScreen (100, {
+                         // An upright rectangle, corner after corner the other way round.
+                         sliceOf (1, { { 0, 0 }, { 0, 100 }, { 100, 100 }, { 100, 0 } }),
+                         // A diamond, a rotated square, a triangle and a bow tie: all four have
+                         // their points on their boxes' corners or sides, yet none fills its box.
+                         sliceOf (2, { { 200, 0 }, { 250, 50 }, { 200, 100 }, { 150, 50 } }),
+                         sliceOf (3, { { 300, 0 }, { 400, 0 }, { 300, 100 } }),
+                         sliceOf (4, { { 450, 0 }, { 550, 100 }, { 550, 0 }, { 450, 100 } }),
+                         // An upright rectangle as an import writes it.
+                         makeSlice (5, 600, 0, 100, 100) }) },
+                   { 700, 150 });
+        }
+
+        juce::Colour pixelAt (juce::Point<float> point)
+        {
+            const auto at = zoomport.getLocalPoint (preview, point).roundToInt();
+            return zoomport.createComponentSnapshot (zoomport.getLocalBounds(), false).getPixelAt (at.x, at.y);
+        }
+    };
+
+    TEST_F (SliceShapeCanvas, OnlyUprightRectanglesFillTheirWholeBox)
+    {
+        const auto background = pixelAt ({ 650.0f, 140.0f });
+        // A point inside each shape, and one inside its box that only a rectangle covers.
+        const struct
+        {
+            juce::int64 id;
+            juce::Point<float> inside, onlyInTheBox;
+            bool fillsItsBox;
+        } cases[] = {
+            { 1, { 50, 50 }, { 6, 94 }, true },
+            { 2, { 200, 50 }, { 156, 94 }, false },
+            { 3, { 320, 20 }, { 394, 94 }, false },
+            { 4, { 460, 50 }, { 500, 10 }, false },
+            { 5, { 650, 50 }, { 606, 94 }, true },
+        };
+
+        for (const auto& shapeCase : cases)
+        {
+            SCOPED_TRACE ("slice " + juce::String (shapeCase.id));
+            EXPECT_NE (pixelAt (shapeCase.inside), background) << "the slice shows";
+            EXPECT_EQ (pixelAt (shapeCase.onlyInTheBox) != background, shapeCase.fillsItsBox);
+        }
+
+        // Lit, a rectangle is drawn in the lit colour over its whole box as well.
+        const auto unlit = pixelAt ({ 606.0f, 94.0f });
+        model->steps.setActiveStepSliceIds ({ 5 });
+        EXPECT_NE (pixelAt ({ 606.0f, 94.0f }), unlit);
+        EXPECT_NE (pixelAt ({ 606.0f, 94.0f }), background);
+    }
 }
