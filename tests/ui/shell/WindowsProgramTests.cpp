@@ -113,6 +113,7 @@ namespace
             once the window has the focus anew. What the screen then shows must reach the files. */
         bool clickFirstSliceUntilShownLit (RunningProgram& program)
         {
+            refocused = false;
             juce::Rectangle<int> clicked;
             const auto arrived = [&]
             {
@@ -126,6 +127,7 @@ namespace
                 {
                     std::cerr << "the click did not reach the program: focusing it again" << std::endl;
                     program.refocus();
+                    refocused = true;
                     if (arrived())
                         return true; // late, not lost
                 }
@@ -152,6 +154,9 @@ namespace
             handoff.deleteRecursively();
             ASSERT_TRUE (show.getDocuments().copyDirectoryTo (handoff.getChildFile ("Documents")));
         }
+
+        /** Whether the last click had to be sent again after focusing the window anew. */
+        bool refocused = false;
     };
 
     TEST_F (WindowsProgramTest, WritesTheExchangeFilesOfTheLinuxBuildAndInstallsTheTwelveDlls)
@@ -193,8 +198,19 @@ namespace
         ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
         ASSERT_TRUE (ShowReading::getStepSliceIds (show.readSequences(), 0, 0).isEmpty());
 
-        ASSERT_TRUE (clickFirstSliceUntilShownLit (*program));
+        // Where the program placed its window, once Wine has carried the placing out.
+        ASSERT_EQ (findSlices (*program).size(), 22);
         expectWholeContentOnScreen (*program);
+
+        ASSERT_TRUE (clickFirstSliceUntilShownLit (*program));
+        // Where a click moves the window. After the test's own refocusing (a click on the toolbar
+        // and an X focus change behind Wine's back, when Wine dropped the first click) Wine may
+        // keep its window maximised while the X window takes the restored size: that is the
+        // test's doing, not the program's placement.
+        if (! refocused)
+            expectWholeContentOnScreen (*program);
+        else
+            std::cerr << "the window was focused anew: its place after the click is not checked" << std::endl;
         EXPECT_TRUE (waitUntil ([&] { return ShowReading::getStepSliceIds (show.readSequences(), 0, 0) == juce::Array<juce::int64> { firstPanel }; }))
             << "step 0 holds " << ShowReading::getStepSliceIds (show.readSequences(), 0, 0).size() << " slices";
 
