@@ -2,6 +2,7 @@
 #include "keys/DocumentIds.h"
 
 #include "io/AtomicFileWriter.h"
+#include "store/WorkerPriority.h"
 
 namespace vantor
 {
@@ -40,6 +41,7 @@ void DocumentWriter::startWriting (juce::ValueTree snapshot, Targets targets, ju
     jassert (! isBusy());
     worker = std::thread ([this, snapshot = std::move (snapshot), targets = std::move (targets), edit]() mutable
                           {
+                              WorkerPriority::giveWayToTheMessageThread();
                               outcome = write (snapshot, targets);
                               outcome.edit = edit;
                               // The copy of a large show takes long to free: that happens here,

@@ -3,6 +3,7 @@
 #include "io/AtomicFileWriter.h"
 #include "io/BoundedValueTreeReader.h"
 #include "io/ValueTreeStreamWriter.h"
+#include "store/WorkerPriority.h"
 
 #include <chrono>
 #include <optional>
@@ -78,7 +79,10 @@ void ExchangeFileWriter::submit (const juce::String& name, Job job)
         {
             channel = std::make_unique<Channel>();
             channel->worker = std::thread ([this, &target = *channel, file = getFile (name)]
-                                           { runChannel (target, file); });
+                                           {
+                                               WorkerPriority::giveWayToTheMessageThread();
+                                               runChannel (target, file);
+                                           });
         }
         channel->pending = std::move (job); // a write still waiting is superseded
     }
