@@ -62,11 +62,17 @@ void skipBlanks (Cursor& p)
 
 bool skipPast (Cursor& p, const char* terminator)
 {
-    const auto* end = std::strstr (p, terminator);
-    if (end == nullptr)
-        return false;
-    p = end + std::strlen (terminator);
-    return true;
+    // Scanned only as far as the terminator. A library search may measure the whole rest of
+    // the text first (a sanitizer's does), which over a large file's many comments adds up to
+    // minutes.
+    const auto length = std::strlen (terminator);
+    for (auto end = p; *end != 0; ++end)
+        if (*end == *terminator && std::strncmp (end, terminator, length) == 0)
+        {
+            p = end + length;
+            return true;
+        }
+    return false;
 }
 
 /** From the opener of a comment, CDATA section or processing instruction to just after its
