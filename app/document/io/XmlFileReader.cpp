@@ -63,8 +63,8 @@ void skipBlanks (Cursor& p)
 bool skipPast (Cursor& p, const char* terminator)
 {
     // Scanned only as far as the terminator. A library search may measure the whole rest of
-    // the text first (a sanitizer's does), which over a large file's many comments adds up to
-    // minutes.
+    // the text first (a sanitizer's does), which over a large file's many entities and comments
+    // makes the read quadratic.
     const auto length = std::strlen (terminator);
     for (auto end = p; *end != 0; ++end)
         if (*end == *terminator && std::strncmp (end, terminator, length) == 0)
