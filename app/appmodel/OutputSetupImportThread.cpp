@@ -2,6 +2,7 @@
 
 #include "model/SlicesExchange.h"
 #include "pattern/FactoryGrid.h"
+#include "store/WorkerPriority.h"
 
 namespace vantor
 {
@@ -27,6 +28,8 @@ OutputSetupImportThread::~OutputSetupImportThread()
 
 void OutputSetupImportThread::run()
 {
+    // The window goes on painting and answering while the setup is read beside it.
+    WorkerPriority::giveWayToTheMessageThread();
     auto content = OutputSetupContent::read (setupFile, [this] (float fraction)
     {
         if (threadShouldExit())
