@@ -179,6 +179,7 @@ public:
           // a walk over thousands of components each time.
           zoomportPart (findAll<ZoomportComponent> (*content).at (0)),
           previewPart (findAll<Preview> (*content).at (0)),
+          sequencerPart (findAll<Sequencer> (*content).at (0)),
           sideBarPart (findAll<SideBarComponent> (*content).at (0))
     {
         window.addAndMakeVisible (*content);
@@ -209,7 +210,8 @@ public:
         return *buttons[clickedSlice];
     }
 
-    /** Whether the canvas holds every slice and has been fitted to the view. */
+    /** Whether the canvas holds every slice and has been fitted to the view: to the whole of it,
+        or to the part above the sequencer where the whole view's fit reaches under it. */
     bool isFitted()
     {
         if (model().screens.getSliceCount() != numSlices || preview().getSliceButtons().size() != numSlices)
@@ -218,9 +220,15 @@ public:
         const auto* canvas = view.getContent();
         if (canvas == nullptr || canvas->getWidth() < 1 || canvas->getHeight() < 1)
             return false;
-        const auto fit = 0.75f * juce::jmin ((float) view.getWidth() / (float) canvas->getWidth(),
-                                             (float) view.getHeight() / (float) canvas->getHeight());
-        return std::abs (view.getZoom() - fit) <= 1.0e-3f * fit;
+
+        const auto fitInto = [canvas] (int width, int height)
+        {
+            return 0.75f * juce::jmin ((float) width / (float) canvas->getWidth(), (float) height / (float) canvas->getHeight());
+        };
+        for (const auto fit : { fitInto (view.getWidth(), view.getHeight()), fitInto (view.getWidth(), sequencerPart->getY() - view.getY()) })
+            if (std::abs (view.getZoom() - fit) <= 1.0e-3f * fit)
+                return true;
+        return false;
     }
 
     juce::Rectangle<int> sliceArea() { return window.areaOf (slice()); }
@@ -248,6 +256,7 @@ private:
     int clickedSlice = -1;
     ZoomportComponent* zoomportPart;
     Preview* previewPart;
+    Sequencer* sequencerPart;
     SideBarComponent* sideBarPart;
 };
 

@@ -13,16 +13,30 @@ CanvasContainer::~CanvasContainer()
     ownedChildren.clear();
 }
 
-void CanvasContainer::refit()
+juce::Rectangle<int> CanvasContainer::childrenArea (bool asShown) const
 {
     juce::Rectangle<int> united;
     for (auto* child : getChildren())
     {
-        const auto bounds = child->getBounds();
-        if (bounds.getWidth() >= 1 && bounds.getHeight() >= 1)
-            united = united.isEmpty() ? bounds : united.getUnion (bounds);
-    }
+        if (child->getWidth() < 1 || child->getHeight() < 1)
+            continue;
 
+        // A child's transform places it in the container; without it, its bounds are where it
+        // stands in the container's parent.
+        const auto bounds = asShown ? child->getBoundsInParent() : child->getBounds();
+        united = united.isEmpty() ? bounds : united.getUnion (bounds);
+    }
+    return united;
+}
+
+juce::Rectangle<int> CanvasContainer::getShownArea() const
+{
+    return childrenArea (true);
+}
+
+void CanvasContainer::refit()
+{
+    const auto united = childrenArea (false);
     if (united.getWidth() < 1 || united.getHeight() < 1)
         return;
 

@@ -36,9 +36,17 @@ public:
     /** Covers the children's union with the margin, when its size changed. */
     void refit();
 
+    /** What the children cover (the composition, and the grid editor's border strips where they
+        reach past it), without the margin. */
+    juce::Rectangle<int> getShownArea() const override;
+
     static constexpr int margin = 100;
 
 private:
+    /** The union of the children of at least a pixel each way: as the container shows them, or
+        in its parent's coordinates. */
+    juce::Rectangle<int> childrenArea (bool asShown) const;
+
     juce::Point<int> lastSize;
     juce::OwnedArray<juce::Component> ownedChildren;
 

@@ -17,5 +17,9 @@ public:
 
     /** Called after a zoom step that notifies. */
     virtual void transformChanged() {}
+
+    /** The part of the content that shows something, in its own coordinates: what a fit keeps
+        clear of a bar lying over the zoomport. The whole content unless it has a margin. */
+    virtual juce::Rectangle<int> getShownArea() const { return getLocalBounds(); }
 };
 } // namespace vantor

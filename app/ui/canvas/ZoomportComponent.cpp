@@ -61,20 +61,40 @@ void ZoomportComponent::zoomToFit (float factor)
     if (content == nullptr || content->getWidth() < 1 || content->getHeight() < 1)
         return;
 
-    // The smaller ratio, so that a composition taller than the view's shape fits too.
-    const auto widthRatio = (float) getWidth() / (float) content->getWidth();
-    const auto heightRatio = (float) getHeight() / (float) content->getHeight();
-    const auto scale = juce::jmin (widthRatio, heightRatio) * factor * 0.75f;
+    const auto scaleToFit = [this, factor] (juce::Rectangle<int> area)
+    {
+        // The smaller ratio, so that a composition taller than the view's shape fits too.
+        const auto widthRatio = (float) area.getWidth() / (float) content->getWidth();
+        const auto heightRatio = (float) area.getHeight() / (float) content->getHeight();
+        return juce::jmin (widthRatio, heightRatio) * factor * 0.75f;
+    };
+
+    const auto whole = getLocalBounds();
+    const auto scale = scaleToFit (whole);
     if (scale == 0.0f)
         return;
 
-    content->setTransform ({});
-    content->setCentreRelative (0.5f, 0.5f);
-    const auto centre = content->getBounds().toFloat().getCentre();
-    content->setTransform (juce::AffineTransform::scale (scale, scale, centre.x, centre.y));
+    fitInto (whole, scale);
+
+    // What lies under the bar can be neither seen nor clicked: a content that reaches down into
+    // it goes into the part of the view above the bar.
+    const auto uncovered = whole.withTrimmedBottom (coveredBottom);
+    const auto shown = getLocalArea (content.get(), content->getShownArea().toFloat());
+    if (coveredBottom > 0 && uncovered.getHeight() >= 1 && ! shown.isEmpty()
+        && shown.getBottom() > (float) uncovered.getBottom())
+        fitInto (uncovered, scaleToFit (uncovered));
 
     if (onZoomChanged)
         onZoomChanged (getZoom());
+}
+
+void ZoomportComponent::fitInto (juce::Rectangle<int> area, float scale)
+{
+    content->setTransform ({});
+    content->setCentrePosition (area.getX() + juce::roundToInt ((float) area.getWidth() * 0.5f),
+                                area.getY() + juce::roundToInt ((float) area.getHeight() * 0.5f));
+    const auto centre = content->getBounds().toFloat().getCentre();
+    content->setTransform (juce::AffineTransform::scale (scale, scale, centre.x, centre.y));
 }
 
 bool ZoomportComponent::zoomAbout (float factor, juce::Point<float> pivot, bool notify)

@@ -53,8 +53,14 @@ public:
     void addMouseActionFollower (MouseActionFollower* follower);
 
     /** Centres the content at 0.75 x factor of the scale at which it just fits the zoomport in
-        both directions. No limits apply. */
+        both directions. When that puts any of the content's shown area under the covered band,
+        the content is fitted the same way into the part of the zoomport above the band instead.
+        No limits apply. */
     void zoomToFit (float factor);
+
+    /** The height of the band across the zoomport's bottom that a bar lying over it hides (what
+        shows below the bar counts too: it is too narrow to fit into). Taken at the next fit. */
+    void setCoveredBottom (int height) noexcept { coveredBottom = juce::jmax (height, 0); }
 
     /** Scales about a point of the content's parent space (content coordinates plus the content's
         position), which stays where it is on screen. Returns whether the step was taken. */
@@ -108,6 +114,7 @@ public:
     static constexpr float maximumZoom = 10.0f;
 
 private:
+    void fitInto (juce::Rectangle<int> area, float scale);
     juce::Point<int> dragOffsetInContent (const juce::MouseEvent& event) const;
     void panToDragOffset (const juce::MouseEvent& event);
 
@@ -119,6 +126,7 @@ private:
     bool panMode = false;
     bool contentTakesClicks = true, contentChildrenTakeClicks = true;
     bool middleButtonPanning = false;
+    int coveredBottom = 0;
     KeyProbe spaceBarDown;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ZoomportComponent)

@@ -132,12 +132,18 @@ void MainContentComponent::resized()
 
     toolbar.setBounds (0, 0, width, top);
     sideBar.setBounds (0, top, side, height - top);
-    zoomport->setBounds (side, top, width - side, height - top);
 
     const auto available = juce::jmax (height - top - 2 * sequencerInset, 0);
     const auto sequencerH = juce::jmin (available, sequencerHeight);
-    sequencer->setBounds (side + sequencerInset, top + sequencerInset + available - sequencerH,
-                          juce::jmax (width - side - 2 * sequencerInset, 0), sequencerH);
+    const juce::Rectangle<int> sequencerArea (side + sequencerInset, top + sequencerInset + available - sequencerH,
+                                              juce::jmax (width - side - 2 * sequencerInset, 0), sequencerH);
+
+    // The sequencer lies over the canvas's bottom, wherever it slides: the fit that the new size
+    // brings keeps the slices above it.
+    zoomport->setCoveredBottom (sequencerArea.isEmpty() ? 0 : height - sequencerArea.getY());
+    zoomport->setBounds (side, top, width - side, height - top);
+
+    sequencer->setBounds (sequencerArea);
     layOutSetupNotice();
 
     takeFocusWhenShowing();

@@ -29,6 +29,9 @@ namespace
 
         void transformChanged() override { ++transformChanges; }
 
+        juce::Rectangle<int> getShownArea() const override { return getLocalBounds().reduced (margin); }
+
+        int margin = 0;
         juce::Array<juce::Rectangle<int>> areas;
         juce::ModifierKeys lastMods;
         int transformChanges = 0;
@@ -188,6 +191,45 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Zoomport, ZoomportFit, testing::ValuesIn (fitCases),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    struct CoveredFitCase
+    {
+        const char* name;
+        int width, height, margin, covered;
+        float zoom, centreY;
+    };
+
+    // The 800 x 600 zoomport with a band across its bottom: a content whose shown part would
+    // reach into the band is fitted into the 800 x (600 - band) above it instead.
+    const CoveredFitCase coveredFitCases[] {
+        { "ClearOfTheBandFitsAsEver",         400, 200,   0, 100, 800.0f / 400.0f * 0.75f, 300.0f },
+        { "ReachingIntoTheBandFitsAbove",     400, 800,   0, 100, 500.0f / 800.0f * 0.75f, 250.0f },
+        { "OnlyTheMarginInTheBandFitsAsEver", 400, 800, 100, 100, 600.0f / 800.0f * 0.75f, 300.0f },
+        { "AShownEdgeInTheBandFitsAbove",     400, 800,  40, 100, 500.0f / 800.0f * 0.75f, 250.0f },
+        { "ABandOverTheWholeViewFitsAsEver",  400, 800,   0, 600, 600.0f / 800.0f * 0.75f, 300.0f },
+        { "NoBandFitsAsEver",                 400, 800,   0,   0, 600.0f / 800.0f * 0.75f, 300.0f },
+    };
+
+    void PrintTo (const CoveredFitCase& fit, std::ostream* out) { *out << fit.name; }
+
+    class ZoomportCoveredFit : public Zoomport, public testing::WithParamInterface<CoveredFitCase> {};
+
+    TEST_P (ZoomportCoveredFit, KeepsTheShownPartAboveTheBand)
+    {
+        content->setSize (GetParam().width, GetParam().height);
+        content->margin = GetParam().margin;
+        zoomport.setCoveredBottom (GetParam().covered);
+        zoomport.zoomToFit (1.0f);
+
+        EXPECT_NEAR (zoomport.getZoom(), GetParam().zoom, 1.0e-5f);
+        const auto shown = zoomport.getLocalArea (content, content->getLocalBounds().toFloat());
+        EXPECT_NEAR (shown.getCentreX(), 400.0f, 0.5f);
+        EXPECT_NEAR (shown.getCentreY(), GetParam().centreY, 0.5f);
+        EXPECT_EQ (reported.getLast(), zoomport.getZoom());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Zoomport, ZoomportCoveredFit, testing::ValuesIn (coveredFitCases),
                               [] (const auto& info) { return std::string (info.param.name); });
 
     TEST_F (Zoomport, AFitMayLeaveTheLimitsAndTheNextStepIsRefused)

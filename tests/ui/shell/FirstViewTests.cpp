@@ -3,6 +3,7 @@
 #include "XdoTool.h"
 
 #include "lookandfeel/Palette.h"
+#include "SetupText.h"
 
 #include <cmath>
 
@@ -15,24 +16,13 @@ namespace
     // What of it the sequencer (its top at 1080 - 50 - 100) leaves uncovered.
     const juce::Rectangle<int> visibleCanvas = zoomportArea.withBottom (930);
 
-    // The canvas's margin around the composition, which the fit counts as content.
+    // The canvas's margin around the composition, which the fit counts as content (but the
+    // sequencer may cover it).
     constexpr int canvasMargin = 100;
 
     // Slices in the composition's corners: squares of this side, this far in from the edges.
     constexpr int cornerSide = 400;
     constexpr int cornerInset = 200;
-
-    juce::String slice (int id, juce::Rectangle<int> box)
-    {
-        juce::String vertices;
-        for (auto p : { box.getTopLeft(), box.getTopRight(), box.getBottomRight(), box.getBottomLeft() })
-            vertices << "<v x=\"" << p.x << "\" y=\"" << p.y << "\"/>";
-
-        return "<Slice uniqueId=\"" + juce::String (id) + "\"><Params name=\"Common\">"
-               "<Param name=\"Name\" T=\"STRING\" default=\"Layer\" value=\"Corner " + juce::String (id) + "\"/>"
-               "<Param name=\"Enabled\" T=\"BOOL\" default=\"1\" value=\"1\"/></Params>"
-               "<InputRect orientation=\"0\">" + vertices + "</InputRect></Slice>";
-    }
 
     /** A setup of one screen with a slice in each corner of a composition of this size. */
     juce::String cornerSetup (juce::Point<int> composition)
@@ -41,26 +31,33 @@ namespace
         int id = 501;
         for (auto x : { cornerInset, composition.x - cornerInset - cornerSide })
             for (auto y : { cornerInset, composition.y - cornerInset - cornerSide })
-                slices << slice (id++, { x, y, cornerSide, cornerSide });
+            {
+                slices << vantor::test::makeSliceText (id, "Corner " + juce::String (id), { x, y, cornerSide, cornerSide });
+                ++id;
+            }
 
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><XmlState name=\"Stage Show\">"
-               "<versionInfo name=\"Resolume Arena\" majorVersion=\"7\" minorVersion=\"15\" microVersion=\"0\"/>"
-               "<ScreenSetup name=\"ScreenSetup\"><Params name=\"ScreenSetupParams\"/>"
-               "<CurrentCompositionTextureSize width=\"" + juce::String (composition.x) + "\" height=\""
-               + juce::String (composition.y) + "\"/><screens><Screen name=\"Corners\" uniqueId=\"9001\"><layers>"
-               + slices + "</layers></Screen></screens></ScreenSetup></XmlState>";
+        return vantor::test::makeOneScreenSetupText (composition, "Corners", 9001, slices);
     }
 
-    /** Where the corner slices' outer edges are on screen when the composition is fitted. */
+    /** Where the composition is on screen when it is fitted into this part of the zoomport. */
+    juce::Rectangle<float> fittedComposition (juce::Point<int> composition, juce::Rectangle<int> area)
+    {
+        const auto scale = 0.75f * juce::jmin ((float) area.getWidth() / (float) (composition.x + 2 * canvasMargin),
+                                               (float) area.getHeight() / (float) (composition.y + 2 * canvasMargin));
+        return juce::Rectangle<float> ((float) composition.x * scale, (float) composition.y * scale)
+            .withCentre (area.toFloat().getCentre());
+    }
+
+    /** Where the corner slices' outer edges are on screen when the composition is fitted: in the
+        whole zoomport, or above the sequencer when the whole zoomport's fit would put the
+        composition's bottom under it. */
     juce::Rectangle<float> fittedCorners (juce::Point<int> composition)
     {
-        const auto scale = 0.75f * juce::jmin ((float) zoomportArea.getWidth() / (float) (composition.x + 2 * canvasMargin),
-                                               (float) zoomportArea.getHeight() / (float) (composition.y + 2 * canvasMargin));
-        const auto centre = zoomportArea.toFloat().getCentre();
-        return juce::Rectangle<float> ((float) composition.x, (float) composition.y)
-            .reduced ((float) cornerInset)
-            .transformedBy (juce::AffineTransform::scale (scale))
-            .withCentre (centre);
+        auto fitted = fittedComposition (composition, zoomportArea);
+        if (fitted.getBottom() > (float) visibleCanvas.getBottom())
+            fitted = fittedComposition (composition, visibleCanvas);
+
+        return fitted.reduced ((float) cornerInset * fitted.getWidth() / (float) composition.x);
     }
 
     struct Composition
