@@ -73,9 +73,9 @@ int asDescriptor (std::intptr_t handle)
     return static_cast<int> (handle);
 }
 
-juce::Result openFile (const juce::File& file, std::intptr_t& handle)
+juce::Result openFile (const juce::File& file, std::intptr_t& handle, mode_t permissions)
 {
-    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
     if (descriptor < 0)
         return juce::Result::fail (SystemError::describeLast());
     handle = descriptor;
@@ -118,9 +118,14 @@ juce::Result closeFile (std::intptr_t handle)
 #endif
 } // namespace
 
-CheckedFileOutputStream::CheckedFileOutputStream (const juce::File& file)
+CheckedFileOutputStream::CheckedFileOutputStream (const juce::File& file, Readers readers)
 {
+   #if JUCE_WINDOWS
+    juce::ignoreUnused (readers);
     const auto opened = openFile (file, handle);
+   #else
+    const auto opened = openFile (file, handle, readers == Readers::ownerOnly ? 0600 : 0644);
+   #endif
     if (opened.failed())
         fail (opened);
 }

@@ -19,8 +19,18 @@ namespace vantor
 class CheckedFileOutputStream : public juce::OutputStream
 {
 public:
-    /** Creates the file, or empties it when there is one. */
-    explicit CheckedFileOutputStream (const juce::File& file);
+    /** Who may read a file that the stream creates, where files have permissions (POSIX):
+        `usual` gives 0644 less the umask; `ownerOnly` gives 0600, for content that is to take
+        over a file whose permissions it gets only once it is whole, and must not be more open
+        until then. A Windows file takes its folder's access rules either way. */
+    enum class Readers
+    {
+        usual,
+        ownerOnly
+    };
+
+    /** Creates the file, or empties it when there is one (which keeps its permissions). */
+    explicit CheckedFileOutputStream (const juce::File& file, Readers readers = Readers::usual);
 
     /** Closes the file if close() was not called, without checking anything: a write that is
         abandoned needs no verdict. */

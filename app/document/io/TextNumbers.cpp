@@ -147,6 +147,11 @@ double TextNumbers::doubleOf (const juce::var& value)
     return withBoundedExponents (value.toString()).getDoubleValue();
 }
 
+float TextNumbers::floatOf (const juce::var& value)
+{
+    return static_cast<float> (doubleOf (value));
+}
+
 juce::String TextNumbers::withThousandsSeparators (juce::int64 value)
 {
     const auto digits = juce::String (value).trimCharactersAtStart ("-");

@@ -35,6 +35,12 @@ struct TextNumbers
         so that JUCE's reading cannot overflow on a hostile exponent. */
     static double doubleOf (const juce::var& value);
 
+    /** The float the program takes a value for (a slice's rotation): doubleOf narrowed. JUCE's
+        reading of a long text can differ from a correctly rounded one in the last bit, and each
+        build reads with its own library's; whatever must hold the float the program uses (the
+        exchange files the plugins read) takes it from here. */
+    static float floatOf (const juce::var& value);
+
     /** A whole number with a comma between each group of three digits ("1,530", "-12,000"), the
         way the program's messages write counts whatever the system's locale. */
     static juce::String withThousandsSeparators (juce::int64 value);

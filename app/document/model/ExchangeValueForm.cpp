@@ -1,5 +1,6 @@
 #include "model/ExchangeValueForm.h"
 
+#include "io/TextNumbers.h"
 #include "keys/DocumentIds.h"
 
 #include <charconv>
@@ -46,16 +47,22 @@ std::optional<juce::var> intOf (const juce::String& text)
 
 /** Every reader takes a slice's rotation as a float, and a new document holds that float widened
     to a double. A text that is a decimal number and nothing else becomes the widening of the
-    float it reads as: the value every reader takes stays the same, and the project's text of a
-    widened float, whose digits tell that float apart, gives that very double back. */
+    float the program reads it as (its own reading, not a correctly rounded one: the two part in
+    the last bit for some long texts, and the plugins must draw what the program shows). The
+    project's text of a widened float, whose digits tell that float apart, gives that very
+    double back. */
 std::optional<juce::var> widenedFloatOf (const juce::String& text)
 {
+    // Only the form of the text is checked here; its value is the program's reading of it.
     const auto* raw = text.toRawUTF8();
     const auto length = std::strlen (raw);
     double number = 0.0;
     const auto [end, error] = std::from_chars (raw, raw + length, number);
-    const auto single = static_cast<float> (number);
-    if (error != std::errc() || end != raw + length || ! std::isfinite (single))
+    if (error != std::errc() || end != raw + length)
+        return std::nullopt;
+
+    const auto single = TextNumbers::floatOf (text);
+    if (! std::isfinite (single))
         return std::nullopt;
     return juce::var (static_cast<double> (single));
 }

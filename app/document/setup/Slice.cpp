@@ -91,7 +91,7 @@ Slice Slice::fromValueTree (const juce::ValueTree& tree)
 
     if (const auto input = tree.getChildWithName (DocumentIds::inputRect); input.isValid())
     {
-        slice.inputOrientation = static_cast<float> (TextNumbers::doubleOf (input.getProperty (DocumentIds::orientation)));
+        slice.inputOrientation = TextNumbers::floatOf (input.getProperty (DocumentIds::orientation));
         slice.inputRect = readPath (input);
     }
     if (const auto inputMask = tree.getChildWithName (DocumentIds::inputMask); inputMask.isValid())
@@ -99,7 +99,7 @@ Slice Slice::fromValueTree (const juce::ValueTree& tree)
     if (const auto out = tree.getChildWithName (DocumentIds::output); out.isValid())
     {
         slice.output = readPath (out);
-        slice.outputOrientation = static_cast<float> (TextNumbers::doubleOf (out.getProperty (DocumentIds::orientation)));
+        slice.outputOrientation = TextNumbers::floatOf (out.getProperty (DocumentIds::orientation));
     }
     return slice;
 }

@@ -23,29 +23,38 @@ bool isUsableFolder (const juce::File& folder)
 /** Writes one entry of the archive into `folder`, leaving an existing file alone unless
     `overwrite`. A library is replaced whole or not at all: one cut short (a full disk) would
     reach the media server as a broken plugin, and JUCE's own unpacking takes a failed write
-    for a good one. */
+    for a good one. A failure is a sentence that names the file and says why. */
 juce::Result unzipEntry (juce::ZipFile& zip, int index, const juce::File& folder, bool overwrite)
 {
     const auto& entry = *zip.getEntry (index);
     const auto file = folder.getChildFile (entry.filename);
+    const auto failed = [] (const juce::String& what, const juce::File& where, const juce::String& reason)
+    {
+        return juce::Result::fail ("I couldn't " + what + " " + where.getFullPathName() + ": " + reason + ".");
+    };
+
     if (entry.isSymbolicLink || ! file.isAChildOf (folder))
-        return juce::Result::fail ("refused entry " + entry.filename);
+        return juce::Result::fail ("I couldn't install " + entry.filename + ": the archive holds it as a link or outside its folder.");
     if (entry.filename.endsWithChar ('/'))
-        return file.createDirectory();
+    {
+        const auto made = file.createDirectory();
+        return made.wasOk() ? made : failed ("make the folder", file, made.getErrorMessage());
+    }
     if (file.exists() && ! overwrite)
         return juce::Result::ok();
     if (const auto made = file.getParentDirectory().createDirectory(); made.failed())
-        return made;
+        return failed ("make the folder", file.getParentDirectory(), made.getErrorMessage());
 
     const std::unique_ptr<juce::InputStream> in (zip.createStreamForEntry (index));
     if (in == nullptr)
-        return juce::Result::fail ("the entry cannot be read");
+        return failed ("install", file, "the archive's copy of it cannot be read");
     const auto written = AtomicFileWriter::replace (file, [&] (juce::OutputStream& out)
     {
         return out.writeFromInputStream (*in, -1) == entry.uncompressedSize;
     });
-    if (written.wasOk())
-        file.setLastModificationTime (entry.fileTime);
+    if (written.failed())
+        return failed ("install", file, written.getErrorMessage());
+    file.setLastModificationTime (entry.fileTime);
     return written;
 }
 } // namespace
@@ -202,9 +211,10 @@ bool PluginInstaller::unzipPlugins (const juce::File& effectsFolder, bool overwr
     AtomicFileWriter::removeStaleTemporaryFiles (target, juce::Time::getCurrentTime());
     for (int i = 0; i < zip.getNumEntries(); ++i)
     {
-        if (unzipEntry (zip, i, target, overwrite).failed())
+        if (const auto unzipped = unzipEntry (zip, i, target, overwrite); unzipped.failed())
         {
-            ui.showMessage ("Error unzipping plugins", "Please restart the app, it will automatically try again...",
+            ui.showMessage ("Error unzipping plugins",
+                            unzipped.getErrorMessage() + " Please restart the app, it will automatically try again...",
                             { "OK" });
             return false;
         }

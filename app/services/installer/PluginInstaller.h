@@ -44,8 +44,9 @@ public:
     bool removePlugins (const juce::File& effectsFolder, const juce::StringArray& fileNames);
 
     /** Unpacks every entry of the archive into the "Vantor" folder of `effectsFolder`, leaving
-        existing files alone unless `overwrite`. Tells the user and returns false at the first
-        entry that cannot be written. */
+        existing files alone unless `overwrite`. Tells the user which file could not be written
+        and why, and returns false, at the first entry that cannot be written. Temporary files
+        that an unpacking cut short left there go first. */
     bool unzipPlugins (const juce::File& effectsFolder, bool overwrite);
 
 private:

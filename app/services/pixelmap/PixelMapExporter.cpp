@@ -25,13 +25,19 @@ namespace
         return juce::String (size.x) + " x " + juce::String (size.y);
     }
 
-    bool writePng (const juce::File& target, const juce::Image& image)
+    juce::Result writePng (const juce::File& target, const juce::Image& image)
     {
         return AtomicFileWriter::replace (target, [&image] (juce::OutputStream& out)
         {
             juce::PNGImageFormat png;
             return png.writeImageToStream (image, out);
         });
+    }
+
+    /** Which file could not be written and why, as the program tells a failed save. */
+    juce::String describeFailure (const juce::File& target, const juce::Result& failure)
+    {
+        return "I couldn't save " + target.getFullPathName() + ": " + failure.getErrorMessage() + ".";
     }
 
     juce::String tooLargeMessage (juce::Point<int> size)
@@ -209,9 +215,9 @@ void PixelMapExporter::writeInputMap (UiBehaviour& ui, const juce::File& chosen,
 
     const auto write = [this, &ui, target, image]
     {
-        if (! writePng (target, image))
+        if (const auto written = writePng (target, image); written.failed())
         {
-            ui.showMessage ("Input Map", "The pixel map could not be written to " + target.getFullPathName() + ".", { "OK" });
+            ui.showMessage ("Input Map", describeFailure (target, written), { "OK" });
             return;
         }
         lastFolder = target.getParentDirectory();
@@ -271,8 +277,8 @@ void PixelMapExporter::writeOutputMaps (UiBehaviour& ui, const juce::File& folde
         }
 
         const auto target = folder.getChildFile (unusedName (fileNameForScreen (screen.name), usedNames));
-        if (! writePng (target, renderOutputMap (screens, screen, view)))
-            problems.add (screen.name + ": " + target.getFullPathName() + " could not be written.");
+        if (const auto written = writePng (target, renderOutputMap (screens, screen, view)); written.failed())
+            problems.add (screen.name + ": " + describeFailure (target, written));
     }
 
     if (! problems.isEmpty())

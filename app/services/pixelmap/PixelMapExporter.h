@@ -20,7 +20,8 @@ class UiBehaviour;
     Its settings come from "pixelmap.ini" in the preferences folder, read once when the exporter
     is built (and written with the defaults when missing); a logo in the "logo" folder beside it
     is drawn into large slices. Maps replace existing files only once they are written
-    completely. Message thread only. */
+    completely; a map that cannot be written is reported with its file and the system's reason.
+    Message thread only. */
 class PixelMapExporter
 {
 public:

@@ -6,6 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+
+ #include <algorithm>
+ #include <cerrno>
+ #include <utility>
+ #include <vector>
+#endif
+
 #if JUCE_LINUX
  #include "TinyDisk.h"
 
@@ -85,6 +94,11 @@ TEST (AtomicFileWriter, KnowsTheNamesOfItsTemporaryFilesAndNoOthers)
         { ".preferences_temp7_2.xml", true },
         { ".my show_temp0.xml", true },
         { ".notes_temp12", true },
+        { ".FxVantor.dll_temp1a2b3c4d.tmp", true },
+        { ".slices.dat_temp7d10e2ab_2.tmp", true },
+        { ".notes_temp5.tmp", true },
+        { ".show.xml_temp.tmp", false },
+        { "show.xml_temp12.tmp", false },
         { "NewVantorDocument_temp1a2b3c4d.xml", false },
         { ".show_temp1A2B.xml", false },
         { ".show_tempxyz.xml", false },
@@ -114,6 +128,43 @@ TEST (AtomicFileWriter, KnowsTheNamesOfItsTemporaryFilesAndNoOthers)
     EXPECT_TRUE (AtomicFileWriter::isTemporaryFileName (during[0])) << during[0];
 }
 
+// A program that watches a folder for files of a type (a media server loading every library in
+// its effects folder) must never find a half-written one: no temporary name ends in its
+// target's extension, nor has an extension that begins with it (Windows matches "*.dll" against
+// the short name too, whose extension is the first three letters of the long one).
+TEST (AtomicFileWriter, ATemporaryFileNeverLooksLikeAFileOfItsTargetsType)
+{
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+
+    const juce::StringArray names { "FxVantor.dll", "FxVantor.so", "map.png", "show.xml", "slices.dat", "notes", ".hidden" };
+    for (const auto& name : names)
+    {
+        const auto own = folder.getChildFile (juce::String (names.indexOf (name)));
+        ASSERT_TRUE (own.createDirectory());
+        const auto target = own.getChildFile (name);
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        juce::StringArray during;
+        ASSERT_TRUE (AtomicFileWriter::replace (target, [&] (juce::OutputStream& out)
+        {
+            during = filesIn (own);
+            during.removeString (name);
+            return out.writeString ("new");
+        }));
+
+        ASSERT_EQ (during.size(), 1) << name;
+        const juce::File temporary (own.getChildFile (during[0]));
+        EXPECT_TRUE (AtomicFileWriter::isTemporaryFileName (during[0])) << during[0];
+        EXPECT_EQ (temporary.getFileExtension(), ".tmp") << during[0];
+        if (target.hasFileExtension (""))
+            continue;
+        EXPECT_FALSE (during[0].endsWithIgnoreCase (target.getFileExtension())) << during[0];
+        EXPECT_FALSE (temporary.getFileExtension().startsWithIgnoreCase (target.getFileExtension().substring (0, 4)))
+            << during[0];
+    }
+}
+
 TEST (AtomicFileWriter, RemovesOnlyItsOwnTemporaryFilesFromBeforeTheStart)
 {
     const TemporaryHome home;
@@ -126,6 +177,8 @@ TEST (AtomicFileWriter, RemovesOnlyItsOwnTemporaryFilesFromBeforeTheStart)
     const Planted planted[] = {
         { ".show_temp1a2b3c4d.xml", true, true },
         { ".slices_temp9_2.dat", true, true },
+        { ".FxVantor.dll_temp3c4d.tmp", true, true },
+        { ".show.xml_temp5e6f.tmp", false, false }, // a write of this run
         { ".show_temp5e6f.xml", false, false }, // a write of this run
         { ".show.xml", true, false },
         { "show_temp1a2b.xml", true, false },
@@ -142,7 +195,7 @@ TEST (AtomicFileWriter, RemovesOnlyItsOwnTemporaryFilesFromBeforeTheStart)
     ASSERT_TRUE (nested.create());
     ASSERT_TRUE (nested.setLastModificationTime (before));
 
-    EXPECT_EQ (AtomicFileWriter::removeStaleTemporaryFiles (folder, startedAt), 2);
+    EXPECT_EQ (AtomicFileWriter::removeStaleTemporaryFiles (folder, startedAt), 3);
 
     for (const auto& p : planted)
     {
@@ -295,4 +348,101 @@ INSTANTIATE_TEST_SUITE_P (
                      FullDiskCase { "NoByteFreeForXml", Way::xml, 0, 100 }),
     [] (const testing::TestParamInfo<FullDiskCase>& info) { return std::string (info.param.name); });
 } // namespace
+#endif
+
+#if ! JUCE_WINDOWS
+//==============================================================================
+// After the rename the folder is synced, so that a replacement told as done survives a power
+// loss. The system's call is replaced here to see on what and when it is made, and to fail.
+
+namespace
+{
+struct SyncCall
+{
+    ino_t folder = 0;
+    juce::String contentThen;
+};
+
+ino_t inodeOf (const juce::File& file)
+{
+    struct stat info {};
+    EXPECT_EQ (::stat (file.getFullPathName().toRawUTF8(), &info), 0);
+    return info.st_ino;
+}
+} // namespace
+
+TEST (AtomicFileWriter, SyncsTheFolderOfTheReplacedFileOnceItIsInPlace)
+{
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    const auto elsewhere = home.getHome().getChildFile ("elsewhere");
+    ASSERT_TRUE (folder.createDirectory() && elsewhere.createDirectory());
+    ASSERT_TRUE (elsewhere.getChildFile ("show.xml").replaceWithText ("old"));
+    ASSERT_EQ (::symlink ("../elsewhere/show.xml", folder.getChildFile ("linked.xml").getFullPathName().toRawUTF8()), 0);
+
+    for (const auto& [target, syncedFolder] : { std::pair { folder.getChildFile ("new.dat"), folder },
+                                                std::pair { folder.getChildFile ("linked.xml"), elsewhere } })
+    {
+        std::vector<SyncCall> calls;
+        const auto result = AtomicFileWriter::replace (target, [] (juce::OutputStream& out) { return out.writeString ("new"); },
+                                                       [&] (int descriptor)
+                                                       {
+                                                           struct stat info {};
+                                                           ::fstat (descriptor, &info);
+                                                           calls.push_back ({ info.st_ino, target.loadFileAsString() });
+                                                           return 0;
+                                                       });
+
+        EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+        ASSERT_EQ (calls.size(), 1u) << target.getFileName();
+        EXPECT_EQ (calls[0].folder, inodeOf (syncedFolder)) << "the folder of the file the links lead to";
+        EXPECT_EQ (calls[0].contentThen, "new") << "synced after the rename";
+    }
+}
+
+TEST (AtomicFileWriter, AFolderThatCannotBeSyncedFailsTheReplacementWithTheNewContentInPlace)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> errors; // errno of each call in turn; 0 = success
+        bool ok;
+        const char* reason;
+    };
+    const Case cases[] = {
+        { "synced", { 0 }, true, "" },
+        { "a disk error", { EIO }, false,
+          "the new content is in place, but its folder could not be synced to disk (Input/output error)" },
+        { "no space for the folder", { ENOSPC }, false,
+          "the new content is in place, but its folder could not be synced to disk (No space left on device)" },
+        { "a file system that syncs no folders", { EINVAL }, true, "" },
+        { "a file system without the call", { EOPNOTSUPP }, true, "" },
+        { "interrupted, then synced", { EINTR, EINTR, 0 }, true, "" },
+        { "interrupted, then a disk error", { EINTR, EIO }, false,
+          "the new content is in place, but its folder could not be synced to disk (Input/output error)" },
+    };
+
+    const TemporaryHome home;
+    const auto folder = home.getHome().getChildFile ("files");
+    ASSERT_TRUE (folder.createDirectory());
+    for (const auto& c : cases)
+    {
+        const auto target = folder.getChildFile ("show.xml");
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        size_t calls = 0;
+        const auto result = AtomicFileWriter::replace (target, [] (juce::OutputStream& out) { return out.writeString ("new"); },
+                                                       [&] (int)
+                                                       {
+                                                           const auto error = c.errors[std::min (calls++, c.errors.size() - 1)];
+                                                           errno = error;
+                                                           return error == 0 ? 0 : -1;
+                                                       });
+
+        EXPECT_EQ (result.wasOk(), c.ok) << c.what;
+        EXPECT_EQ (result.getErrorMessage(), c.reason) << c.what;
+        EXPECT_EQ (calls, c.errors.size()) << c.what;
+        EXPECT_EQ (target.loadFileAsString(), "new") << c.what << ": the rename is done either way";
+        EXPECT_EQ (filesIn (folder), juce::StringArray ("show.xml")) << c.what;
+    }
+}
 #endif

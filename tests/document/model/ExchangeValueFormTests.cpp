@@ -2,10 +2,12 @@
 
 #include "io/ValueTreeStreamWriter.h"
 #include "keys/DocumentIds.h"
+#include "setup/Slice.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 
 using namespace vantor;
 
@@ -23,6 +25,14 @@ juce::MemoryBlock bytesOf (const juce::var& value)
 juce::var asProjectText (const juce::var& value)
 {
     return value.toString();
+}
+
+/** A number written so that every bit of it shows. */
+std::string hexOf (double value)
+{
+    std::ostringstream text;
+    text << std::hexfloat << value;
+    return text.str();
 }
 } // namespace
 
@@ -113,4 +123,47 @@ TEST (ExchangeValueForm, AppliedToATreeItKeepsThePropertiesInTheirPlaces)
     EXPECT_EQ (rect.getPropertyName (1).toString(), "orientation");
     EXPECT_TRUE (rect["orientation"].isDouble());
     EXPECT_TRUE (rect["path"].isString());
+}
+
+// Texts of more digits than a double holds, just past the middle between two floats: a correctly
+// rounded reading and JUCE's part in the last bit of the float. The exchange files must hold the
+// float the program draws (its own reading, which is not the same on every system library), as
+// the plugins take the float from the file.
+TEST (ExchangeValueForm, ALongRotationTextBecomesTheFloatTheProgramReads)
+{
+    struct Case
+    {
+        const char* text;
+        float glibc;   // the float JUCE reads through the C library's strtod
+        float mingw;   // the float JUCE reads with its own parser on MinGW
+    };
+    const Case cases[] = {
+        { "1.0000000596046448864129275", 0x1p+0f, 0x1.000002p+0f },
+        { "1.000000059604644886412927462515654042363166809082031257", 0x1p+0f, 0x1.000002p+0f },
+        { "0.5000000298023224432064637312578270211815834045410156257", 0x1p-1f, 0x1p-1f },
+        { "2.35619461536407492907585492503130808472633361816406257", 0x1.2d97c8p+1f, 0x1.2d97c8p+1f },
+        { "4.7123892307281498581517098500626161694526672363281257", 0x1.2d97c8p+2f, 0x1.2d97c8p+2f },
+        { "0.0010000001057051123272770287719879434007452800869941711425787", 0x1.0624dep-10f, 0x1.0624ep-10f },
+        { "-1.570796430110931507506677462515654042363166809082031257", -0x1.921fb8p+0f, -0x1.921fb8p+0f },
+        { "0.1", 0x1.99999ap-4f, 0x1.99999ap-4f },
+    };
+    for (const auto& c : cases)
+    {
+       #if JUCE_MINGW
+        const auto expected = c.mingw;
+       #else
+        const auto expected = c.glibc;
+       #endif
+        const auto written = ExchangeValueForm::of (DocumentIds::orientation, juce::String (c.text));
+        ASSERT_TRUE (written.isDouble()) << c.text;
+        EXPECT_EQ (hexOf (written), hexOf (expected)) << c.text;
+
+        // The program's own reading of a loaded project, which the canvas draws.
+        juce::ValueTree slice ("slice");
+        slice.appendChild (juce::ValueTree ("inputRect", { { "path", "m 0 0" }, { "orientation", c.text } }), nullptr);
+        slice.appendChild (juce::ValueTree ("output", { { "path", "m 0 0" }, { "orientation", c.text } }), nullptr);
+        const auto read = Slice::fromValueTree (slice);
+        EXPECT_EQ (hexOf (read.inputOrientation), hexOf (expected)) << c.text;
+        EXPECT_EQ (hexOf (read.outputOrientation), hexOf (expected)) << c.text;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "EmbeddedPluginArchive.h"
 #include "installer/PluginInstaller.h"
+#include "io/AtomicFileWriter.h"
 
 #include "MessageLoop.h"
 #include "RecordingUi.h"
@@ -12,6 +13,7 @@
 #if JUCE_LINUX
  #include "TinyDisk.h"
 
+ #include <sys/inotify.h>
  #include <unistd.h>
 #endif
 
@@ -157,6 +159,12 @@ TEST_F (PluginInstallerTest, AnEntryThatCannotBeWrittenIsReported)
     ASSERT_EQ (ui.messages.size(), 1u);
     EXPECT_EQ (ui.messages[0].title, "Error unzipping plugins");
     EXPECT_EQ (ui.messages[0].buttons, juce::StringArray ("OK"));
+    // Which folder, and the system's reason, before what to do about it.
+    const auto& text = ui.messages[0].text;
+    EXPECT_TRUE (text.startsWith ("I couldn't make the folder " + installed().getFullPathName() + ": ")) << text;
+    EXPECT_TRUE (text.endsWith (". Please restart the app, it will automatically try again...")) << text;
+    EXPECT_GT (text.length(), ("I couldn't make the folder " + installed().getFullPathName()
+                               + ": . Please restart the app, it will automatically try again...").length()) << "a reason is given";
 }
 
 #if JUCE_LINUX
@@ -184,8 +192,76 @@ TEST_F (PluginInstallerTest, ALibraryThatDoesNotFitLeavesTheInstalledOneWhole)
     EXPECT_FALSE (unpacked);
     ASSERT_EQ (ui.messages.size(), 1u);
     EXPECT_EQ (ui.messages[0].title, "Error unzipping plugins");
+    EXPECT_EQ (ui.messages[0].text, "I couldn't install " + library.getFullPathName()
+                                        + ": No space left on device. Please restart the app, it will automatically try again...");
+}
+
+// A media server loads every library in its effects folder, maybe while the installer writes
+// one: a library goes there under its own name only once it is whole, by a rename.
+TEST_F (PluginInstallerTest, ALibraryTakesItsNameOnlyOnceItIsWhole)
+{
+    ASSERT_TRUE (installed().createDirectory());
+    const int watcher = ::inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE (watcher, 0);
+    ASSERT_GE (::inotify_add_watch (watcher, installed().getFullPathName().toRawUTF8(), IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO), 0);
+
+    EXPECT_TRUE (makeInstaller (archive.get()).reinstallPlugins (PluginInstaller::getPluginNames()));
+
+    juce::StringArray created, written, movedIn;
+    alignas (inotify_event) char events[65536];
+    for (auto length = ::read (watcher, events, sizeof (events)); length > 0; length = ::read (watcher, events, sizeof (events)))
+    {
+        for (const char* next = events; next < events + length;)
+        {
+            const auto& event = *reinterpret_cast<const inotify_event*> (next);
+            const auto name = juce::String::fromUTF8 (event.len > 0 ? event.name : "");
+            if ((event.mask & IN_CREATE) != 0)
+                created.add (name);
+            if ((event.mask & IN_CLOSE_WRITE) != 0)
+                written.add (name);
+            if ((event.mask & IN_MOVED_TO) != 0)
+                movedIn.add (name);
+            next += sizeof (inotify_event) + event.len;
+        }
+    }
+    ::close (watcher);
+
+    const auto libraryExtension = fileName ("");
+    EXPECT_EQ (created.size(), allFileNames().size());
+    for (const auto& name : created)
+    {
+        EXPECT_FALSE (name.endsWithIgnoreCase (libraryExtension)) << name;
+        EXPECT_TRUE (AtomicFileWriter::isTemporaryFileName (name)) << name;
+    }
+    for (const auto& name : written)
+        EXPECT_FALSE (name.endsWithIgnoreCase (libraryExtension)) << name << " was written under a library's name";
+    EXPECT_EQ (sorted (movedIn), sorted (allFileNames()));
 }
 #endif
+
+// An installation cut short (the program killed while it wrote a library) leaves a temporary
+// file; the next installation removes it, whichever version of the program named it.
+TEST_F (PluginInstallerTest, LeftoversOfAnInstallationCutShortGoBeforeTheNextOne)
+{
+    auto installer = makeInstaller (archive.get());
+    ASSERT_TRUE (installer.reinstallPlugins (PluginInstaller::getPluginNames()));
+    ASSERT_TRUE (installed().getChildFile (fileName ("FxTesca")).deleteFile());
+    const juce::StringArray leftovers { "." + fileName ("FxTesca") + "_temp1a2b3c4d.tmp", // this version's
+                                        ".FxTesca_temp5e6f" + fileName ("") };               // an earlier one's
+    for (const auto& name : leftovers)
+    {
+        place (installed().getChildFile (name), "half a library");
+        ASSERT_TRUE (installed().getChildFile (name).setLastModificationTime (juce::Time::getCurrentTime() - juce::RelativeTime::hours (1)));
+    }
+    place (installed().getChildFile ("notes.txt"), "the user's");
+
+    EXPECT_TRUE (installer.installMissingPlugins (PluginInstaller::getPluginNames()));
+
+    auto expected = allFileNames();
+    expected.add ("notes.txt");
+    EXPECT_EQ (filesIn (installed()), sorted (expected));
+    EXPECT_TRUE (ui.messages.empty());
+}
 
 /** A folder in place of a library: it cannot be deleted while it holds a file, the way Arena
     holding a library open keeps it from being deleted on Windows. */

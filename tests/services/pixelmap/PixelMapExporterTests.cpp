@@ -265,6 +265,26 @@ namespace
         EXPECT_TRUE (ui.messages[0].text.contains ("16384 x 8192"));
     }
 
+    // As a failed save does, a map that cannot be written says which file and why.
+    TEST_F (PixelMapFixture, AMapThatCannotBeWrittenIsReportedWithItsFileAndTheReason)
+    {
+        const auto missingFolder = folder().getChildFile ("gone").getChildFile ("map.png");
+        ASSERT_TRUE (folder().getChildFile ("A_B (2).png").createDirectory());
+        PixelMapExporter exporter;
+        ui.answer = missingFolder;
+        exporter.exportInputMap (ui, juce::File ("/setup/AdvancedOutput.xml"), screens, { 800, 400 }, view);
+        ui.answer = folder();
+        exporter.exportOutputMaps (ui, screens, view);
+
+        ASSERT_EQ (ui.messages.size(), 2u);
+        EXPECT_EQ (ui.messages[0].title, "Input Map");
+        EXPECT_EQ (ui.messages[0].text, "I couldn't save " + missingFolder.getFullPathName() + ": No such file or directory.");
+        EXPECT_EQ (ui.messages[1].title, "Output Map(s)");
+        EXPECT_EQ (ui.messages[1].text, "Some output maps were not made:\r\n\r\nA:B: I couldn't save "
+                                            + folder().getChildFile ("A_B (2).png").getFullPathName() + ": a folder has that name.");
+        EXPECT_EQ (filesInFolder(), juce::StringArray ({ "A_B (2).png", "A_B.png" }));
+    }
+
     TEST_F (PixelMapFixture, CancelledChoosersWriteNothing)
     {
         PixelMapExporter exporter;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace vantor
+{
+/** The file that a replacement of a path really replaces, and what the new file keeps of it.
+
+    A path that is a symbolic link, or a chain of them, leads to the file at its end: that file
+    is replaced and the links stay, so later saves still reach it (a link whose end does not
+    exist yet leads to a new file there). Relative links are followed from the folder that holds
+    each link, as the system follows them. The new file takes the replaced file's permissions, and
+    its owner and group where the process may give them away.
+
+    On Windows the path itself is replaced and keeps nothing: the new file takes its folder's
+    access rules there. */
+class ReplacementTarget
+{
+public:
+    /** Follows the links from `path`. Fails, in the system's words, when a link cannot be read
+        or leads nowhere that can be written (a folder that does not exist, a loop), and when the
+        system refuses to say whether there is a file: replacing what cannot be looked at could
+        turn a link into a file or a private file into a public one. */
+    static ReplacementTarget of (const juce::File& path);
+
+    /** Ok, or why there is nothing to replace. */
+    const juce::Result& getStatus() const noexcept { return status; }
+
+    /** The file to replace, in the folder where its temporary file must be made. */
+    const juce::File& getFile() const noexcept { return file; }
+
+    /** Whether there is a file now whose permissions the new one takes over. */
+    bool replacesAFile() const noexcept { return existing; }
+
+    /** Gives the freshly written file the replaced file's owner and group (where the process may;
+        otherwise it stays the writer's) and then its permissions. Nothing for a new file. A
+        refusal is no failure: the content is what was asked for, and a file that keeps the
+        writer's own permissions (made readable by its owner only) is no more open than before. */
+    void passAttributesOn (const juce::File& written) const;
+
+private:
+    ReplacementTarget() = default;
+
+    juce::Result status = juce::Result::ok();
+    juce::File file;
+    bool existing = false;
+    juce::uint32 mode = 0;
+    juce::uint32 owner = 0;
+    juce::uint32 group = 0;
+};
+} // namespace vantor
