@@ -691,6 +691,8 @@ struct ScratchContentCase
     bool folder = false;              // a folder of that name instead
 };
 
+void PrintTo (const ScratchContentCase& scratch, std::ostream* out) { *out << scratch.name; }
+
 class NewScratchFile : public StoreFixture, public ::testing::WithParamInterface<ScratchContentCase>
 {
 };
