@@ -83,7 +83,9 @@ public:
     void redo();
 
     /** The File panel's New, Load and Save As. New and Load leave the document only once its
-        edits are safe (see FileLess::whenEditsAreSafe). */
+        edits are safe (see FileLess::whenEditsAreSafe); New starts the new show in a scratch
+        file that holds no show of the user's, so the one left behind keeps its file (see
+        FileLess::newDocument). */
     void newDocument();
     void load();
     void saveAs();

@@ -436,14 +436,24 @@ TEST_F (AppModelTest, NewDocumentStartsOverWithTheDefaultSetup)
     model->steps.setActiveStepSliceIds ({ 11 });
     takeLog();
 
+    const auto left = model->dataManager.getFile();
     model->newDocument();
 
     EXPECT_TRUE (takeLog().endsWith (initialised));
-    EXPECT_EQ (model->dataManager.getFile().getFileName(), "NewVantorDocument.xml");
     EXPECT_EQ (documentSliceIds(), "11,12,13,14");
     EXPECT_EQ (steppedSliceIds(), "");
     EXPECT_EQ (model->dataManager.getActiveSequence(), 0);
     EXPECT_FALSE (undoManager().canUndo());
+
+    // The show left behind keeps its scratch file; the new one starts in the next.
+    EXPECT_EQ (model->dataManager.getFile(), left.getSiblingFile ("NewVantorDocument 2.xml"));
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+    const auto kept = XmlFileReader::parseFile (left);
+    ASSERT_NE (kept, nullptr);
+    EXPECT_EQ (kept->getChildByName ("sequences")->getNumChildElements(), 2);
+    EXPECT_TRUE (kept->getChildByName ("sequences")->toString().contains ("uniqueId=\"11\""));
+    EXPECT_EQ (XmlFileReader::parseFile (FileLess::getPreferencesFile())->getChildByName ("lastusedfile")->getStringAttribute ("fullpathname"),
+               model->dataManager.getFile().getFullPathName());
 }
 
 TEST_F (AppModelTest, LoadTakesTheChosenDocumentIntoUse)
@@ -575,6 +585,44 @@ TEST_F (UnreadableProjectTest, TheExchangeFilesFollowTheDocumentFromTheUsersFirs
         }
         EXPECT_EQ (project.loadFileAsString(), projectBytes);
     }
+}
+
+TEST_F (UnreadableProjectTest, TheExchangeFilesStayHeldAtEveryStartUntilTheUsersFirstEdit)
+{
+    prepareStart();
+    start();
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+    const auto standIn = model->dataManager.getFile();
+
+    // Started again and again on the stand-in, which it can read: the files stay as they are.
+    for (int run = 2; run <= 3; ++run)
+    {
+        SCOPED_TRACE (run);
+        model.reset();
+        ui->messages.clear();
+        start();
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+        model->dataManager.waitForExchangeFiles();
+        EXPECT_EQ (model->dataManager.getFile(), standIn);
+        EXPECT_TRUE (model->dataManager.areExchangeFilesHeld());
+        EXPECT_EQ (keptExchangeFiles().size(), 3) << keptExchangeFiles().joinIntoString (" ");
+        pumpMessagesFor (50);
+        EXPECT_TRUE (ui->messages.empty()) << "a start that opened its last used file told something";
+    }
+
+    // The first edit takes the files over, and the start after it writes them as any start.
+    model->steps.setActiveStepSliceIds ({ 11 });
+    model->dataManager.waitForExchangeFiles();
+    EXPECT_TRUE (keptExchangeFiles().isEmpty()) << keptExchangeFiles().joinIntoString (" ");
+    model.reset();
+    for (auto* name : exchangeNames)
+        EXPECT_TRUE (exchangeFile (name).replaceWithText (juce::String ("earlier ") + name));
+    start();
+    model->dataManager.waitForExchangeFiles();
+    EXPECT_FALSE (model->dataManager.areExchangeFilesHeld());
+    EXPECT_TRUE (keptExchangeFiles().isEmpty()) << keptExchangeFiles().joinIntoString (" ");
+    EXPECT_EQ (steppedSliceIds(), "11");
+    EXPECT_EQ (project.loadFileAsString(), projectBytes);
 }
 
 // The show imported and the same show loaded from its project are one content: the files keep

@@ -72,6 +72,7 @@ VANTOR_DECLARE_ID (fullpathname)
 VANTOR_DECLARE_ID (app)
 VANTOR_DECLARE_ID (plugins)
 VANTOR_DECLARE_ID (skip)
+VANTOR_DECLARE_ID (heldexchangefiles)
 
 // "achievements.xml" and the achievements switch of the preferences
 VANTOR_DECLARE_ID (achievements)

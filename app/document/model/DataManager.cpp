@@ -43,9 +43,7 @@ juce::MemoryBlock serialiseSequences (const juce::ValueTree& sequences, juce::Me
 DataManager::DataManager (AchievementManager* achievementManager)
     : FileLess ("3.9.0"),
       achievements (achievementManager),
-      exchangeFiles (getPreferencesFile().getParentDirectory()),
-      // What the plugins show then came from the unreadable file: more use than an empty show.
-      exchangeFilesHeld (getUnreadableStartFile().has_value())
+      exchangeFiles (getPreferencesFile().getParentDirectory())
 {
     exchangeFiles.onLastingFailure = [this] (const juce::File& file, const juce::String& reason)
     {
@@ -149,8 +147,9 @@ void DataManager::documentChanged()
         countAchievementEvent (achievements, Achievement::marathon);
 
     // From the first edit on, the plugins follow this document, all of it at once.
-    if (std::exchange (exchangeFilesHeld, false))
+    if (areExchangeFilesHeld())
     {
+        stopHoldingExchangeFiles();
         writeSequencesFile();
         writeSlicesFileIfChanged();
         writeViewsFile();
@@ -160,7 +159,7 @@ void DataManager::documentChanged()
 
 bool DataManager::exchangeFilesHoldLatestEdits() const
 {
-    return ! exchangeFilesHeld && exchangeFiles.hasWrittenEverything();
+    return ! areExchangeFilesHeld() && exchangeFiles.hasWrittenEverything();
 }
 
 void DataManager::tellExchangeFileFailure (const juce::File& file, const juce::String& reason)
@@ -172,7 +171,7 @@ void DataManager::tellExchangeFileFailure (const juce::File& file, const juce::S
 
 void DataManager::writeExchangeFile (juce::ValueTree tree, const juce::String& name, bool onlyIfChanged)
 {
-    if (! exchangeFilesHeld)
+    if (! areExchangeFilesHeld())
         exchangeFiles.write (name, std::move (tree), onlyIfChanged);
 }
 
@@ -216,7 +215,7 @@ void DataManager::writeSlicesFileIfChanged()
 {
     // An offer is good for the one write that follows it, and only while "screens" holds the
     // very trees it was made from.
-    if (exchangeFilesHeld)
+    if (areExchangeFilesHeld())
         return; // an offer stays for the write that ends the hold
 
     auto offer = std::exchange (slicesFileOffer, std::nullopt);
@@ -236,7 +235,7 @@ void DataManager::offerSetupIds (juce::Array<juce::ValueTree> screens, juce::Arr
 
 void DataManager::writeViewsFile()
 {
-    if (exchangeFilesHeld)
+    if (areExchangeFilesHeld())
         return;
 
     const auto views = getOrCreateChild (DocumentIds::views);
@@ -248,7 +247,7 @@ void DataManager::writeViewsFile()
 
 void DataManager::writeSequencesFile()
 {
-    if (exchangeFilesHeld)
+    if (areExchangeFilesHeld())
         return;
 
     const auto sequences = getOrCreateChild (DocumentIds::sequences);

@@ -20,8 +20,9 @@ class AchievementManager;
     message thread.
 
     After a start that could not read the last used project the exchange files are held: they
-    keep what they held, which the plugins go on showing, until the user's first edit
-    (documentChanged) writes all three from the document in use.
+    keep what they held, which the plugins go on showing, at this start and every later one,
+    until the user's first edit (documentChanged) writes all three from the document in use
+    (see FileLess, which remembers the hold).
 
     Values read from a project file are outside input: the active sequence, the active step and a
     sequence's last step number are brought into range whenever they are read, so a damaged file
@@ -80,13 +81,6 @@ public:
         writes the three exchange files when they were held, and marks the document unsaved,
         which arms the deferred save. */
     void documentChanged();
-
-    /** Whether the exchange files are held (see the class notes): every write of them is left
-        out meanwhile. */
-    bool areExchangeFilesHeld() const noexcept { return exchangeFilesHeld; }
-
-    /** Ends the hold without writing anything: for a caller that writes all three itself. */
-    void stopHoldingExchangeFiles() noexcept { exchangeFilesHeld = false; }
 
     //==============================================================================
     /** Writes "<name>.dat" on a background thread and returns at once. The tree must be private
@@ -154,7 +148,6 @@ private:
     ExchangeFileWriter exchangeFiles;
     ViewRevisions viewRevisions;
     ViewsExchange viewsExchange;
-    bool exchangeFilesHeld = false;
     size_t lastSequencesSize = 256;
     size_t lastSlicesSize = 256;
 

@@ -149,7 +149,11 @@ bool ExchangeFileWriter::waitForWork (std::unique_lock<std::mutex>& guard, Chann
 
     if (channel.failed.has_value())
     {
-        if (! changed.wait_for (guard, retryInterval, hasWork))
+        changed.wait_for (guard, retryInterval, hasWork);
+        // A failed write is tried again after the pause, and once more when the writer closes
+        // (the program quits): whatever refused it may have let go since. Newer content
+        // supersedes it.
+        if (! channel.pending.has_value() && ! (stopping && std::exchange (channel.triedAtClose, true)))
             channel.pending = std::move (channel.failed);
     }
     else
@@ -157,7 +161,7 @@ bool ExchangeFileWriter::waitForWork (std::unique_lock<std::mutex>& guard, Chann
         changed.wait (guard, hasWork);
     }
 
-    // Newer content supersedes a failed write; at the end a failing one is given up.
+    // A write that failed again at the close is given up.
     channel.failed.reset();
     return channel.pending.has_value();
 }

@@ -26,7 +26,8 @@ namespace vantor
     still reaches the plugins once whatever held the file lets go. A file whose writes keep
     failing (failedTriesBeforeTelling tries in a row, some seconds at the usual pace) is reported
     through onLastingFailure, with the system's reason. Destruction waits for every requested
-    write (a failing one is given up then).
+    write, and tries a failed one once more before it gives it up: the room a full disk lacked
+    may have been made since the last retry.
 
     A write asked for only if the content changed compares bytes while the file still holds
     what its worker last found or wrote there; a file someone else changed is read back and
@@ -99,6 +100,7 @@ private:
         std::optional<Job> failed; // tried again after a pause unless newer content comes first
         bool busy = false;
         int failedTries = 0;       // in a row, whatever content they were for
+        bool triedAtClose = false; // the last try of a failed write, made while closing
         juce::String toldReason;   // reported in this run of failures
         std::thread worker;
     };

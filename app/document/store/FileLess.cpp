@@ -7,8 +7,8 @@
 #include "io/XmlFileReader.h"
 
 #include <array>
+#include <functional>
 #include <optional>
-#include <tuple>
 #include <utility>
 
 namespace vantor
@@ -90,12 +90,16 @@ std::optional<juce::String> readPreference (const juce::Identifier& tag, const j
     return std::nullopt;
 }
 
-using PreferenceValues = std::initializer_list<std::tuple<juce::Identifier, juce::Identifier, juce::String>>;
+/** An attribute of an element of the preferences; without a value the element goes. */
+struct PreferenceValue
+{
+    juce::Identifier tag, attribute;
+    std::optional<juce::String> value;
+};
 
-/** Sets (element tag, attribute, value) triples in the preferences and writes the file back
-    when that changes anything. Unreadable preferences start again from an empty "preferences"
-    element. */
-bool writePreferences (PreferenceValues values)
+/** Sets (or removes) the values in the preferences and writes the file back when that changes
+    anything. Unreadable preferences start again from an empty "preferences" element. */
+juce::Result writePreferences (std::initializer_list<PreferenceValue> values)
 {
     auto preferences = FileLess::readPreferences();
     bool changed = preferences == nullptr;
@@ -105,15 +109,77 @@ bool writePreferences (PreferenceValues values)
     for (const auto& [tag, attribute, value] : values)
     {
         auto* element = findElement (*preferences, tag.toString());
+        if (! value.has_value())
+        {
+            changed = changed || element != nullptr;
+            preferences->removeChildElement (element, true);
+            continue;
+        }
         if (element == nullptr)
             element = preferences->createNewChildElement (tag);
-        changed = changed || ! element->hasAttribute (attribute) || element->getStringAttribute (attribute) != value;
-        element->setAttribute (attribute, value);
+        changed = changed || ! element->hasAttribute (attribute) || element->getStringAttribute (attribute) != *value;
+        element->setAttribute (attribute, *value);
     }
 
     // Every start and every document switch stores its values: a file that already holds them
     // stays as it is, without a synced write.
-    return ! changed || AtomicFileWriter::replaceWithXml (FileLess::getPreferencesFile(), *preferences);
+    return changed ? AtomicFileWriter::replaceWithXml (FileLess::getPreferencesFile(), *preferences) : juce::Result::ok();
+}
+
+/** Whether a show holds something of the user's that New must not drop: a lit slice, a second
+    sequence or view, or any part a fresh document does not get (as a newer version's may be).
+    A fresh start writes the screens of the output setup, which every start imports again, one
+    sequence without lit slices, one view and the active position; a show that holds no more
+    than that loses nothing when a new one takes its file. */
+bool holdsShowContent (const juce::ValueTree& document)
+{
+    for (const auto& part : document)
+    {
+        const auto type = part.getType();
+        if (type == DocumentIds::sequences)
+        {
+            if (part.getNumChildren() > 1)
+                return true;
+            for (const auto& sequence : part)
+                for (const auto& step : sequence.getChildWithName (DocumentIds::steps))
+                    if (step.getNumChildren() > 0)
+                        return true;
+        }
+        else if (type == DocumentIds::views)
+        {
+            if (part.getNumChildren() > 1)
+                return true;
+        }
+        else if (type != DocumentIds::screens && type != DocumentIds::appState)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/** The parts of a project holdsShowContent looks at, as a tree; the screens, which it does not
+    look into and which make up most of a large show, stay empty. */
+juce::ValueTree readShowParts (const juce::XmlElement& project)
+{
+    juce::ValueTree parts (rootType);
+    for (const auto* part : project.getChildIterator())
+        parts.appendChild (part->hasTagName (DocumentIds::screens.toString()) ? juce::ValueTree (DocumentIds::screens)
+                                                                               : juce::ValueTree::fromXml (*part),
+                           nullptr);
+    return parts;
+}
+
+/** The first scratch file, by number, that `takes` accepts; folders of those names are passed
+    over. A missing file ends the search at the latest, as every caller takes one. */
+juce::File findFirstScratchFile (const std::function<bool (const juce::File&)>& takes)
+{
+    for (int number = 1;; ++number)
+    {
+        const auto candidate = getScratchFile (number);
+        if (! candidate.isDirectory() && takes (candidate))
+            return candidate;
+    }
 }
 
 /** The first three dot-separated parts of a version, each read by the atol rule. */
@@ -177,8 +243,22 @@ std::unique_ptr<juce::XmlElement> FileLess::readPreferences()
 
 void FileLess::storePreferences()
 {
-    writePreferences ({ { DocumentIds::lastusedfile, DocumentIds::fullpathname, currentFile.getFullPathName() },
-                        { DocumentIds::app, DocumentIds::version, programVersion } });
+    const auto path = currentFile.getFullPathName();
+    const auto written = writePreferences ({ { DocumentIds::lastusedfile, DocumentIds::fullpathname, path },
+                                             { DocumentIds::app, DocumentIds::version, programVersion },
+                                             { DocumentIds::heldexchangefiles, DocumentIds::fullpathname, heldShow } });
+
+    // Only a last used file they do not name is missed: the next start would open another show.
+    if (written.failed() && readPreference (DocumentIds::lastusedfile, DocumentIds::fullpathname) != path)
+        unrecordedLastFile = SaveFailure { getPreferencesFile(), written.getErrorMessage(), SaveFailure::Target::preferences };
+    else
+        unrecordedLastFile.reset();
+}
+
+void FileLess::stopHoldingExchangeFiles()
+{
+    if (std::exchange (heldShow, std::nullopt).has_value())
+        storePreferences();
 }
 
 bool FileLess::isVersionSkipped (const juce::String& version)
@@ -188,7 +268,7 @@ bool FileLess::isVersionSkipped (const juce::String& version)
 
 bool FileLess::setSkippedVersion (const juce::String& version)
 {
-    return writePreferences ({ { DocumentIds::skip, DocumentIds::version, version } });
+    return writePreferences ({ { DocumentIds::skip, DocumentIds::version, version } }).wasOk();
 }
 
 void FileLess::storePluginVersion()
@@ -230,6 +310,9 @@ bool FileLess::isVersionSupported (const juce::String& version) const
 //==============================================================================
 void FileLess::openDocumentAtStartUp()
 {
+    // A hold begun at an earlier start lasts until the user takes the exchange files over.
+    heldShow = readPreference (DocumentIds::heldexchangefiles, DocumentIds::fullpathname);
+
     const auto path = readPreference (DocumentIds::lastusedfile, DocumentIds::fullpathname).value_or (juce::String());
     const auto lastFile = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
 
@@ -242,12 +325,17 @@ void FileLess::openDocumentAtStartUp()
     }
 
     // A last file that holds something unreadable stays as it is, and the start goes on as
-    // without one: the scratch document with its content, saved at the next save.
+    // without one: the scratch document with its content, saved at the next save. The exchange
+    // files keep what that file held, unless they are held for an earlier one already.
     if (last.problem.isNotEmpty())
+    {
         unreadableStartFile = UnreadableFile { lastFile, last.problem };
+        if (! heldShow.has_value())
+            heldShow = lastFile.getFullPathName();
+    }
 
     std::unique_ptr<juce::XmlElement> scratch;
-    resetToScratchDocument (&scratch);
+    openScratchDocument (findScratchFileToOpen (scratch));
     if (scratch != nullptr)
         document = juce::ValueTree::fromXml (*scratch);
     markUnsaved();
@@ -272,36 +360,41 @@ FileLess::ProjectContent FileLess::readProject (const juce::File& file) const
     return { nullptr, "it was made by version " + version + ", which is older than this version can read" };
 }
 
-juce::File FileLess::findScratchFile (std::unique_ptr<juce::XmlElement>* content) const
+juce::File FileLess::findScratchFileToOpen (std::unique_ptr<juce::XmlElement>& content) const
 {
-    for (int number = 1;; ++number)
+    return findFirstScratchFile ([this, &content] (const juce::File& candidate)
     {
-        const auto candidate = getScratchFile (number);
-        if (candidate.isDirectory())
-            continue;
-
-        // The file this store saved last holds its document: no need to read it back.
-        if (content == nullptr && candidate == currentFile && saved)
-            return candidate;
-
         auto held = readProject (candidate);
-        if (held.problem.isEmpty())
-        {
-            if (content != nullptr)
-                *content = std::move (held.xml);
-            return candidate;
-        }
-    }
+        if (held.problem.isNotEmpty())
+            return false;
+        content = std::move (held.xml);
+        return true;
+    });
 }
 
-void FileLess::resetToScratchDocument (std::unique_ptr<juce::XmlElement>* content)
+juce::File FileLess::findFreeScratchFile() const
+{
+    return findFirstScratchFile ([this] (const juce::File& candidate) { return isFreeForNewShow (candidate); });
+}
+
+bool FileLess::isFreeForNewShow (const juce::File& scratchFile) const
+{
+    // The file this store saved last holds its document: no need to read it back.
+    if (scratchFile == currentFile && saved)
+        return ! holdsShowContent (document);
+
+    const auto held = readProject (scratchFile);
+    return held.problem.isEmpty() && (held.xml == nullptr || ! holdsShowContent (readShowParts (*held.xml)));
+}
+
+void FileLess::openScratchDocument (const juce::File& file)
 {
     document.removeAllChildren (undoManager.get());
     if (undoManager != nullptr)
         undoManager->clearUndoHistory();
 
     saveFailure.reset(); // the edits whose save failed were given up with the document
-    currentFile = findScratchFile (content);
+    currentFile = file;
     if (! currentFile.exists())
         currentFile.create();
     storePreferences();
@@ -322,7 +415,8 @@ void FileLess::tellUnreadableStartFile()
 void FileLess::newDocument()
 {
     saveIfPending();
-    resetToScratchDocument();
+    // Looked for before the document is emptied: the show left behind may be what it finds.
+    openScratchDocument (findFreeScratchFile());
 }
 
 void FileLess::load (std::function<void()> onLoaded)
@@ -473,26 +567,38 @@ DocumentWriter::Targets FileLess::currentTargets() const
 
 void FileLess::applySaveOutcome (const DocumentWriter::Outcome& outcome)
 {
+    using Target = SaveFailure::Target;
     if (outcome.project.failed())
-        saveFailure = SaveFailure { outcome.targets.project, outcome.project.getErrorMessage(), true };
+        saveFailure = SaveFailure { outcome.targets.project, outcome.project.getErrorMessage(), Target::project };
     else if (outcome.verts.failed())
-        saveFailure = SaveFailure { outcome.targets.verts, outcome.verts.getErrorMessage(), false };
+        saveFailure = SaveFailure { outcome.targets.verts, outcome.verts.getErrorMessage(), Target::verts };
     else
         saveFailure.reset();
 
-    saved = ! saveFailure.has_value() && outcome.edit == editCount;
+    storePreferences();
+    saved = getFailure() == nullptr && outcome.edit == editCount;
     if (onSavedStateChanged)
         onSavedStateChanged (saved);
-    storePreferences();
 }
 
 //==============================================================================
+const FileLess::SaveFailure* FileLess::getFailure() const noexcept
+{
+    if (saveFailure.has_value())
+        return &*saveFailure;
+    return unrecordedLastFile.has_value() ? &*unrecordedLastFile : nullptr;
+}
+
 juce::String FileLess::describeFailure() const
 {
-    auto text = "I couldn't save " + saveFailure->file.getFullPathName() + ": " + saveFailure->reason + ".";
+    const auto& failure = *getFailure();
+    auto text = "I couldn't save " + failure.file.getFullPathName() + ": " + failure.reason + ".";
     // The exchange files are written apart from the project, so the plugins can be ahead of it.
-    if (saveFailure->projectUnwritten && exchangeFilesHoldLatestEdits())
+    if (failure.target == SaveFailure::Target::project && exchangeFilesHoldLatestEdits())
         text << " The plugins may already show your latest edits, but the project file doesn't hold them.";
+    if (failure.target == SaveFailure::Target::preferences)
+        text << " Your show is saved in " << currentFile.getFullPathName()
+             << ", but without this file the next start would open another show.";
     return text;
 }
 
@@ -510,22 +616,23 @@ void FileLess::tellFailureOnce (const juce::File& file, const juce::String& reas
 
 void FileLess::reportFailureOnce()
 {
-    if (saveFailure.has_value())
-        tellFailureOnce (saveFailure->file, saveFailure->reason,
+    if (const auto* failure = getFailure())
+        tellFailureOnce (failure->file, failure->reason,
                          describeFailure() + " I'll keep your edits and try again after the next one.");
 }
 
 void FileLess::whenEditsAreSafe (std::function<void()> proceed)
 {
     saveIfPending();
-    if (! saveFailure.has_value())
+    const auto* failure = getFailure();
+    if (failure == nullptr)
     {
         proceed();
         return;
     }
 
     // This question says all the notice would, so the cause counts as told.
-    rememberFailureCause (saveFailure->file, saveFailure->reason);
+    rememberFailureCause (failure->file, failure->reason);
     ui->showMessage ("Your edits aren't saved",
                      describeFailure() + " Try again, save them elsewhere, or discard them?",
                      { "Try again", "Save elsewhere...", "Discard edits" },

@@ -38,6 +38,18 @@ namespace vantor
     file so opens the scratch document instead, as when the file is missing, and
     tellUnreadableStartFile says which file it was and why. The scratch document itself moves
     on to "NewVantorDocument 2.xml" (and so on) while "NewVantorDocument.xml" is such a file.
+    The plugins' exchange files then go on holding the show of the file that could not be read,
+    more use to them than an empty one: they are held, at this start and every later one, until
+    the user's first edit, New, Load or Relink takes them over (stopHoldingExchangeFiles). The
+    preferences remember the hold, so a start in between leaves them as they are.
+
+    New never drops a show: it starts the new one in the first scratch file that holds no show
+    of the user's (see newDocument), so the scratch document left behind keeps what it holds.
+
+    The preferences tell the next start which document to open. A write of them that leaves
+    them naming another file than the current one counts as a failed save: told once per
+    cause, the document marked unsaved, and whenEditsAreSafe asks before the document is left,
+    as the next start would open another show.
 
     The store also knows the program's folder under the user's Documents folder and reads and
     writes "preferences.xml" there. It asks the user for files and shows its errors through a
@@ -107,9 +119,12 @@ public:
     void tellUnreadableStartFile();
 
     //==============================================================================
-    /** Empties the document (its root properties stay) and points it at the scratch document
-        "NewVantorDocument.xml" in the app folder (see the class notes for one it cannot read),
-        which is created empty when missing. */
+    /** Empties the document (its root properties stay) and points it at the first scratch file
+        ("NewVantorDocument.xml", "NewVantorDocument 2.xml" and so on in the app folder) that is
+        missing, empty or holds a show without content of the user's (a lit slice, a second
+        sequence or view, or anything a fresh document does not get); a missing one is created
+        empty. Scratch files that hold such a show, or that this version cannot read, are
+        passed over and keep what they hold. */
     void newDocument();
 
     /** Asks for a project file and loads it; `onLoaded` runs only after a successful load. An
@@ -129,8 +144,18 @@ public:
     bool isVersionSupported (const juce::String& version) const;
 
     //==============================================================================
-    /** Writes the current document file and the program version into the preferences. */
+    /** Writes the current document file, the program version and the hold of the exchange
+        files into the preferences. A failed write that leaves them naming another file counts
+        as a failed save (see the class notes). */
     void storePreferences();
+
+    /** Whether the plugins' exchange files are held (see the class notes): every write of them
+        is left out meanwhile. */
+    bool areExchangeFilesHeld() const noexcept { return heldShow.has_value(); }
+
+    /** Ends the hold of the exchange files, here and for every later start, without writing
+        them: for a caller that writes all three itself. */
+    void stopHoldingExchangeFiles();
 
     /** Whether the user chose to skip exactly this update version. */
     static bool isVersionSkipped (const juce::String& version);
@@ -198,8 +223,10 @@ private:
 
     void openDocumentAtStartUp();
     ProjectContent readProject (const juce::File& file) const;
-    juce::File findScratchFile (std::unique_ptr<juce::XmlElement>* content) const;
-    void resetToScratchDocument (std::unique_ptr<juce::XmlElement>* content = nullptr);
+    juce::File findScratchFileToOpen (std::unique_ptr<juce::XmlElement>& content) const;
+    juce::File findFreeScratchFile() const;
+    bool isFreeForNewShow (const juce::File& scratchFile) const;
+    void openScratchDocument (const juce::File& file);
     using ChosenFileHandler = void (FileLess::*) (const juce::File&, const std::function<void()>&);
     std::function<void (const juce::File&)> whileAlive (ChosenFileHandler handler, std::function<void()> completion);
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
@@ -216,18 +243,31 @@ private:
     void saveElsewhere (const juce::File& file, const std::function<void()>& proceed);
     juce::String describeFailure() const;
 
-    /** What the last failed save could not write, and the system's reason. */
+    /** What a save could not write, and the system's reason. */
     struct SaveFailure
     {
+        enum class Target
+        {
+            project,
+            verts,
+            preferences
+        };
+
         juce::File file;
         juce::String reason;
-        bool projectUnwritten = false;
+        Target target = Target::project;
     };
+
+    /** The failure the user is told of and asked about: the project's or "verts.dat"'s, else
+        the preferences'. */
+    const SaveFailure* getFailure() const noexcept;
 
     std::shared_ptr<UiBehaviour> ui;
     std::optional<UnreadableFile> unreadableStartFile;
     bool unreadableStartFileTold = false;
-    std::optional<SaveFailure> saveFailure;
+    std::optional<juce::String> heldShow; // the project whose show the held exchange files keep
+    std::optional<SaveFailure> saveFailure; // the project or "verts.dat" of the last save
+    std::optional<SaveFailure> unrecordedLastFile; // preferences that name another file
     juce::StringArray reportedFailures; // file and reason of each failure told in this run
     juce::uint64 editCount = 0;          // a saved write must hold the newest edit
     PiecewiseTreeCopy::Clock copyClock = PiecewiseTreeCopy::realTime;

@@ -567,6 +567,36 @@ TEST_F (ExchangeFileWriting, AFailedWriteLandsByItselfOnceTheFileCanBeWritten)
     EXPECT_TRUE (landed());
 }
 
+TEST_F (ExchangeFileWriting, AFailedWriteIsTriedOnceMoreWhenTheWriterCloses)
+{
+    // Closing is quitting: a disk that had no room at the last retry may have some now.
+    for (const bool freedBeforeClosing : { true, false })
+    {
+        SCOPED_TRACE (freedBeforeClosing ? "writable by then" : "still failing");
+        const auto blocked = folder().getChildFile (freedBeforeClosing ? "a" : "b").getChildFile ("sequences.dat");
+        {
+            ExchangeFileWriter writer (blocked.getParentDirectory(), std::chrono::hours (1));
+            ASSERT_TRUE (blocked.createDirectory());
+            writer.write ("sequences", numbered (5), false);
+            writer.waitUntilIdle();
+            ASSERT_TRUE (blocked.isDirectory());
+            if (freedBeforeClosing)
+            {
+                ASSERT_TRUE (blocked.deleteRecursively());
+            }
+        } // returns at once when the last try fails too
+
+        if (freedBeforeClosing)
+        {
+            EXPECT_EQ (static_cast<int> (readExchangeFile (blocked)["n"]), 5);
+        }
+        else
+        {
+            EXPECT_TRUE (blocked.isDirectory());
+        }
+    }
+}
+
 TEST_F (ExchangeFileWriting, AWrittenBufferIsHandedBackOnceForReuse)
 {
     ExchangeFileWriter writer (folder());

@@ -207,6 +207,45 @@ TEST_F (FailedSave, ThePendingSaveIsWrittenBeforeLeavingWithoutAQuestion)
     EXPECT_EQ (markerInFile (project()), "pending");
 }
 
+TEST_F (FailedSave, PreferencesThatCannotNameTheCurrentFileAreToldAndLeavingAsksFirst)
+{
+    // A folder where the preferences belong: no write of them can land.
+    ASSERT_TRUE (preferencesFile().deleteFile());
+    ASSERT_TRUE (preferencesFile().createDirectory());
+    store->newDocument(); // a new last used file for the preferences
+    editAndAwaitSave ("new");
+
+    EXPECT_FALSE (store->isSaved());
+    ASSERT_EQ (ui->messages.size(), 1u);
+    const auto notice = ui->messages.front();
+    EXPECT_EQ (notice.title, noticeTitle);
+    EXPECT_TRUE (notice.text.startsWith ("I couldn't save " + preferencesFile().getFullPathName() + ": ")) << notice.text;
+    EXPECT_GT (notice.text.fromFirstOccurrenceOf (": ", false, false).upToFirstOccurrenceOf (".", false, false).length(), 5)
+        << "the system's reason is given: " << notice.text;
+    EXPECT_TRUE (notice.text.contains (scratchFile().getFullPathName())) << "the file the next start would miss: " << notice.text;
+    EXPECT_EQ (markerInFile (scratchFile()), "new") << "the show itself is saved";
+
+    // The same cause again: only the unsaved state says it.
+    editAndAwaitSave ("again");
+    EXPECT_EQ (ui->messages.size(), 1u);
+
+    // Leaving asks, as after any failed save, until the preferences can be written.
+    bool proceeded = false;
+    ui->answers = { closed };
+    store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
+    EXPECT_FALSE (proceeded);
+    ASSERT_EQ (countMessages (questionTitle), 1);
+    EXPECT_TRUE (ui->messages.back().text.startsWith ("I couldn't save " + preferencesFile().getFullPathName() + ": "));
+
+    ASSERT_TRUE (preferencesFile().deleteRecursively());
+    ui->answers = { tryAgain };
+    store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
+    EXPECT_TRUE (proceeded);
+    EXPECT_TRUE (store->isSaved());
+    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
+               scratchFile().getFullPathName());
+}
+
 TEST_F (FailedSave, AnswersArrivingAfterTheStoreIsGoneDoNothing)
 {
     failASave();

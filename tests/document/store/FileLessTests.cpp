@@ -368,6 +368,18 @@ INSTANTIATE_TEST_SUITE_P (Store, StartUpFallback, ::testing::Values (
                   "it isn't valid XML" }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// A fresh start's show as its project holds it, with more parts after its views and the first
+// step's node in its sequence when given.
+juce::String freshShowWith (const juce::String& more, const juce::String& firstStep = {})
+{
+    return juce::String (R"(<?xml version="1.0" encoding="UTF-8"?><Vantor version="4.0.3">)"
+                         R"(<screens assFile="/setup.xml" x="1920" y="1080"><screen uniqueId="1"><slice uniqueId="11"/></screen></screens>)"
+                         R"(<sequences><sequence name="Sequence 1" uid="7"><steps last="15">)")
+         + firstStep + R"(</steps></sequence></sequences><appState activeSequence="0" activeStep="0"/>)"
+         + R"(<views><view id="3" name="All"><screens><item id="1"/></screens><slices><item id="11"/></slices><folded/></view></views>)"
+         + more + "</Vantor>";
+}
+
 using StartUp = StoreFixture;
 
 TEST_F (StartUp, OpensTheLastUsedFileAsSavedAndStampsTheVersionInMemoryOnly)
@@ -419,8 +431,7 @@ TEST_F (StartUp, AScratchDocumentThatCannotBeReadIsNeverSavedOver)
         EXPECT_TRUE (ui->messages.front().text.startsWith ("I couldn't read " + scratchFile().getFullPathName() + ": "));
         ASSERT_TRUE (waitForSave (store));
 
-        // New keeps away from it as well.
-        store.getOrCreateChild ("marker").setProperty (DocumentIds::name, "edited", nullptr);
+        // New keeps away from it as well, and takes the stand-in, which holds no show.
         store.markUnsaved();
         store.newDocument();
         EXPECT_EQ (store.getFile(), standIn);
@@ -437,6 +448,43 @@ TEST_F (StartUp, AScratchDocumentThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ (next.getFile(), standIn);
     EXPECT_FALSE (next.getUnreadableStartFile().has_value());
     EXPECT_EQ (ui->messages.size(), 1u);
+}
+
+TEST_F (StartUp, AHoldOfTheExchangeFilesIsRememberedUntilItIsStopped)
+{
+    const auto lastFile = writeFile (appFolder().getChildFile ("last.xml"), cutShortProject);
+    rememberLastFile (lastFile);
+    const auto remembered = [this]
+    {
+        const auto preferences = juce::parseXML (preferencesFile());
+        const auto* element = preferences != nullptr ? preferences->getChildByName (DocumentIds::heldexchangefiles) : nullptr;
+        return element != nullptr ? element->getStringAttribute (DocumentIds::fullpathname, "(no file)") : juce::String();
+    };
+
+    {
+        TestStore store;
+        EXPECT_TRUE (store.areExchangeFilesHeld());
+        EXPECT_EQ (remembered(), lastFile.getFullPathName()) << "the hold is remembered where it begins";
+        ASSERT_TRUE (waitForSave (store));
+    }
+
+    // The next start opens the stand-in, which it reads, and still holds the files.
+    {
+        TestStore store;
+        EXPECT_FALSE (store.getUnreadableStartFile().has_value());
+        EXPECT_TRUE (store.areExchangeFilesHeld());
+        EXPECT_EQ (remembered(), lastFile.getFullPathName());
+
+        store.stopHoldingExchangeFiles();
+        EXPECT_FALSE (store.areExchangeFilesHeld());
+        EXPECT_EQ (remembered(), "");
+        EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
+                   scratchFile().getFullPathName()) << "the other preferences went with the hold";
+    }
+
+    TestStore store;
+    EXPECT_FALSE (store.areExchangeFilesHeld());
+    EXPECT_EQ (remembered(), "");
 }
 
 //==============================================================================
@@ -580,9 +628,10 @@ TEST_F (DocumentCommands, SaveAsCreatesTheFileAtOnceAndFillsItAtTheNextSave)
                target.getFullPathName());
 }
 
-TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesTheScratchContentAtTheNextSave)
+TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesAnEmptyScratchShowAtTheNextSave)
 {
-    writeFile (scratchFile(), projectText ("4.0.3", "earlier scratch"));
+    const auto freshShow = freshShowWith ({});
+    writeFile (scratchFile(), freshShow);
     store->getOrCreateUndoManager().beginNewTransaction ("Edit");
     store->getOrCreateChild ("marker").setProperty (DocumentIds::name, "edited", &store->getOrCreateUndoManager());
     store->markUnsaved();
@@ -593,7 +642,7 @@ TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesTheScratchContentAtThe
     EXPECT_EQ (store->getDocument()[DocumentIds::version].toString(), juce::String (programVersion));
     EXPECT_FALSE (store->getOrCreateUndoManager().canUndo());
     EXPECT_EQ (store->getFile(), scratchFile());
-    EXPECT_EQ (markerInFile (scratchFile()), "earlier scratch");
+    EXPECT_EQ (scratchFile().loadFileAsString(), freshShow);
 
     store->markUnsaved();
     ASSERT_TRUE (waitForSave (*store));
@@ -601,6 +650,112 @@ TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesTheScratchContentAtThe
     ASSERT_NE (saved, nullptr);
     EXPECT_EQ (saved->getNumChildElements(), 0);
 }
+
+TEST_F (DocumentCommands, NewLeavesTheScratchShowItLeavesInItsFileWhenItHoldsContent)
+{
+    for (const bool lit : { true, false })
+    {
+        SCOPED_TRACE (lit ? "a lit slice" : "nothing lit");
+        store.reset();
+        ASSERT_TRUE (appFolder().deleteRecursively());
+        rememberLastFile (writeFile (scratchFile(), freshShowWith ({})));
+        store.emplace();
+
+        // The show in use is the scratch document, saved: New judges it without reading it back.
+        auto steps = store->getOrCreateChild (DocumentIds::sequences).getChild (0).getChildWithName (DocumentIds::steps);
+        if (lit)
+            steps.appendChild (juce::ValueTree (DocumentIds::step, { { DocumentIds::index, 0 } },
+                                                { juce::ValueTree (DocumentIds::slice, { { DocumentIds::uniqueId, 11 } }) }),
+                               nullptr);
+        store->markUnsaved();
+        ASSERT_TRUE (waitForSave (*store));
+
+        store->newDocument();
+        EXPECT_EQ (store->getFile(), lit ? appFolder().getChildFile ("NewVantorDocument 2.xml") : scratchFile());
+        store->markUnsaved();
+        ASSERT_TRUE (waitForSave (*store));
+        const auto saved = juce::parseXML (scratchFile());
+        ASSERT_NE (saved, nullptr);
+        const auto firstSteps = juce::ValueTree::fromXml (*saved).getChildWithName (DocumentIds::sequences).getChild (0).getChildWithName (DocumentIds::steps);
+        EXPECT_EQ (firstSteps.getChildWithName (DocumentIds::step).getNumChildren(), lit ? 1 : 0);
+    }
+}
+
+//==============================================================================
+/** What a scratch file holds before New looks for the file of the new show. */
+struct ScratchContentCase
+{
+    const char* name;
+    std::optional<juce::String> text; // nullopt: no such file
+    bool takenByNew;
+    bool folder = false;              // a folder of that name instead
+};
+
+void PrintTo (const ScratchContentCase& scratch, std::ostream* out) { *out << scratch.name; }
+
+class NewScratchFile : public StoreFixture, public ::testing::WithParamInterface<ScratchContentCase>
+{
+};
+
+TEST_P (NewScratchFile, IsTheFirstThatHoldsNoShowOfTheUsers)
+{
+    const auto first = scratchFile();
+    const auto second = appFolder().getChildFile ("NewVantorDocument 2.xml");
+    const auto& text = GetParam().text;
+    if (GetParam().folder)
+    {
+        ASSERT_TRUE (first.createDirectory());
+    }
+    else if (text.has_value())
+    {
+        writeFile (first, *text);
+    }
+    writeFile (second, freshShowWith ({}, R"(<step index="0"><slice uniqueId="11"/></step>)"));
+    const auto secondBefore = second.loadFileAsString();
+    // The current document lives elsewhere, so each scratch file is read from disk.
+    rememberLastFile (writeFile (appFolder().getChildFile ("show.xml"), projectText ("4.0.3", "current")));
+    const auto expected = GetParam().takenByNew ? first : appFolder().getChildFile ("NewVantorDocument 3.xml");
+
+    {
+        TestStore store;
+        store.newDocument();
+        EXPECT_EQ (store.getFile(), expected);
+        EXPECT_TRUE (expected.existsAsFile());
+        store.markUnsaved();
+        ASSERT_TRUE (waitForSave (store));
+    }
+
+    EXPECT_EQ (second.loadFileAsString(), secondBefore) << "a scratch show with a lit slice was saved over";
+    if (GetParam().folder)
+    {
+        EXPECT_TRUE (first.isDirectory());
+    }
+    else if (! GetParam().takenByNew)
+    {
+        EXPECT_EQ (first.loadFileAsString(), *text) << "a scratch file New passed over changed";
+    }
+    const auto preferences = juce::parseXML (preferencesFile());
+    ASSERT_NE (preferences, nullptr);
+    EXPECT_EQ (preferences->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
+               expected.getFullPathName());
+}
+
+INSTANTIATE_TEST_SUITE_P (Store, NewScratchFile, ::testing::Values (
+    ScratchContentCase { "Missing", std::nullopt, true },
+    ScratchContentCase { "Empty", "", true },
+    ScratchContentCase { "AFreshShow", freshShowWith ({}), true },
+    ScratchContentCase { "AFreshShowWithItsSequenceRenamedAndShortened",
+                         freshShowWith ({}).replace ("Sequence 1", "Intro").replace ("last=\"15\"", "last=\"3\""), true },
+    ScratchContentCase { "AStepWithoutLitSlices", freshShowWith ({}, R"(<step index="2"/>)"), true },
+    ScratchContentCase { "ALitSlice", freshShowWith ({}, R"(<step index="4"><slice uniqueId="11"/></step>)"), false },
+    ScratchContentCase { "ASecondSequence",
+                         freshShowWith ({}).replace ("</sequences>", R"(<sequence name="Sequence 2" uid="8"><steps last="15"/></sequence></sequences>)"), false },
+    ScratchContentCase { "ASecondView", freshShowWith ({}).replace ("</view></views>", R"(</view><view id="4" name="Wall"/></views>)"), false },
+    ScratchContentCase { "APartAFreshShowDoesNotGet", freshShowWith (R"(<timeline><cue at="1"/></timeline>)"), false },
+    ScratchContentCase { "TheDataChild", freshShowWith (R"(<data a="1"/>)"), false },
+    ScratchContentCase { "NotAShowThisVersionCanRead", juce::String (cutShortProject), false },
+    ScratchContentCase { "AFolder", std::nullopt, false, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (DocumentCommands, AChooserAnsweringAfterTheStoreIsGoneIsIgnored)
 {

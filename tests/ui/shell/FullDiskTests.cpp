@@ -1,4 +1,4 @@
-#include "ProgramTest.h"
+#include "DialogProgramTest.h"
 #include "lookandfeel/Palette.h"
 #include "ScreenRegions.h"
 
@@ -57,70 +57,17 @@ private:
     bool mounted = false;
 };
 
-class FullDiskTest : public ProgramTest
+class FullDiskTest : public DialogProgramTest
 {
 protected:
-    static constexpr const char* saveErrorTitle = "Oh no! Save error...";
-    static constexpr const char* questionTitle = "Your edits aren't saved";
-    static constexpr const char* loadErrorTitle = "Oh no! Load error...";
-
-    /** The program's dialogs are windows of their own, named by their titles. */
-    unsigned long waitForDialog (RunningProgram& program, const juce::String& title)
+    /** A new disk over the program's folder hides the show's preferences: the same again,
+        achievements off. */
+    void writePreferencesOnTheNewDisk()
     {
-        unsigned long dialog = 0;
-        waitUntil ([&]
-        {
-            const auto found = desktop.findWindows (title, program.getProcess().getPid());
-            dialog = found.size() == 1 ? found.getFirst() : 0;
-            return dialog != 0;
-        }, 10000);
-        return dialog;
-    }
-
-    /** Starts the program without waiting for its main window, which a dialog at start-up
-        keeps from taking the focus, and waits for that dialog. A start that lost the program's
-        lock to another instance ends at once, before it reads anything, and is made again. */
-    unsigned long startShowing (std::unique_ptr<RunningProgram>& program, const juce::String& title)
-    {
-        for (int attempt = 0; attempt < 5; ++attempt)
-        {
-            program = std::make_unique<RunningProgram> (show, desktop, build);
-            unsigned long dialog = 0;
-            waitUntil ([&]
-            {
-                const auto found = desktop.findWindows (title, program->getProcess().getPid());
-                dialog = found.size() == 1 ? found.getFirst() : 0;
-                return dialog != 0 || ! program->getProcess().isRunning();
-            }, 20000);
-            if (dialog != 0 || program->getProcess().isRunning())
-                return dialog;
-        }
-        return 0;
-    }
-
-    /** Whether the dialog's title is on screen: its band holds light grey text, which the main
-        window's tiles and lines below it never show. */
-    bool showsTitle (RunningProgram& program, juce::Rectangle<int> bounds)
-    {
-        const auto shot = program.screenshot();
-        for (int y = bounds.getY() + 40; y < bounds.getY() + 80; y += 2)
-            for (int x = bounds.getX() + 40; x < bounds.getX() + 200; x += 2)
-            {
-                const auto pixel = shot.getPixelAt (x, y);
-                if (pixel.getBrightness() > 0.4f && pixel.getSaturation() < 0.15f)
-                    return true;
-            }
-        return false;
-    }
-
-    /** Presses a dialog's right-most button, the first one it was given, once it is drawn. */
-    bool pressFirstButton (RunningProgram& program, unsigned long dialog, const juce::String& title)
-    {
-        const auto bounds = desktop.getScreenBounds (dialog);
-        return ! bounds.isEmpty() && waitUntil ([&] { return showsTitle (program, bounds); })
-            && program.click ({ bounds.getRight() - 60, bounds.getBottom() - 45 })
-            && waitUntil ([&] { return desktop.getScreenBounds (dialog).isEmpty()
-                                       || desktop.findWindows (title, program.getProcess().getPid()).isEmpty(); });
+        const auto preferences = show.getAppFolder().getChildFile ("preferences/preferences.xml");
+        ASSERT_TRUE (preferences.create());
+        ASSERT_TRUE (preferences.replaceWithText (
+            R"(<?xml version="1.0" encoding="UTF-8"?><preferences><achievements show="0"/></preferences>)"));
     }
 };
 
@@ -168,11 +115,7 @@ TEST_F (FullDiskTest, AFullProgramFolderLosesNoSavedEditAcrossTheNextStart)
     FullFolder folder (show.getAppFolder(), "1m");
     if (! folder.isReady())
         GTEST_SKIP() << "a full disk needs root and a private mount namespace";
-    // The new disk hides the show's preferences: the same again, achievements off.
-    const auto preferences = show.getAppFolder().getChildFile ("preferences/preferences.xml");
-    ASSERT_TRUE (preferences.create());
-    ASSERT_TRUE (preferences.replaceWithText (
-        R"(<?xml version="1.0" encoding="UTF-8"?><preferences><achievements show="0"/></preferences>)"));
+    ASSERT_NO_FATAL_FAILURE (writePreferencesOnTheNewDisk());
     const auto project = show.getAppFolder().getChildFile ("NewVantorDocument.xml");
     const juce::Rectangle<int> toolbarName { 280, 0, 1640, 50 }; // the document's name and the unsaved mark
     const auto showsUnsavedMark = [&] (RunningProgram& program)
@@ -231,5 +174,71 @@ TEST_F (FullDiskTest, AFullProgramFolderLosesNoSavedEditAcrossTheNextStart)
     EXPECT_EQ (kept, cut) << "the unreadable project was changed";
     for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
         EXPECT_EQ (show.readExchangeFile (name).toBase64Encoding(), exchangeFiles[name]) << name << " was rewritten";
+}
+
+// The sequence a user met: the program's folder full, the show saved elsewhere from the question
+// at quitting, where the preferences that name it cannot go.
+TEST_F (FullDiskTest, ASaveElsewhereThePreferencesCannotRecordIsToldBeforeQuittingAndOpenedNextTime)
+{
+    FullFolder folder (show.getAppFolder(), "256k");
+    if (! folder.isReady())
+        GTEST_SKIP() << "a full disk needs root and a private mount namespace";
+    ASSERT_NO_FATAL_FAILURE (writePreferencesOnTheNewDisk());
+    const auto scratch = show.getAppFolder().getChildFile ("NewVantorDocument.xml");
+    const auto elsewhere = show.getDocuments().getChildFile ("Elsewhere").getChildFile ("Gig.xml");
+    ASSERT_TRUE (elsewhere.getParentDirectory().createDirectory());
+    const auto lastStepIn = [] (const juce::File& project)
+    {
+        const auto xml = juce::parseXML (project);
+        return ShowReading::getLastStep (ShowReading::getSequences (xml.get()), 0);
+    };
+
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u);
+        for (int edit = 0; edit < 3; ++edit)
+            ASSERT_TRUE (program->key ("alt+Right"));
+        ASSERT_TRUE (waitUntil ([&] { return lastStepIn (scratch) == 18; })) << "the edits were not saved";
+
+        // A fourth edit on the full disk: the project and "sequences.dat" each say they failed,
+        // the second once its retries have run out, whether or not the first is still there.
+        ASSERT_TRUE (folder.fill());
+        ASSERT_TRUE (program->key ("alt+Right"));
+        for (int notice = 0; notice < 2; ++notice)
+        {
+            const auto dialog = waitForTopDialog (*program, saveErrorTitle);
+            ASSERT_NE (dialog, 0u) << "notice " << notice << " of the failed writes";
+            ASSERT_TRUE (pressFirstButton (*program, dialog, saveErrorTitle));
+        }
+
+        // Quitting asks; the edits go elsewhere, to a disk with room.
+        program->requestClose();
+        const auto question = waitForDialog (*program, questionTitle);
+        ASSERT_NE (question, 0u) << "quitting did not ask";
+        ASSERT_TRUE (pressButton (*program, question, questionTitle, 1)); // "Save elsewhere..."
+        ASSERT_TRUE (chooseFile (*program, elsewhere));
+        EXPECT_TRUE (waitUntil ([&] { return lastStepIn (elsewhere) == 19; })) << "the show did not land elsewhere";
+
+        // The preferences that would name it cannot be written: the program does not leave
+        // without saying so.
+        const auto again = waitForDialog (*program, questionTitle);
+        ASSERT_NE (again, 0u) << "the program did not say the next start would miss the show";
+        EXPECT_TRUE (program->getProcess().isRunning());
+
+        // With room again, "Try again" records it and the program goes.
+        ASSERT_TRUE (folder.makeRoom());
+        ASSERT_TRUE (pressFirstButton (*program, again, questionTitle));
+        const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
+        ASSERT_TRUE (exitCode.has_value()) << "the program did not quit";
+        EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
+    }
+    EXPECT_EQ (show.getProjectFile(), elsewhere);
+    EXPECT_EQ (ShowReading::getLastStep (show.readSequences(), 0), 19) << "\"sequences.dat\" was left an edit behind";
+
+    // The next start opens the show saved last and writes the plugins' files from it.
+    auto program = startAgain();
+    ASSERT_NE (program->getWindow(), 0u);
+    EXPECT_EQ (ShowReading::getLastStep (show.readSequences(), 0), 19) << "the next start opened another show";
+    quit (*program);
 }
 } // namespace
