@@ -7,7 +7,7 @@
 namespace vantor
 {
 VantorApplication::MainWindow::MainWindow (const juce::String& name, juce::Colour background, int buttons)
-    : juce::DocumentWindow (name, background, buttons, true)
+    : juce::DocumentWindow (name, background, buttons, false)
 {
 }
 
@@ -56,6 +56,12 @@ void VantorApplication::initialise (const juce::String&)
 
     window->centreWithSize (window->getWidth(), window->getHeight());
     window->setResizable (true, true);
+
+    // The native window is made only now, with its content built and its style final. Made
+    // earlier, JUCE would make it again at every change of style (title bar, resizing), and
+    // each time bring it to the front: an empty window that answers nothing would stand on
+    // the screen while the show is read.
+    window->addToDesktop();
     window->fitFrameInside(); // after setResizable: a resizable window's frame is thicker
 
    #if JUCE_WINDOWS
