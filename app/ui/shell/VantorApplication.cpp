@@ -28,6 +28,17 @@ void VantorApplication::MainWindow::closeButtonPressed()
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
+void VantorApplication::MainWindow::focusGained (FocusChangeType)
+{
+    // The window takes the focus itself whenever the system gives it back and JUCE remembers
+    // no component inside it to return it to: after a dialog or a file chooser closed, the
+    // focus had moved into that window before this one heard it had lost it. Keys would then
+    // stop at the window, short of the keyboard map, until a click. This happens in the same
+    // turn that hands the window its focus, so a key that follows at once finds the content.
+    if (auto* content = getContentComponent(); content != nullptr && content->isShowing())
+        content->grabKeyboardFocus();
+}
+
 void VantorApplication::systemRequestedQuit()
 {
     if (auto* content = mainWindow != nullptr ? dynamic_cast<MainContentComponent*> (mainWindow->getContentComponent()) : nullptr)
