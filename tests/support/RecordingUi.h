@@ -60,13 +60,6 @@ public:
         onChosen (answer);
     }
 
-    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                           std::function<void (const juce::File&)> onChosen) override
-    {
-        choosers.push_back ({ title, start, pattern });
-        onChosen (answer);
-    }
-
     void chooseFileToReplace (const juce::String& title, const juce::File& start, const juce::String& pattern,
                               std::function<void (const juce::File&)> onChosen) override
     {

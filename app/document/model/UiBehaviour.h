@@ -58,14 +58,6 @@ public:
         juce::ignoreUnused (title, start, pattern, onChosen);
     }
 
-    /** Asks for a file name to save under (no overwrite warning). `onChosen` receives the file,
-        or a default-constructed File when the user cancelled. */
-    virtual void chooseFileToSave (const juce::String& title, const juce::File& start,
-                                   const juce::String& pattern, std::function<void (const juce::File&)> onChosen)
-    {
-        juce::ignoreUnused (title, start, pattern, onChosen);
-    }
-
     /** Asks for a file name to save under, warning before an existing file is replaced.
         `onChosen` receives the file, or a default-constructed File when the user cancelled. */
     virtual void chooseFileToReplace (const juce::String& title, const juce::File& start,

@@ -467,8 +467,10 @@ void FileLess::loadChosenFile (const juce::File& file, const std::function<void(
 
 void FileLess::saveAs (std::function<void()> onChosen)
 {
-    ui->chooseFileToSave ("Save file as...", currentFile, "*.xml",
-                          whileAlive (&FileLess::moveToChosenFile, std::move (onChosen)));
+    // The chooser asks before the name of an existing file is taken: the next save would
+    // replace that file with this document.
+    ui->chooseFileToReplace ("Save file as...", currentFile, "*.xml",
+                             whileAlive (&FileLess::moveToChosenFile, std::move (onChosen)));
 }
 
 void FileLess::moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen)

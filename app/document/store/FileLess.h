@@ -131,8 +131,9 @@ public:
         unreadable file, another root or a too-old version shows an error and changes nothing. */
     void load (std::function<void()> onLoaded);
 
-    /** Asks for a file name and moves the document there; `onChosen` runs when a file was
-        chosen. The new file is created empty at once and filled by the next deferred save. */
+    /** Asks for a file name, with a question before an existing file's name is taken, and
+        moves the document there; `onChosen` runs when a file was chosen. The new file is
+        created empty at once and filled by the next deferred save. */
     void saveAs (std::function<void()> onChosen);
 
     /** Marks the document unsaved and arms the deferred save unless it is armed already: the

@@ -72,17 +72,14 @@ void AppUiBehaviour::chooseFileToOpen (const juce::String& title, const juce::Fi
                    std::move (onChosen));
 }
 
-void AppUiBehaviour::chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                                       std::function<void (const juce::File&)> onChosen)
-{
-    launchChooser (title, start, pattern, juce::FileBrowserComponent::saveMode, std::move (onChosen));
-}
-
 void AppUiBehaviour::chooseFileToReplace (const juce::String& title, const juce::File& start, const juce::String& pattern,
                                           std::function<void (const juce::File&)> onChosen)
 {
+    // Without canSelectFiles JUCE's own chooser lists folders only: the files one might
+    // replace, or whose names one would go by, would not be there to see.
     launchChooser (title, start, pattern,
-                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting,
+                   juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::warnAboutOverwriting,
                    std::move (onChosen));
 }
 

@@ -39,11 +39,8 @@ public:
     void chooseFileToOpen (const juce::String& title, const juce::File& start, const juce::String& pattern,
                            std::function<void (const juce::File&)> onChosen) override;
 
-    /** A file name to save under, in save mode without an overwrite warning. */
-    void chooseFileToSave (const juce::String& title, const juce::File& start, const juce::String& pattern,
-                           std::function<void (const juce::File&)> onChosen) override;
-
-    /** A file name to save under, in save mode with a warning before replacing a file. */
+    /** A file name to save under, in save mode, listing the folder's files that match the
+        pattern and asking before an existing file is replaced. */
     void chooseFileToReplace (const juce::String& title, const juce::File& start, const juce::String& pattern,
                               std::function<void (const juce::File&)> onChosen) override;
 

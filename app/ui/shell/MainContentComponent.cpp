@@ -111,11 +111,13 @@ MainContentComponent::MainContentComponent()
     appModel->sequences.skipToSequence (0);
 
     setWantsKeyboardFocus (true);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
     startTimer (focusDelayMs);
 }
 
 MainContentComponent::~MainContentComponent()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
     setLookAndFeel (nullptr);
     setupNotice.setLookAndFeel (nullptr);
 
@@ -256,6 +258,24 @@ void MainContentComponent::timerCallback()
 {
     takeFocusWhenShowing();
     stopTimer();
+}
+
+void MainContentComponent::globalFocusChanged (juce::Component* focusedComponent)
+{
+    if (focusedComponent != nullptr)
+    {
+        windowWithFocus = focusedComponent->getTopLevelComponent();
+        return;
+    }
+
+    // The focus went to no component. While the window that had it is still on the screen,
+    // the user has gone to another program, and the focus is theirs. When that window has
+    // closed (a file chooser, a dialog whose opener is gone), the system gave the focus to the
+    // desktop, and the keys that reach the main window would stop there until a click: the
+    // content takes it back, unless a modal window is still open and keeps the keys.
+    const auto windowClosed = windowWithFocus == nullptr || ! windowWithFocus->isShowing();
+    if (windowClosed && juce::Component::getNumCurrentlyModalComponents() == 0)
+        takeFocusWhenShowing();
 }
 
 void MainContentComponent::takeFocusWhenShowing()

@@ -23,7 +23,8 @@ namespace vantor
 class MainContentComponent : public juce::Component,
                              public UpdateableComponent,
                              private juce::Timer,
-                             public juce::ComponentListener
+                             public juce::ComponentListener,
+                             private juce::FocusChangeListener
 {
 public:
     MainContentComponent();
@@ -65,6 +66,7 @@ public:
 
 private:
     void timerCallback() override;
+    void globalFocusChanged (juce::Component* focusedComponent) override;
     void takeFocusWhenShowing();
     void layOutSetupNotice();
 
@@ -95,6 +97,8 @@ private:
     juce::LookAndFeel_V4 noticeLookAndFeel;
     juce::Label setupNotice;
     juce::Array<juce::int64> stepClipboard;
+    // The window that held the keyboard focus last: whether it closed tells why the focus left.
+    juce::Component::SafePointer<juce::Component> windowWithFocus;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainContentComponent)
 };

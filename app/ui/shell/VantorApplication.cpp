@@ -7,7 +7,7 @@
 namespace vantor
 {
 VantorApplication::MainWindow::MainWindow (const juce::String& name, juce::Colour background, int buttons)
-    : juce::DocumentWindow (name, background, buttons, true)
+    : juce::DocumentWindow (name, background, buttons, false)
 {
 }
 
@@ -26,6 +26,17 @@ void VantorApplication::MainWindow::closeButtonPressed()
 {
     // The close button, Ctrl+Q and the system's own request all leave through one door.
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+void VantorApplication::MainWindow::focusGained (FocusChangeType)
+{
+    // The window takes the focus itself whenever the system gives it back and JUCE remembers
+    // no component inside it to return it to: after a dialog or a file chooser closed, the
+    // focus had moved into that window before this one heard it had lost it. Keys would then
+    // stop at the window, short of the keyboard map, until a click. This happens in the same
+    // turn that hands the window its focus, so a key that follows at once finds the content.
+    if (auto* content = getContentComponent(); content != nullptr && content->isShowing())
+        content->grabKeyboardFocus();
 }
 
 void VantorApplication::systemRequestedQuit()
@@ -56,6 +67,12 @@ void VantorApplication::initialise (const juce::String&)
 
     window->centreWithSize (window->getWidth(), window->getHeight());
     window->setResizable (true, true);
+
+    // The native window is made only now, with its content built and its style final. Made
+    // earlier, JUCE would make it again at every change of style (title bar, resizing), and
+    // each time bring it to the front: an empty window that answers nothing would stand on
+    // the screen while the show is read.
+    window->addToDesktop();
     window->fitFrameInside(); // after setResizable: a resizable window's frame is thicker
 
    #if JUCE_WINDOWS

@@ -31,6 +31,9 @@ public:
         MainWindow (const juce::String& name, juce::Colour background, int buttons);
         void closeButtonPressed() override;
 
+        /** Hands the keyboard focus on to the content, which owns the keyboard map. */
+        void focusGained (FocusChangeType cause) override;
+
         /** Shrinks the window by its native frame, so that window and frame cover what the
             window covered alone. */
         void fitFrameInside();

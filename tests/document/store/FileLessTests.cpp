@@ -614,6 +614,7 @@ TEST_F (DocumentCommands, SaveAsCreatesTheFileAtOnceAndFillsItAtTheNextSave)
     EXPECT_EQ (ui->choosers[0].title, "Save file as...");
     EXPECT_EQ (ui->choosers[0].start, project);
     EXPECT_EQ (ui->choosers[0].pattern, "*.xml");
+    EXPECT_EQ (ui->choosers[0].kind, "replace") << "an existing project's name would be taken without a question";
     EXPECT_EQ (completions, 1);
 
     EXPECT_TRUE (target.existsAsFile());

@@ -28,16 +28,20 @@ namespace
             folder.deleteRecursively();
         }
 
-        static juce::FileChooserDialogBox* openChooser()
+        /** The front modal window once it is one of this type (null when none came). */
+        template <typename Window>
+        static Window* waitForModal()
         {
-            juce::FileChooserDialogBox* box = nullptr;
-            pumpMessagesUntil ([&box]
+            Window* window = nullptr;
+            pumpMessagesUntil ([&window]
             {
-                box = dynamic_cast<juce::FileChooserDialogBox*> (juce::Component::getCurrentlyModalComponent());
-                return box != nullptr;
+                window = dynamic_cast<Window*> (juce::Component::getCurrentlyModalComponent());
+                return window != nullptr;
             }, 3000);
-            return box;
+            return window;
         }
+
+        static juce::FileChooserDialogBox* openChooser() { return waitForModal<juce::FileChooserDialogBox>(); }
 
 
         RecordingPresenter presenter;
@@ -97,23 +101,91 @@ namespace
         EXPECT_EQ (chosen, std::vector<juce::File> { juce::File() });
     }
 
-    TEST_F (AppUiBehaviourTest, SaveAsTakesAnExistingNameWithoutAWarning)
+    //==============================================================================
+    // The chooser that asks for a file name to save under: Save As, a failed save's "Save
+    // elsewhere..." and the input map's export.
+    class SaveChooserTest : public AppUiBehaviourTest
     {
-        const auto existing = folder.getChildFile ("old.xml");
+    protected:
+        juce::FileChooserDialogBox* openSaveChooser (const juce::File& start, const juce::String& pattern = "*.xml")
+        {
+            behaviour.chooseFileToReplace ("Save file as...", start, pattern,
+                                           [this] (const juce::File& f) { chosen.push_back (f); });
+            return openChooser();
+        }
+
+        /** The names the chooser lists once it has read the folder, in alphabetical order. */
+        static juce::String listedNames (juce::FileChooserDialogBox& box)
+        {
+            auto& list = findAll<juce::FileListComponent> (box).at (0)->directoryContentsList;
+            pumpMessagesUntil ([&list] { return ! list.isStillLoading(); }, 3000);
+
+            juce::StringArray names;
+            for (int i = 0; i < list.getNumFiles(); ++i)
+                names.add (list.getFile (i).getFileName());
+            names.sort (true);
+            return names.joinIntoString (", ");
+        }
+
+        /** Types the name into the chooser and presses its save button. */
+        static void saveUnder (juce::FileChooserDialogBox& box, const juce::String& name)
+        {
+            auto* browser = findAll<juce::FileBrowserComponent> (box).at (0);
+            browser->setFileName (name);
+            findButton (box, browser->getActionVerb()).triggerClick();
+        }
+
+        /** The question the chooser asks before replacing a file, once it is open. */
+        static juce::AlertWindow* waitForReplaceQuestion() { return waitForModal<juce::AlertWindow>(); }
+    };
+
+    TEST_F (SaveChooserTest, ListsTheFolderFilesOfThePatternAndItsFolders)
+    {
+        for (auto* name : { "Gig.xml", "Rehearsal.xml", "Tour.xml" })
+            ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("<Vantor/>"));
+        ASSERT_TRUE (folder.getChildFile ("map.png").replaceWithText ("not a project"));
+        ASSERT_TRUE (folder.getChildFile ("older").createDirectory());
+
+        auto* box = openSaveChooser (folder.getChildFile ("Gig.xml"));
+        ASSERT_NE (box, nullptr);
+        EXPECT_TRUE (findAll<juce::FileBrowserComponent> (*box).at (0)->isSaveMode());
+        EXPECT_EQ (listedNames (*box), "Gig.xml, older, Rehearsal.xml, Tour.xml");
+    }
+
+    TEST_F (SaveChooserTest, ANewNameIsTakenWithoutAQuestion)
+    {
+        auto* box = openSaveChooser (folder.getChildFile ("Gig.xml"));
+        ASSERT_NE (box, nullptr);
+        saveUnder (*box, "Fresh.xml");
+
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! chosen.empty(); }, 3000));
+        EXPECT_EQ (chosen, std::vector<juce::File> { folder.getChildFile ("Fresh.xml") });
+        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+    }
+
+    TEST_F (SaveChooserTest, AnExistingNameIsTakenOnlyWhenTheUserAgreesToReplaceIt)
+    {
+        const auto existing = folder.getChildFile ("Gig.xml");
         ASSERT_TRUE (existing.replaceWithText ("<Vantor/>"));
 
-        behaviour.chooseFileToSave ("Save file as...", existing, "*.xml",
-                                    [this] (const juce::File& f) { chosen.push_back (f); });
-        auto* box = openChooser();
+        auto* box = openSaveChooser (existing);
         ASSERT_NE (box, nullptr);
+        saveUnder (*box, "Gig.xml");
 
-        auto* browser = findAll<juce::FileBrowserComponent> (*box).at (0);
-        EXPECT_TRUE (browser->isSaveMode());
-        browser->setFileName ("old.xml");
-        findButton (*box, browser->getActionVerb()).triggerClick();
+        auto* question = waitForReplaceQuestion();
+        ASSERT_NE (question, nullptr) << "the chooser took an existing file's name without asking";
+        findButton (*question, "Cancel").triggerClick();
+        pumpMessagesFor (100);
+        EXPECT_TRUE (chosen.empty()) << "declining to replace the file answered the chooser";
+        ASSERT_EQ (juce::Component::getCurrentlyModalComponent(), box) << "the chooser closed with the question";
+
+        saveUnder (*box, "Gig.xml");
+        question = waitForReplaceQuestion();
+        ASSERT_NE (question, nullptr);
+        findButton (*question, "Overwrite").triggerClick();
 
         ASSERT_TRUE (pumpMessagesUntil ([this] { return ! chosen.empty(); }, 3000));
         EXPECT_EQ (chosen, std::vector<juce::File> { existing });
-        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+        EXPECT_EQ (existing.loadFileAsString(), "<Vantor/>") << "the chooser itself wrote nothing";
     }
 }

@@ -221,6 +221,53 @@ TEST_F (MainContentTest, TheHeartButtonShowsTheCredits)
     EXPECT_TRUE (presenter.requests.front().message.contains ("\r\n\r\n"));
 }
 
+// Another window of the program (a file chooser, say) had the keyboard focus; the focus then
+// goes to no component at all.
+class MainContentFocusTest : public MainContentTest
+{
+protected:
+    void SetUp() override
+    {
+        MainContentTest::SetUp();
+        ASSERT_TRUE (window.focus());
+        content->grabKeyboardFocus();
+        ASSERT_TRUE (content->hasKeyboardFocus (false));
+
+        other = std::make_unique<TestWindow> (300, 200);
+        ASSERT_TRUE (other->focus());
+        other->content.grabKeyboardFocus();
+        ASSERT_TRUE (other->content.hasKeyboardFocus (false));
+        // The system's own news of the focus change arrives, and the content hears of it.
+        pumpMessagesFor (200);
+    }
+
+    void TearDown() override
+    {
+        other.reset();
+        MainContentTest::TearDown();
+    }
+
+    std::unique_ptr<TestWindow> other;
+};
+
+TEST_F (MainContentFocusTest, TakesTheFocusBackWhenTheWindowThatHadItCloses)
+{
+    other.reset();
+    pumpPostedMessages(); // in the turn after, before any input that followed
+    EXPECT_TRUE (content->hasKeyboardFocus (false));
+}
+
+TEST_F (MainContentFocusTest, LeavesTheFocusAloneWhileTheWindowThatHadItStaysOnScreen)
+{
+    // What the system says when the user goes to another program.
+    other->peer().handleFocusLoss();
+    ASSERT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+
+    pumpMessagesFor (100);
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), nullptr);
+    EXPECT_TRUE (other->peer().isFocused()) << "the main window took the system's focus";
+}
+
 TEST (SideBarLayout, ShortBarsShrinkTheLowerTabsAndTheHeart)
 {
     SideBarComponent sideBar;

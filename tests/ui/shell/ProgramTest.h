@@ -34,9 +34,16 @@ protected:
         focus click must be this run's. */
     std::unique_ptr<RunningProgram> startAgain()
     {
+        forgetExchangeFiles();
+        return start();
+    }
+
+    /** Deletes the exchange files of the run before, so that the next start counts as started
+        only once it has written its own. */
+    void forgetExchangeFiles()
+    {
         for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
             EXPECT_TRUE (show.getExchangeFile (name).deleteFile()) << name;
-        return start();
     }
 
     /** Sends the keys one after the other, then Ctrl+Q, and waits for a clean exit. */

@@ -2,6 +2,8 @@
 
 #include "keys/DocumentIds.h"
 
+#include <map>
+
 using namespace vantor;
 
 namespace
@@ -28,6 +30,40 @@ namespace
 
         EXPECT_EQ (desktop.getScreenBounds (program->getWindow()), juce::Rectangle<int> (0, 0, 1920, 1080));
         EXPECT_EQ (desktop.findWindows ("Vantor", program->getProcess().getPid()).size(), 1);
+    }
+
+    // While a saved show is read no window may stand on the screen: one that showed before
+    // the main window could paint would be an empty square that answers nothing.
+    TEST_F (ProgramTest, ASavedStartShowsNoWindowButTheMainWindow)
+    {
+        {
+            auto first = start();
+            quit (*first);
+        }
+        forgetExchangeFiles();
+
+        RunningProgram program (show, desktop);
+        const auto pid = program.getProcess().getPid();
+
+        // Every window the program shows, looked for as often as the display answers, from the
+        // launch until the show is in use and a while after.
+        std::map<unsigned long, juce::Rectangle<int>> shown;
+        const auto lookUntil = [&] (const std::function<bool()>& done)
+        {
+            for (const auto end = juce::Time::getMillisecondCounter() + 20000;
+                 ! done() && juce::Time::getMillisecondCounter() < end && program.getProcess().isRunning();
+                 juce::Thread::sleep (2))
+                for (auto window : desktop.findWindowsOf (pid))
+                    shown.emplace (window, desktop.getScreenBounds (window));
+        };
+        lookUntil ([&program] { return program.hasStartedDocument(); });
+        const auto settled = juce::Time::getMillisecondCounter() + 500;
+        lookUntil ([settled] { return juce::Time::getMillisecondCounter() >= settled; });
+
+        ASSERT_TRUE (program.waitUntilReady()) << program.getProblem();
+        for (const auto& [window, bounds] : shown)
+            EXPECT_EQ (window, program.getWindow()) << "a window at " << bounds.toString() << " showed besides the main window";
+        quit (program);
     }
 
     TEST_F (ProgramTest, StartUpImportsTheArenaSetupAndWritesTheExchangeFiles)

@@ -88,22 +88,23 @@ bool RunningProgram::waitUntilReady (int timeoutMs)
     return false;
 }
 
+bool RunningProgram::hasStartedDocument() const
+{
+    for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
+        if (show.getExchangeFile (name).getSize() == 0)
+            return false;
+    return true;
+}
+
 bool RunningProgram::waitForStartedDocument (int timeoutMs)
 {
-    // The document is in use once the start-up has written the exchange files.
-    return waitUntil ([this]
-    {
-        for (auto* name : { "sequences.dat", "views.dat", "slices.dat" })
-            if (show.getExchangeFile (name).getSize() == 0)
-                return ! process->isRunning();
-        return true;
-    }, timeoutMs) && process->isRunning();
+    return waitUntil ([this] { return hasStartedDocument() || ! process->isRunning(); }, timeoutMs)
+        && process->isRunning();
 }
 
 bool RunningProgram::focusMainWindow (int timeoutMs)
 {
-    // JUCE replaces the first window it opens while it sets the main window up, so the window
-    // is looked up again until the one that stays has the focus. A click makes it the window
+    // The window is looked up again until exactly one is shown and it has the focus. A click makes it the window
     // that gets the keys, as a user's first click would; it lands on the empty right end of the
     // toolbar, where it does nothing else.
     return waitUntil ([this]

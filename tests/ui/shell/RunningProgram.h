@@ -31,6 +31,9 @@ public:
         happen in time. */
     bool waitUntilReady (int timeoutMs = 20000);
 
+    /** Whether the program has brought its document into use: the exchange files are written. */
+    bool hasStartedDocument() const;
+
     /** Why waitUntilReady failed. */
     juce::String getProblem() const { return problem; }
 

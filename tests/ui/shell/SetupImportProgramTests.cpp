@@ -262,24 +262,16 @@ namespace
                                                           } },
                                                BusyQuit { "CloseButton", [] (XDesktop& desktop, RunningProgram& program)
                                                           {
-                                                              // JUCE replaces the first window it opens while it sets
-                                                              // the main window up: a request sent to the one being
-                                                              // replaced is lost, so it goes again once, as a user
-                                                              // would click again.
-                                                              for (int attempt = 0; attempt < 2 && program.getProcess().isRunning(); ++attempt)
+                                                              // The main window is the program's only window
+                                                              // titled so, shown once its content is built.
+                                                              juce::Array<unsigned long> windows;
+                                                              waitUntil ([&]
                                                               {
-                                                                  if (attempt > 0)
-                                                                      std::cerr << "the close request was lost: sending it again" << std::endl;
-                                                                  juce::Array<unsigned long> windows;
-                                                                  waitUntil ([&]
-                                                                  {
-                                                                      windows = desktop.findWindows ("Vantor", program.getProcess().getPid());
-                                                                      return windows.size() == 1;
-                                                                  }, 5000);
-                                                                  for (auto window : windows)
-                                                                      desktop.requestClose (window);
-                                                                  program.getProcess().waitForExit (8000);
-                                                              }
+                                                                  windows = desktop.findWindows ("Vantor", program.getProcess().getPid());
+                                                                  return windows.size() == 1;
+                                                              }, 5000);
+                                                              for (auto window : windows)
+                                                                  desktop.requestClose (window);
                                                           } }),
                               [] (const auto& info) { return std::string (info.param.name); });
 } // namespace

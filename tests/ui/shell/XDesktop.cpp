@@ -94,6 +94,19 @@ XDesktop& XDesktop::shared()
 
 juce::Array<unsigned long> XDesktop::findWindows (const juce::String& title, pid_t pid)
 {
+    return findMappedWindows ([this, &title, pid] (unsigned long window)
+    {
+        return connection->readTitle (window) == title && (pid <= 0 || connection->readPid (window) == pid);
+    });
+}
+
+juce::Array<unsigned long> XDesktop::findWindowsOf (pid_t pid)
+{
+    return findMappedWindows ([this, pid] (unsigned long window) { return connection->readPid (window) == pid; });
+}
+
+juce::Array<unsigned long> XDesktop::findMappedWindows (const std::function<bool (unsigned long)>& wanted)
+{
     juce::Array<unsigned long> found;
     if (connection == nullptr)
         return found;
@@ -108,12 +121,8 @@ juce::Array<unsigned long> XDesktop::findWindows (const juce::String& title, pid
         return found;
 
     for (unsigned int i = 0; i < count; ++i)
-    {
-        const auto window = children[i];
-        if (connection->isMapped (window) && connection->readTitle (window) == title
-            && (pid <= 0 || connection->readPid (window) == pid))
-            found.add (window);
-    }
+        if (connection->isMapped (children[i]) && wanted (children[i]))
+            found.add (children[i]);
 
     if (children != nullptr)
         XFree (children);

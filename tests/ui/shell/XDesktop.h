@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
 #include <memory>
 #include <sys/types.h>
 
@@ -32,6 +33,9 @@ public:
     /** The mapped top-level windows titled `title`, of process `pid` when it is above 0. */
     juce::Array<unsigned long> findWindows (const juce::String& title, pid_t pid = 0);
 
+    /** Every mapped top-level window of process `pid`, whatever its title. */
+    juce::Array<unsigned long> findWindowsOf (pid_t pid);
+
     /** The window's place on the screen (empty when it is gone). */
     juce::Rectangle<int> getScreenBounds (unsigned long window);
 
@@ -46,6 +50,9 @@ public:
     void requestClose (unsigned long window);
 
 private:
+    /** The mapped top-level windows that `wanted` keeps. */
+    juce::Array<unsigned long> findMappedWindows (const std::function<bool (unsigned long)>& wanted);
+
     // Xlib's headers define macros that clash with JUCE's names, so they stay in the source.
     struct Connection;
     std::unique_ptr<Connection> connection;
