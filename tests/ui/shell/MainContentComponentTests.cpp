@@ -223,6 +223,8 @@ TEST_F (MainContentTest, TheHeartButtonShowsTheCredits)
 
 TEST (SideBarLayout, ShortBarsShrinkTheLowerTabsAndTheHeart)
 {
+    // The export panel keeps its settings in Documents: a home of the test's own.
+    TemporaryHome home;
     SideBarComponent sideBar;
     sideBar.setSize (120, 160);
 
