@@ -12,8 +12,8 @@
 
 #include "MessageLoop.h"
 #include "RecordingUi.h"
+#include "TemporaryHome.h"
 
-#include <cstdlib>
 #include <iostream>
 
 using namespace vantor;
@@ -69,13 +69,11 @@ int main (int argc, char** argv)
     const auto home = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     if (home.exists())
         return fail (home.getFullPathName() + " exists already");
-    if (! home.getChildFile ("Documents").createDirectory())
-        return fail ("cannot make " + home.getFullPathName());
 
-    // Everything the program writes goes into the new home: its Documents and its ~/.config.
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-    for (auto* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
-        unsetenv (variable);
+    // Everything the program writes goes into the new home, which stays when this ends.
+    const TemporaryHome inHome (home);
+    if (! home.getChildFile ("Documents").isDirectory())
+        return fail ("cannot make " + home.getFullPathName());
 
     juce::ScopedJuceInitialiser_GUI juce;
 
