@@ -9,8 +9,8 @@
 #   test-home.sh check <home>              fails, naming each difference, when a file or folder
 #                                           in it was created, changed, removed or read since
 #   test-home.sh watch <home> <listing>    lists, without reading any file, the entries of an
-#                                           account's own home that the program or its tests
-#                                           could touch
+#                                           account's own home that the program and its tests
+#                                           would touch
 #   test-home.sh unchanged <home> <listing>   fails, naming each difference, when they changed
 # The record lies beside the home (<home>.manifest, <home>.reads). Reads are seen through the
 # files' access times: each file's is set far back, so that even a file system mounted with
@@ -48,17 +48,17 @@ differences() {
   diff --unchanged-line-format='' --old-line-format="  $2: %L" --new-line-format="  $3: %L" "$1" - >&2
 }
 
-# Where the program (Documents, .config/Vantor, the pixel maps' Desktop, the updates' Downloads)
-# and the programs it and its tests start (GLib's settings, Wine's menus) write in a home.
-watched_folders=(Documents Desktop Downloads .config/Vantor .config/menus .cache/dconf .local/share)
-
-# The names at the top of the home, and every entry below the watched folders with its type,
-# mode, modification time and size: cheap even for a large home, and any write shows.
+# The account's own home is not the test run's to change or to freeze, and its owner may be at
+# work in it meanwhile: what is watched there are only the folders of the program (its Documents
+# folder, Arena's with the installed plugins, its settings) and those that the programs it and
+# its tests start keep (GLib's settings cache, Wine's menus), each entry with its type, mode,
+# modification time and size. Cheap even for a large home, and any write shows.
 listing() {
   (
     cd "$1"
-    find . -mindepth 1 -maxdepth 1 -printf '%y %p\n' | LC_ALL=C sort
-    for folder in "${watched_folders[@]}"; do
+    shopt -s nullglob
+    for folder in Documents/Vantor "Documents/Resolume Arena"* .config/Vantor .cache/dconf .config/menus \
+      .local/share/applications .local/share/desktop-directories .local/share/icons .local/share/mime; do
       [ ! -e "$folder" ] || find "$folder" -printf '%y %m %T@ %s %p -> %l\n' | LC_ALL=C sort
     done
   )
