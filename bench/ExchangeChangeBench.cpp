@@ -13,6 +13,7 @@
 #include "ExchangeFiles.h"
 #include "HostedFrameStage.h"
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "SliceGrid.h"
 #include "keys/DocumentIds.h"
 
@@ -199,6 +200,8 @@ BENCHMARK (BM_FrameWhileAFileChanges)
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     initialiseInterleaved (argc, argv);
     MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);

@@ -11,6 +11,7 @@
 #include "EmbeddedPluginArchive.h"
 #include "GeneratedSetup.h"
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "TemporaryHome.h"
 #include "installer/PluginInstaller.h"
 #include "AppModel.h"
@@ -138,6 +139,8 @@ BENCHMARK (fullReinstall)->Unit (benchmark::kMillisecond)->UseRealTime()->Repeti
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     initialiseInterleaved (argc, argv);
     const auto archive = getEmbeddedPluginArchive();
     juce::MemoryInputStream archiveStream (archive.data, archive.size, false);

@@ -14,6 +14,7 @@
 #include "ExchangeFiles.h"
 #include "HostedFrameStage.h"
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "SliceGrid.h"
 #include "exchange/VantorData.h"
 #include "render/VantorRenderer.h"
@@ -224,6 +225,8 @@ BENCHMARK (BM_MorvinNewestFrame)->UseRealTime()->Repetitions (5)->Unit (benchmar
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     initialiseInterleaved (argc, argv);
     MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);

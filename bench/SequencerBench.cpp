@@ -13,6 +13,7 @@
 #include "AppModel.h"
 #include "sequencer/Sequencer.h"
 #include "setup/Screen.h"
+#include "ProcessHome.h"
 #include "TemporaryHome.h"
 
 #include <benchmark/benchmark.h>
@@ -137,6 +138,8 @@ double timeOf (const MedianTimes& reporter, const char* name, int count)
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     bench = std::make_unique<Bench>();
 

@@ -13,6 +13,7 @@
 #include "EmbeddedPluginArchive.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "SetupShape.h"
 #include "TemporaryHome.h"
 #include "AppModel.h"
@@ -180,6 +181,8 @@ BENCHMARK (resetGrid)->Unit (benchmark::kMillisecond)->UseRealTime()->Repetition
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     // As the program does.
     HeapTuning::mergeFreedBlocksAtOnce();
     shape = takeSetupShapeArguments (argc, argv, shape.numSlices(), manyScreens);

@@ -12,6 +12,7 @@
 //   - the input map of 2,000 slices at 3840 x 2160, against filling each slice's outline once.
 
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "TemporaryHome.h"
 #include "keys/DocumentIds.h"
 #include "AppModel.h"
@@ -268,6 +269,8 @@ double timeOf (const MedianTimes& reporter, const char* name, int size)
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     juce::ScopedJuceInitialiser_GUI juce;
 
     initialiseInterleaved (argc, argv);

@@ -11,6 +11,7 @@
 #include "ExchangeFiles.h"
 #include "HostedFrameStage.h"
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "SliceGrid.h"
 #include "SliceOpacities.h"
 
@@ -115,6 +116,8 @@ BENCHMARK (BM_VantorFrame)->UseRealTime()->Repetitions (5)->Unit (benchmark::kMi
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     initialiseInterleaved (argc, argv);
     MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);

@@ -11,6 +11,7 @@
 #include "HeadlessGLContext.h"
 #include "HostedPlugin.h"
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "StripMesh.h"
 #include "TemporaryHome.h"
 #include "render/VantorRenderer.h"
@@ -273,6 +274,8 @@ void printRatio (const MedianTimes& reporter, const std::string& name, const std
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     initialiseInterleaved (argc, argv);
     registerBenchmarks();
     MedianTimes reporter;

@@ -27,6 +27,7 @@
 #include "BodyApplication.h"
 #include "LargeSetupHome.h"
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 #include "SetupShape.h"
 #include "TemporaryHome.h"
 #include "UiTestHelpers.h"
@@ -596,6 +597,8 @@ void printResults (const MedianTimes& times)
 
 int main (int argc, char** argv)
 {
+    // A home of its own (see ProcessHome), so nothing the benchmark starts reaches the account's.
+    ProcessHome home;
     // As the program does.
     HeapTuning::mergeFreedBlocksAtOnce();
     shape = takeSetupShapeArguments (argc, argv, numSlices, manyScreens);

@@ -8,18 +8,23 @@ export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export WINEARCH=win64
+# Wine keeps menus, file associations and the links of the user folders in the Unix home: the
+# prefix's own folder stands in for it, so a test run changes nobody's home.
+export HOME="$prefix/home"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 
 # A wineserver left running on the old prefix would serve the new one stale state.
 if [ -d "$prefix" ]; then
   wineserver -k 2>/dev/null || true
   rm -rf "$prefix"
 fi
+mkdir -p "$HOME"
 wine wineboot -i >/dev/null 2>&1
 wineserver -w
 [ -f "$prefix/system.reg" ] || { echo "wine-prefix: Wine made no prefix at $prefix" >&2; exit 1; }
 
-# Wine links the user's Desktop, Documents, Downloads and the like to the Linux home folder: a
-# test's Windows program would write there. Real folders keep everything inside the prefix.
+# Wine links the user's Desktop, Documents, Downloads and the like to the Unix home folder.
+# Real folders keep what a test's Windows program writes inside the Windows side of the prefix.
 for folder in "$prefix"/drive_c/users/*/*; do
   if [ -L "$folder" ]; then
     rm "$folder"

@@ -1,3 +1,5 @@
+#include "ProcessHome.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -28,6 +30,9 @@ namespace
 
 int main (int argc, char** argv)
 {
+    // A home of its own, never the account's (see ProcessHome): the window tests' models write
+    // settings into Documents, and JUCE's desktop start asks GLib for the theme.
+    ProcessHome home;
     testing::InitGoogleTest (&argc, argv);
 
     // Listing the tests (as CTest does at build time, without a display) needs no application.

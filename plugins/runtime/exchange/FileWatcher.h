@@ -40,6 +40,7 @@ public:
 
     /** The time between polls (1000 ms); ignored while the thread runs. */
     void setPollInterval (int milliseconds);
+    int getPollInterval() const noexcept { return pollInterval; }
 
     /** The user's Documents folder (on Windows the shell's personal folder), or an empty File
         when it cannot be resolved (no home folder, one given as an empty or relative path, or a

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -19,17 +21,35 @@
 using namespace vantor;
 
 #if defined(VANTOR_HEAP_COUNTS_FAST_BINS)
-TEST (HeapTuning, SmallBlocksFreedByAnotherThreadAreNotLeftForOneLaterAllocationToMerge)
+namespace
+{
+/** As the deferred save does with its copy of the document: small blocks made here and freed on
+    a thread of its own. Exits with the number of freed blocks that still wait in fast bins
+    (at most 255). */
+[[noreturn]] void freeBlocksOnAnotherThreadAndExit()
 {
     HeapTuning::mergeFreedBlocksAtOnce();
 
-    // As the deferred save does with its copy of the document: made here, freed on a thread of
-    // its own.
+    // Blocks that the tests before this one left in fast bins, in any thread's heap, are merged
+    // now: only what follows counts.
+    malloc_trim (0);
+
     std::vector<std::unique_ptr<char[]>> blocks;
     for (int i = 0; i < 20000; ++i)
         blocks.push_back (std::make_unique<char[]> (24 + 8 * (i % 8)));
     std::thread ([&blocks] { blocks.clear(); }).join();
 
-    EXPECT_EQ (mallinfo2().smblks, 0u) << "freed blocks wait unmerged in fast bins";
+    const auto waiting = mallinfo2().smblks;
+    if (waiting != 0)
+        std::fprintf (stderr, "%zu freed blocks wait unmerged in fast bins\n", waiting);
+    std::_Exit (static_cast<int> (std::min<size_t> (waiting, 255)));
+}
+} // namespace
+
+// The setting is the whole process's and cannot be read back to restore it: the test makes it
+// in a process of its own, so the tests after it run with the allocator as they found it.
+TEST (HeapTuning, SmallBlocksFreedByAnotherThreadAreNotLeftForOneLaterAllocationToMerge)
+{
+    EXPECT_EXIT (freeBlocksOnAnotherThreadAndExit(), testing::ExitedWithCode (0), "");
 }
 #endif

@@ -270,6 +270,8 @@ TEST_F (MainContentFocusTest, LeavesTheFocusAloneWhileTheWindowThatHadItStaysOnS
 
 TEST (SideBarLayout, ShortBarsShrinkTheLowerTabsAndTheHeart)
 {
+    // The export panel keeps its settings in Documents: a home of the test's own.
+    TemporaryHome home;
     SideBarComponent sideBar;
     sideBar.setSize (120, 160);
 

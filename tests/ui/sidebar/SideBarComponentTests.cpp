@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TemporaryHome.h"
 #include "WindowTestSupport.h"
 #include "sidebar/SideBarComponent.h"
 
@@ -11,6 +12,8 @@ namespace
 // The tabs' width was made for the Windows face; the stand-in face elsewhere is wider.
 TEST (SideBarTabs, EveryTabShowsItsWholeText)
 {
+    // The export panel keeps its settings in Documents: a home of the test's own.
+    TemporaryHome home;
     SideBarComponent sideBar;
     sideBar.setBounds (0, 0, 120, 800);
 

@@ -7,6 +7,7 @@
 #include "exchange/FileWatcher.h"
 #include "TemporaryHome.h"
 #include "exchange/VantorData.h"
+#include "QuickLibraryWatchers.h"
 
 #include <gtest/gtest.h>
 
@@ -360,12 +361,6 @@ protected:
         void rebuild() override {}
     };
 
-    WatchedDataTest()
-    {
-        for (auto* watcher : { &VantorData::watcherOf (VantorData::ExchangeFile::sequences), &VantorData::watcherOf (VantorData::ExchangeFile::views), &VantorData::watcherOf (VantorData::ExchangeFile::slices) })
-            watcher->setPollInterval (10);
-    }
-
     static bool waitUntil (const std::function<bool()>& condition)
     {
         for (int i = 0; i < 500 && ! condition(); ++i)
@@ -373,6 +368,7 @@ protected:
         return condition();
     }
 
+    QuickLibraryWatchers quickWatchers { 10 };
     TemporaryHome home;
 };
 

@@ -2,6 +2,7 @@
 // under ThreadSanitizer by hand) to catch races; the checks catch torn reads.
 
 #include "ExchangeFiles.h"
+#include "QuickLibraryWatchers.h"
 #include "TemporaryHome.h"
 #include "exchange/VantorData.h"
 
@@ -58,6 +59,8 @@ void readLikeAFrame (Reader& reader, std::atomic<int>& frames)
 
 TEST (ThreadSafety, ParsersPublishWhileAFrameReads)
 {
+    // The reader's watchers read the exchange files of an empty home: only the parsers publish.
+    TemporaryHome home;
     Reader reader;
     std::atomic<bool> running { true };
     std::vector<std::thread> writers;
@@ -79,8 +82,7 @@ TEST (ThreadSafety, ParsersPublishWhileAFrameReads)
 TEST (ThreadSafety, WatchersPublishReplacedFilesWhileAFrameReads)
 {
     TemporaryHome home;
-    for (auto* watcher : { &VantorData::watcherOf (VantorData::ExchangeFile::sequences), &VantorData::watcherOf (VantorData::ExchangeFile::views), &VantorData::watcherOf (VantorData::ExchangeFile::slices) })
-        watcher->setPollInterval (1);
+    const QuickLibraryWatchers quickWatchers (1);
     ExchangeFiles::write (sequencesOfSize (3), "sequences");
     ExchangeFiles::write (slicesOfSize (3), "slices");
 

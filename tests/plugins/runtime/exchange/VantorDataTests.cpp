@@ -2,6 +2,7 @@
 // change test and the option lists the plugins offer.
 
 #include "ExchangeFiles.h"
+#include "TemporaryHome.h"
 #include "keys/DocumentIds.h"
 #include "exchange/StepsSnapshot.h"
 #include "exchange/VantorData.h"
@@ -48,6 +49,10 @@ protected:
         VantorData::parseSlices ({});
         VantorData::parseViews ({});
     }
+
+    // The watchers a first instance starts read the exchange files of the home they find: an
+    // empty one of the test's own, so that no show of anybody's replaces the lists it parsed.
+    TemporaryHome home;
 };
 
 TEST_F (VantorDataTest, ReadsSequencesWithTheirSteps)
