@@ -380,9 +380,10 @@ TEST (AtomicFileWriter, SyncsTheFolderOfTheReplacedFileOnceItIsInPlace)
     ASSERT_TRUE (elsewhere.getChildFile ("show.xml").replaceWithText ("old"));
     ASSERT_EQ (::symlink ("../elsewhere/show.xml", folder.getChildFile ("linked.xml").getFullPathName().toRawUTF8()), 0);
 
-    for (const auto& [target, syncedFolder] : { std::pair { folder.getChildFile ("new.dat"), folder },
-                                                std::pair { folder.getChildFile ("linked.xml"), elsewhere } })
+    for (const auto& [file, syncedFolder] : { std::pair { folder.getChildFile ("new.dat"), folder },
+                                              std::pair { folder.getChildFile ("linked.xml"), elsewhere } })
     {
+        const auto target = file; // a lambda may not capture a structured binding before C++20
         std::vector<SyncCall> calls;
         const auto result = AtomicFileWriter::replace (target, [] (juce::OutputStream& out) { return out.writeString ("new"); },
                                                        [&] (int descriptor)
