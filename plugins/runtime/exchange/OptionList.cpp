@@ -23,7 +23,7 @@ OptionList::OptionList (std::vector<std::string> recordNames, const std::vector<
 }
 
 OptionList::OptionList (MadeOptions, std::vector<Option> recordOptions, const std::vector<juce::int64>& recordKeys, const char* placeholder)
-    : options (std::move (recordOptions)), numRecords (static_cast<int> (options.size()))
+    : options (std::move (recordOptions)), keys (recordKeys), numRecords (static_cast<int> (options.size()))
 {
     keyed.reserve (recordKeys.size());
     for (size_t i = 0; i < recordKeys.size(); ++i)
@@ -53,5 +53,10 @@ float OptionList::positionOf (juce::int64 key, float fallback) const
     if (after == keyed.begin() || std::prev (after)->first != key)
         return fallback;
     return static_cast<float> (std::prev (after)->second);
+}
+
+juce::int64 OptionList::keyAt (int position) const
+{
+    return juce::isPositiveAndBelow (position, static_cast<int> (keys.size())) ? keys[static_cast<size_t> (position)] : 0;
 }
 } // namespace vantor

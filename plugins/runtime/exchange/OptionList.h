@@ -59,9 +59,13 @@ public:
     /** The value of the last record with this key, or `fallback` when no record has it. */
     float positionOf (juce::int64 key, float fallback) const;
 
+    /** The key of the record at this position; 0 out of range (and for the placeholder). */
+    juce::int64 keyAt (int position) const;
+
 private:
     std::vector<float> values;
     std::vector<Option> options;
+    std::vector<juce::int64> keys;
     /** (key, index) of every record, sorted. */
     std::vector<std::pair<juce::int64, int>> keyed;
     int numRecords = 0;

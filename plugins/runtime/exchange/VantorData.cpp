@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace vantor
 {
@@ -51,6 +52,16 @@ std::shared_ptr<const OptionList> choicesOf (const std::shared_ptr<const OptionL
 {
     const juce::ScopedReadLock readLock (lock);
     return shared;
+}
+
+/** The choices with the stamp of their publication, taken together (both change only under the
+    write lock). */
+std::pair<std::shared_ptr<const OptionList>, juce::int64> stampedChoicesOf (const std::shared_ptr<const OptionList>& shared,
+                                                                            const std::atomic<juce::int64>& stamp,
+                                                                            juce::ReadWriteLock& lock)
+{
+    const juce::ScopedReadLock readLock (lock);
+    return { shared, stamp.load() };
 }
 
 /** Whether every point of the path is finite and inside the coordinate limit. */
@@ -373,47 +384,38 @@ int VantorData::scalingClassOf (float scalingValue)
     return 2;
 }
 
-namespace
+bool VantorData::refreshOptions (const std::shared_ptr<const OptionList>& shared, const std::atomic<juce::int64>& stamp,
+                                 juce::ReadWriteLock& lock, Offered& offered, std::optional<juce::int64> selectedKey,
+                                 const OptionsCallback& callback, float& value)
 {
-/** Calls an option callback with the choices; the current value becomes the position of the
-    record with the cached key. */
-void offerOptions (const OptionList& choices, std::optional<juce::int64> cachedKey, float value, const VantorData::OptionsCallback& callback)
-{
-    const float current = cachedKey ? choices.positionOf (*cachedKey, value) : value;
-    callback (choices.getNames(), choices.getValues(), choices.getOptions(), current);
-}
-} // namespace
-
-bool VantorData::refreshSequenceOptions (float sequenceValue)
-{
-    const auto stamp = sequencesStamp.load();
-    if (stamp <= seenSequencesStamp)
+    auto [choices, publication] = stampedChoicesOf (shared, stamp, lock);
+    if (publication <= offered.stamp)
         return false;
-    seenSequencesStamp = stamp;
+    offered = { std::move (choices), publication };
 
-    if (onSequenceOptions)
-        offerOptions (*choicesOf (sequenceOptions, sequencesLock), hasSelection ? std::optional<juce::int64> (sequenceUid) : std::nullopt,
-                      sequenceValue, onSequenceOptions);
+    // The selection moves to where its record now is, and the rest of the frame reads it there.
+    if (callback)
+    {
+        const float current = selectedKey ? offered.choices->positionOf (*selectedKey, value) : value;
+        callback (offered.choices->getNames(), offered.choices->getValues(), offered.choices->getOptions(), current);
+        value = current;
+    }
     return true;
 }
 
-bool VantorData::refreshViewOptions (float viewValue)
+juce::int64 VantorData::Offered::keyAt (int position) const
 {
-    const auto stamp = viewsStamp.load();
-    if (stamp <= seenViewsStamp)
-        return false;
-    seenViewsStamp = stamp;
-
-    if (onViewOptions)
-        offerOptions (*choicesOf (viewOptions, viewsLock), hasSelection ? std::optional<juce::int64> (viewId) : std::nullopt, viewValue,
-                      onViewOptions);
-    return true;
+    return choices != nullptr ? choices->keyAt (position) : 0;
 }
 
 bool VantorData::update (float sequenceValue, float scalingValue, float viewValue)
 {
-    const bool sequencesChanged = refreshSequenceOptions (sequenceValue);
-    const bool viewsChanged = refreshViewOptions (viewValue);
+    const bool sequencesChanged = refreshOptions (sequenceOptions, sequencesStamp, sequencesLock, offeredSequences,
+                                                  hasSelection ? std::optional<juce::int64> (sequenceUid) : std::nullopt,
+                                                  onSequenceOptions, sequenceValue);
+    const bool viewsChanged = refreshOptions (viewOptions, viewsStamp, viewsLock, offeredViews,
+                                              hasSelection ? std::optional<juce::int64> (viewId) : std::nullopt,
+                                              onViewOptions, viewValue);
 
     const auto slices = slicesStamp.load();
     const bool slicesChanged = slices > seenSlicesStamp;
@@ -424,11 +426,13 @@ bool VantorData::update (float sequenceValue, float scalingValue, float viewValu
         && truncated (sequenceValue) == sequenceIndex && newClass == scalingClass && truncated (viewValue) == viewIndex)
         return false;
 
+    // A selection value counts in the choices offered last: the lists themselves may already
+    // hold a newer publication, whose choices the next frame offers, following these keys.
     sequenceIndex = truncated (sequenceValue);
-    sequenceUid = getSequenceUid (sequenceIndex);
+    sequenceUid = offeredSequences.keyAt (sequenceIndex);
     scalingClass = newClass;
     viewIndex = truncated (viewValue);
-    viewId = getView (viewIndex).id;
+    viewId = offeredViews.keyAt (viewIndex);
     hasSelection = true;
     return true;
 }

@@ -188,8 +188,22 @@ protected:
     juce::int64 viewId = 0;
 
 private:
-    bool refreshSequenceOptions (float sequenceValue);
-    bool refreshViewOptions (float viewValue);
+    /** The choices of one list as this instance last offered them: what its selection values
+        count in. */
+    struct Offered
+    {
+        std::shared_ptr<const OptionList> choices;
+        juce::int64 stamp = 0;
+
+        /** The key of the record at this position of the choices; 0 out of range or before any. */
+        juce::int64 keyAt (int position) const;
+    };
+
+    /** Offers a list's newest choices when they were published since the last offer; `value`
+        becomes the position the selected record (by key) moved to. Whether there was an offer. */
+    static bool refreshOptions (const std::shared_ptr<const OptionList>& shared, const std::atomic<juce::int64>& stamp,
+                                juce::ReadWriteLock& lock, Offered& offered, std::optional<juce::int64> selectedKey,
+                                const OptionsCallback& callback, float& value);
 
     static juce::Array<SliceRecord> collectSlices (const juce::Array<juce::Array<juce::int64>>& uidLists);
 
@@ -223,7 +237,8 @@ private:
     static inline std::atomic<juce::int64> knownStepsStamp { 0 };
 
     bool hasSelection = false;
-    juce::int64 seenSequencesStamp = 0, seenSlicesStamp = 0, seenViewsStamp = 0;
+    Offered offeredSequences, offeredViews;
+    juce::int64 seenSlicesStamp = 0;
 
     JUCE_DECLARE_NON_COPYABLE (VantorData)
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 using namespace vantor;
 
@@ -37,4 +38,13 @@ TEST (OptionList, FindsTheLastRecordOfAKey)
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (list.positionOf (c.key, -1.0f), c.position) << c.key;
     EXPECT_FLOAT_EQ (OptionList ({}, {}, "None").positionOf (0, 0.5f), 0.5f);
+}
+
+TEST (OptionList, TellsTheKeyAtEachPosition)
+{
+    const OptionList list ({ "a", "b", "c" }, { 5, -3, 5 }, "None");
+    const std::pair<int, juce::int64> cases[] = { { 0, 5 }, { 1, -3 }, { 2, 5 }, { 3, 0 }, { -1, 0 } };
+    for (const auto& [position, key] : cases)
+        EXPECT_EQ (list.keyAt (position), key) << position;
+    EXPECT_EQ (OptionList ({}, {}, "None").keyAt (0), 0) << "the placeholder stands for no record";
 }

@@ -499,9 +499,50 @@ TEST_F (VantorDataTest, SelectionFollowsAMovedSequenceByUidAndAViewById)
     EXPECT_EQ (lastSequences.names, (std::vector<std::string> { "B", "C", "A" }));
     EXPECT_FLOAT_EQ (lastSequences.current, 0.0f) << "B moved to the front";
     EXPECT_FLOAT_EQ (lastViews.current, 0.0f) << "Y moved to the front";
+    EXPECT_EQ (data.cachedSequenceUid(), 200) << "the frame that moves the selection keeps it on B";
+    EXPECT_EQ (data.cachedSequenceIndex(), 0);
 
-    // The host then sends the moved value.
-    EXPECT_TRUE (data.update (0, 0, 0));
+    // The host then sends the moved value: the frame before already drew it.
+    EXPECT_FALSE (data.update (0, 0, 0));
+    EXPECT_EQ (data.cachedSequenceUid(), 200);
+}
+
+// The desktop program may write the sequences twice before the host sends back the value the
+// first list moved the selection to; a watcher may even publish between a frame's look at the
+// stamps and its look at the list. The selection follows its sequence through both.
+TEST_F (VantorDataTest, SelectionFollowsASequenceMovedTwiceBeforeTheHostAnswers)
+{
+    TestData data;
+    OptionsCall lastSequences;
+    data.onSequenceOptions = [&] (auto names, auto values, auto, float current) { lastSequences = { names, values, current }; };
+
+    const auto a = ExchangeFiles::sequence ("A", 100, { { 1 } });
+    const auto b = ExchangeFiles::sequence ("B", 200, { { 2 } });
+    const auto c = ExchangeFiles::sequence ("C", 300, { { 3 } });
+    VantorData::parseSequences (ExchangeFiles::sequences ({ a, b, c }));
+    data.update (1, 0, 0); // B chosen
+
+    VantorData::parseSequences (ExchangeFiles::sequences ({ b.createCopy(), c.createCopy(), a.createCopy() }));
+    ASSERT_TRUE (data.update (1, 0, 0));
+    ASSERT_FLOAT_EQ (lastSequences.current, 0.0f) << "B moved to the front";
+
+    // Published again before the host's next frame, and once more while that frame runs: after
+    // its offer, before its selection is read.
+    VantorData::parseSequences (ExchangeFiles::sequences ({ c.createCopy(), b.createCopy(), a.createCopy() }));
+    data.onSequenceOptions = [&] (auto names, auto values, auto, float current)
+    {
+        lastSequences = { names, values, current };
+        VantorData::parseSequences (ExchangeFiles::sequences ({ a.createCopy(), c.createCopy(), b.createCopy() }));
+    };
+    ASSERT_TRUE (data.update (0, 0, 0));
+    EXPECT_EQ (lastSequences.names, (std::vector<std::string> { "C", "B", "A" }));
+    EXPECT_FLOAT_EQ (lastSequences.current, 1.0f) << "B moved behind C";
+    EXPECT_EQ (data.cachedSequenceUid(), 200);
+
+    data.onSequenceOptions = [&] (auto names, auto values, auto, float current) { lastSequences = { names, values, current }; };
+    ASSERT_TRUE (data.update (1, 0, 0));
+    EXPECT_EQ (lastSequences.names, (std::vector<std::string> { "A", "C", "B" }));
+    EXPECT_FLOAT_EQ (lastSequences.current, 2.0f) << "B moved to the end";
     EXPECT_EQ (data.cachedSequenceUid(), 200);
 }
 
