@@ -10,6 +10,7 @@
 #include "ffglex/FFGLScopedBindings.h"
 
 #include "MedianTimes.h"
+#include "ProcessHome.h"
 
 #include <benchmark/benchmark.h>
 #include <mapbox/earcut.hpp>
@@ -181,14 +182,12 @@ BENCHMARK (BM_RendererDrawAlone)->Unit (benchmark::kMillisecond)->Repetitions (5
 
 int main (int argc, char** argv)
 {
+    // The runtime probe reads its show from Documents/Vantor/preferences in a home of its own
+    // (see ProcessHome): 5,000 slices, all lit in the one step of the one sequence.
+    ProcessHome home;
     juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
 
-    // The runtime probe reads its show from Documents/Vantor/preferences under a private HOME:
-    // 5,000 slices, all lit in the one step of the one sequence.
-    const auto home = juce::File::createTempFile ("vantor-bench-home");
-    home.getChildFile ("Documents").createDirectory();
-    setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
     std::vector<juce::int64> all;
     for (int i = 0; i < 5000; ++i)
         all.push_back (1000 + i);
@@ -198,7 +197,6 @@ int main (int argc, char** argv)
     MedianTimes reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
-    home.deleteRecursively();
 
     std::printf ("slices.dat: %.2f MB\n", static_cast<double> (slicesFile().getSize()) / 1.0e6);
     std::printf ("ratio parse_slices_5000_vs_read_from_stream %.2f <= 2.0\n",

@@ -51,13 +51,14 @@ differences() {
 # The account's own home is not the test run's to change or to freeze, and its owner may be at
 # work in it meanwhile: what is watched there are only the folders of the program (its Documents
 # folder, Arena's with the installed plugins, its settings) and those that the programs it and
-# its tests start keep (GLib's settings cache, Wine's menus), each entry with its type, mode,
-# modification time and size. Cheap even for a large home, and any write shows.
+# its tests start keep (GLib's settings cache, Mesa's shader cache, Wine's menus), each entry
+# with its type, mode, modification time and size. Cheap even for a large home, and any write
+# shows.
 listing() {
   (
     cd "$1"
     shopt -s nullglob
-    for folder in Documents/Vantor "Documents/Resolume Arena"* .config/Vantor .cache/dconf .config/menus \
+    for folder in Documents/Vantor "Documents/Resolume Arena"* .config/Vantor .cache/dconf .cache/mesa_shader_cache .config/menus \
       .local/share/applications .local/share/desktop-directories .local/share/icons .local/share/mime; do
       [ ! -e "$folder" ] || find "$folder" -printf '%y %m %T@ %s %p -> %l\n' | LC_ALL=C sort
     done

@@ -11,7 +11,9 @@ export WINEARCH=win64
 # Wine keeps menus, file associations and the links of the user folders in the Unix home: the
 # prefix's own folder stands in for it, so a test run changes nobody's home.
 export HOME="$prefix/home"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+# Mesa finds the account's home in the user database, not in HOME: its shader cache is named.
+export XDG_CACHE_HOME="$HOME/.cache"
 
 # A wineserver left running on the old prefix would serve the new one stale state.
 if [ -d "$prefix" ]; then

@@ -12,7 +12,9 @@ export WINEPREFIX="$prefix"
 # The Unix home Wine writes menu entries into (an installer's Start-menu shortcut becomes one):
 # the prefix's own, as scripts/wine-prefix.sh gave it.
 export HOME="$prefix/home"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
+# Mesa finds the account's home in the user database, not in HOME: its shader cache is named.
+export XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -11,9 +11,10 @@
     this home they find an empty one. A test that needs a fresh home still makes a TemporaryHome,
     which takes over from this one for its lifetime.
 
-    On Linux the XDG base folders are cleared as well, so that the caches and settings of the
-    libraries the tests load (GLib's, Mesa's) land in this home rather than where the account
-    keeps them. Programs the tests start inherit it. */
+    On Linux the XDG base folders point into this home as well (the cache folder named, the
+    others cleared), so that the caches and settings of the libraries the tests load (GLib's,
+    Mesa's) land here rather than where the account keeps them. Programs the tests start
+    inherit it. */
 class ProcessHome
 {
 public:
