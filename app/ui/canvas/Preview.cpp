@@ -19,6 +19,11 @@ Preview::Preview (AppModel* model) : appModel (model)
     setInterceptsMouseClicks (false, true);
 }
 
+double Preview::realTime()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
 Preview::~Preview()
 {
     stopTimer();
@@ -128,7 +133,7 @@ void Preview::startBuild()
     }
     else
     {
-        lastTurnEndedAt = juce::Time::getMillisecondCounterHiRes();
+        lastTurnEndedAt = turnClock();
         startTimer (1);
     }
 }
@@ -231,11 +236,11 @@ void Preview::timerCallback()
     // A call that comes at once after the previous turn came within the same pass over the posted
     // messages: it gives way, so that the loop gets round to the window's own events between any
     // two turns.
-    if (juce::Time::getMillisecondCounterHiRes() - lastTurnEndedAt < pauseBetweenTurnsMs)
+    if (turnClock() - lastTurnEndedAt < pauseBetweenTurnsMs)
         return;
 
     continueBuild();
-    lastTurnEndedAt = juce::Time::getMillisecondCounterHiRes();
+    lastTurnEndedAt = turnClock();
 }
 
 void Preview::stepsChanged()

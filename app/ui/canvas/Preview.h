@@ -5,6 +5,7 @@
 #include "model/ScreenManager.h"
 #include "model/UpdateableComponent.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,14 @@ public:
         even if the model holds what it held before. */
     void forgetAppliedState() { appliedSources.reset(); }
 
+    /** Milliseconds on a steadily rising count. */
+    using Clock = std::function<double()>;
+    static double realTime();
+
+    /** The clock that times the pause between two turns of a build: a clock held still lets no
+        further turn come. */
+    void setTurnClock (Clock clock) { turnClock = std::move (clock); }
+
 private:
     /** What the buttons' states are read from, as the model hands it out. */
     struct StateSources
@@ -95,6 +104,7 @@ private:
     int sliceCursor = 0;
     std::optional<SliceButton::StateInputs> buildInputs;
     double lastTurnEndedAt = 0.0;
+    Clock turnClock = realTime;
 
     // What the shown buttons' states were last read from, while nothing else has changed them.
     std::optional<StateSources> appliedSources;

@@ -1,7 +1,7 @@
 #include "CanvasTestSupport.h"
 #include "lookandfeel/Palette.h"
 
-#include <set>
+#include <vector>
 
 using namespace vantor;
 using namespace vantor::test;
@@ -33,6 +33,31 @@ namespace
     {
     protected:
         bool pumpUntilBuilt() { return pumpMessagesUntil ([this] { return ! preview->isBuilding(); }, 20000); }
+
+        /** Holds the build's clock still: no turn comes on its own until `takeTurnsUntil` moves
+            it on or it is released. */
+        void holdTurnClock()
+        {
+            heldTime = Preview::realTime();
+            preview->setTurnClock ([this] { return heldTime; });
+        }
+
+        /** Moves the held clock on by more than the pause between turns, once at a time, until
+            `reached`: the build is then seen as the turn that reached it left it, however busy
+            the machine (one pass over the posted messages may otherwise take several turns). */
+        bool takeTurnsUntil (const std::function<bool()>& reached)
+        {
+            for (int step = 0; step < 200 && ! reached(); ++step)
+            {
+                heldTime += 10.0;
+                pumpMessagesUntil (reached, 100);
+            }
+            return reached();
+        }
+
+        void releaseTurnClock() { preview->setTurnClock (Preview::realTime); }
+
+        double heldTime = 0.0;
 
         /** Replaces the document's screens, as an import or a relink does, and tells the panels. */
         void replaceScreens (const juce::Array<Screen>& screens, juce::Point<int> composition)
@@ -96,19 +121,21 @@ namespace
         // A step edit while the buttons are made: the build goes on and shows it.
         model->steps.setActiveStepSliceIds ({ 1, count });
 
-        // What the message loop's own turns find between the build's.
-        std::set<int> seen;
-        const auto giveUpAt = juce::Time::getMillisecondCounter() + 20000;
-        while (preview->isBuilding() && juce::Time::getMillisecondCounter() < giveUpAt)
+        // One turn each time the pause between turns has passed, whole turns at a time: while the
+        // pause has not passed again, the loop's own turns come round and the build gives way.
+        holdTurnClock();
+        std::vector<int> madeAfterEachTurn;
+        while (preview->isBuilding() && madeAfterEachTurn.size() < 10)
         {
-            seen.insert (preview->getNumChildComponents());
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            const auto before = preview->getNumChildComponents();
+            heldTime += 10.0;
+            ASSERT_TRUE (pumpMessagesUntil ([&] { return preview->getNumChildComponents() != before; }, 20000));
+            pumpMessagesFor (20);
+            madeAfterEachTurn.push_back (preview->getNumChildComponents());
         }
+        releaseTurnClock();
         ASSERT_FALSE (preview->isBuilding());
-        seen.erase (0);
-        ASSERT_FALSE (seen.empty()) << "the loop came round while the buttons were being made";
-        for (auto made : seen)
-            EXPECT_TRUE (made % perTurn == 0 && made < count) << made << " buttons made in whole turns";
+        EXPECT_EQ (madeAfterEachTurn, (std::vector<int> { perTurn, 2 * perTurn, count }));
 
         EXPECT_TRUE (preview->isVisible());
         expectButtonsFor (screens);
@@ -156,17 +183,20 @@ namespace
         if (GetParam().oldSetShown)
         {
             ASSERT_TRUE (pumpUntilBuilt());
+            holdTurnClock();
             replaceScreens (gridScreens (500000, count), compositionFor (count));
             // Some of the shown buttons gone.
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return preview->getNumChildComponents() < count; }, 20000));
+            ASSERT_TRUE (takeTurnsUntil ([&] { return preview->getNumChildComponents() < count; }));
         }
         else
         {
             // Some of the first set made.
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return preview->getNumChildComponents() > 0; }, 20000));
+            holdTurnClock();
+            ASSERT_TRUE (takeTurnsUntil ([&] { return preview->getNumChildComponents() > 0; }));
         }
         ASSERT_TRUE (preview->isBuilding());
         ASSERT_GT (preview->getNumChildComponents(), 0);
+        releaseTurnClock();
 
         const auto newer = gridScreens (1000000, GetParam().count);
         replaceScreens (newer, compositionFor (GetParam().count));
