@@ -388,9 +388,10 @@ bool VantorData::refreshOptions (const std::shared_ptr<const OptionList>& shared
                                  juce::ReadWriteLock& lock, Offered& offered, std::optional<juce::int64> selectedKey,
                                  const OptionsCallback& callback, float& value)
 {
-    auto [choices, publication] = stampedChoicesOf (shared, stamp, lock);
-    if (publication <= offered.stamp)
+    // Most frames find nothing published since the last offer, and take no lock for that.
+    if (stamp.load() <= offered.stamp)
         return false;
+    auto [choices, publication] = stampedChoicesOf (shared, stamp, lock);
     offered = { std::move (choices), publication };
 
     // The selection moves to where its record now is, and the rest of the frame reads it there.

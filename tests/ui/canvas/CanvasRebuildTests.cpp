@@ -128,8 +128,7 @@ namespace
         while (preview->isBuilding() && madeAfterEachTurn.size() < 10)
         {
             const auto before = preview->getNumChildComponents();
-            heldTime += 10.0;
-            ASSERT_TRUE (pumpMessagesUntil ([&] { return preview->getNumChildComponents() != before; }, 20000));
+            ASSERT_TRUE (takeTurnsUntil ([&] { return preview->getNumChildComponents() != before; }));
             pumpMessagesFor (20);
             madeAfterEachTurn.push_back (preview->getNumChildComponents());
         }
