@@ -230,7 +230,7 @@ FFResult KelsinPlugin::Resize (const FFGLViewportStruct* viewport)
 
 void KelsinPlugin::rebuild()
 {
-    const auto slices = getViewSlices (static_cast<int> (view->GetValue()));
+    const auto slices = getViewSlices (selectionAt (OptionSource::views, view->GetValue()));
     StripMesh::build (slices, width->GetValue(), randomSeed, static_cast<int> (currentViewport.width),
                       static_cast<int> (currentViewport.height), vertices, indices);
     strips.upload (vertices, juce::Array<int> (StripMesh::attributeSizes, static_cast<int> (std::size (StripMesh::attributeSizes))), indices);

@@ -66,9 +66,14 @@ FFResult Morvin::Resize (const FFGLViewportStruct* viewport)
     return followViewport (viewport, currentViewport, [this] { rebuild(); });
 }
 
+Selection Morvin::selectedSequence() const
+{
+    return selectionAt (OptionSource::sequences, sequence->GetValue());
+}
+
 void Morvin::rebuild()
 {
-    const auto slices = getSequenceSlices (static_cast<int> (sequence->GetValue()));
+    const auto slices = getSequenceSlices (selectedSequence());
     std::vector<float> flat;
     buildMesh (slices, scaling->GetValue() > 0.5f ? 1 : 3, static_cast<int> (currentViewport.width),
                static_cast<int> (currentViewport.height), flat, indices);
@@ -214,7 +219,7 @@ FFResult Morvin::Render (ProcessOpenGLStruct* inputs)
         const MeshBinding binding (*this);
         if (update (sequence->GetValue(), scaling->GetValue(), 0.0f))
             rebuild();
-        if (snapshot.refresh (static_cast<int> (sequence->GetValue())) || drawsStale)
+        if (snapshot.refresh (selectedSequence()) || drawsStale)
         {
             stepDraws.build (snapshot.getSteps(), rangeOfSlice);
             drawsStale = false;

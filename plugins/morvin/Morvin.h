@@ -54,6 +54,7 @@ private:
         beats
     };
 
+    Selection selectedSequence() const;
     /** The history's target length for this frame in the chosen unit; shows that unit's maximum. */
     int targetLength();
     void showMaximumOf (Unit unit);

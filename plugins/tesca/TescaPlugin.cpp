@@ -120,9 +120,9 @@ FFResult TescaPlugin::Resize (const FFGLViewportStruct* viewport)
     return followViewport (viewport, currentViewport, [this] { rebuild(); });
 }
 
-int TescaPlugin::selectedSequence() const
+Selection TescaPlugin::selectedSequence() const
 {
-    return static_cast<int> (sequence->GetValue());
+    return selectionAt (OptionSource::sequences, sequence->GetValue());
 }
 
 bool TescaPlugin::swapDirections() const
@@ -136,13 +136,13 @@ void TescaPlugin::rebuild()
     indices.clear();
     nextVertex = 0;
 
-    const int index = selectedSequence();
+    const auto selection = selectedSequence();
     std::unordered_map<juce::int64, SliceRecord> known;
-    for (auto& slice : getSequenceSlices (index))
+    for (auto& slice : getSequenceSlices (selection))
         known.emplace (slice.uid, std::move (slice));
 
     std::vector<juce::Point<float>> scratch;
-    snapshot.refresh (index);
+    snapshot.refresh (selection);
     const auto& steps = snapshot.getSteps();
     if (currentViewport.width > 0 && currentViewport.height > 0)
         for (int i = 0; i < steps.size(); ++i)

@@ -46,7 +46,7 @@ public:
     static int displayedStep (int stepCount, float step);
 
 private:
-    int selectedSequence() const;
+    Selection selectedSequence() const;
     bool swapDirections() const;
     void appendSliceCopy (const SliceRecord& slice, int stepIndex, std::vector<juce::Point<float>>& scratch);
 

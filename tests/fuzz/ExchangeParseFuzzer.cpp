@@ -17,9 +17,9 @@ std::array<size_t, 3> publishedCounts()
 {
     // Read back what was published, as a frame would.
     for (int i = 0; i < VantorData::getNumSequences(); ++i)
-        VantorData::getSequenceSlices (i);
+        VantorData::getSequenceSlices (Selection::at (i));
     for (int i = 0; i < VantorData::getNumViews(); ++i)
-        VantorData::getViewSlices (i);
+        VantorData::getViewSlices (Selection::at (i));
     return { static_cast<size_t> (VantorData::getNumSequences()), static_cast<size_t> (VantorData::getAllSlices().size()),
              static_cast<size_t> (VantorData::getNumViews()) };
 }

@@ -1,6 +1,5 @@
 #include "exchange/KnownSteps.h"
 
-
 namespace vantor
 {
 namespace
@@ -37,6 +36,7 @@ KnownSteps::KnownSteps (const juce::Array<SequenceRecord>& records, const UidInd
         auto steps = std::make_shared<Steps>();
         steps->resize (record.steps.size());
         Sequence sequence;
+        sequence.uid = record.uid;
         bool repeated = false;
         for (int index = 0; index < record.steps.size(); ++index)
         {
@@ -65,6 +65,11 @@ KnownSteps::KnownSteps (const juce::Array<SequenceRecord>& records, const UidInd
         sequence.stepsWithRepeats = repeated ? keepingRepeats (record.steps, knownUids) : sequence.steps;
         sequences.push_back (std::move (sequence));
     }
+}
+
+int KnownSteps::indexOf (const Selection& sequence) const
+{
+    return sequence.positionIn (static_cast<int> (sequences.size()), [this] (int index) { return sequences[static_cast<size_t> (index)].uid; });
 }
 
 std::shared_ptr<const KnownSteps::Steps> KnownSteps::stepsOf (int sequenceIndex, Repeats repeats) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/SequenceRecord.h"
+#include "exchange/Selection.h"
 #include "exchange/UidIndex.h"
 
 #include <memory>
@@ -31,6 +32,9 @@ public:
     KnownSteps() = default;
     KnownSteps (const juce::Array<SequenceRecord>& sequences, const UidIndex& knownUids);
 
+    /** The index of the selected sequence in the sequences these steps were derived from. */
+    int indexOf (const Selection& sequence) const;
+
     /** The steps of the sequence at this index; none out of range. Never null. A sequence none
         of whose steps names a known slice twice shares one list for both forms. */
     std::shared_ptr<const Steps> stepsOf (int sequenceIndex, Repeats repeats = Repeats::once) const;
@@ -43,6 +47,7 @@ private:
     {
         std::shared_ptr<const Steps> steps, stepsWithRepeats;
         juce::Array<juce::int64> sliceUids;
+        juce::int64 uid = 0;
     };
 
     std::vector<Sequence> sequences;

@@ -4,13 +4,13 @@
 
 namespace vantor
 {
-bool StepsSnapshot::refresh (int sequenceIndex)
+bool StepsSnapshot::refresh (const Selection& sequence)
 {
-    if (sequenceIndex == index && VantorData::getKnownStepsStamp() == stamp)
+    if (sequence == selection && VantorData::getKnownStepsStamp() == stamp)
         return false;
 
-    stamp = VantorData::copySteps (sequenceIndex, steps, repeats);
-    index = sequenceIndex;
+    stamp = VantorData::copySteps (sequence, steps, repeats);
+    selection = sequence;
     return true;
 }
 } // namespace vantor

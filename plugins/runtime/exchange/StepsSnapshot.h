@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/KnownSteps.h"
+#include "exchange/Selection.h"
 
 #include <memory>
 
@@ -22,10 +23,10 @@ public:
     /** A snapshot of the steps in this form (by default each known slice once per step). */
     explicit StepsSnapshot (KnownSteps::Repeats form = KnownSteps::Repeats::once) : repeats (form) {}
 
-    /** Makes the snapshot hold the steps of the sequence at this index (none when there is no
-        such sequence). True when it copied them again (what was derived from the old steps is
-        then stale). */
-    bool refresh (int sequenceIndex);
+    /** Makes the snapshot hold the steps of the selected sequence (none when there is no such
+        sequence). True when it copied them again (what was derived from the old steps is then
+        stale). */
+    bool refresh (const Selection& sequence);
 
     const Steps& getSteps() const { return *steps; }
     int getNumSteps() const { return steps->size(); }
@@ -33,7 +34,7 @@ public:
 private:
     std::shared_ptr<const Steps> steps = std::make_shared<const Steps>();
     KnownSteps::Repeats repeats;
-    int index = -1;
+    Selection selection;
     juce::int64 stamp = -1;
 };
 } // namespace vantor

@@ -409,6 +409,19 @@ juce::int64 VantorData::Offered::keyAt (int position) const
     return choices != nullptr ? choices->keyAt (position) : 0;
 }
 
+Selection VantorData::Offered::selectionAt (int position) const
+{
+    if (choices == nullptr || ! juce::isPositiveAndBelow (position, choices->getNumRecords()))
+        return Selection::at (position);
+    return { choices->keyAt (position), position };
+}
+
+Selection VantorData::selectionAt (OptionSource source, float value) const
+{
+    const auto& offered = source == OptionSource::sequences ? offeredSequences : offeredViews;
+    return offered.selectionAt (truncated (value));
+}
+
 bool VantorData::update (float sequenceValue, float scalingValue, float viewValue)
 {
     const bool sequencesChanged = refreshOptions (sequenceOptions, sequencesStamp, sequencesLock, offeredSequences,
@@ -479,8 +492,14 @@ SequenceRecord VantorData::getSequence (int index)
 
 int VantorData::getStepCount (int sequenceIndex)
 {
+    return getStepCount (Selection::at (sequenceIndex));
+}
+
+int VantorData::getStepCount (const Selection& sequence)
+{
     const juce::ScopedReadLock readLock (sequencesLock);
-    return juce::isPositiveAndBelow (sequenceIndex, sharedSequences.size()) ? sharedSequences.getReference (sequenceIndex).steps.size() : 0;
+    const int index = sequence.positionIn (sharedSequences.size(), [] (int position) { return sharedSequences.getReference (position).uid; });
+    return juce::isPositiveAndBelow (index, sharedSequences.size()) ? sharedSequences.getReference (index).steps.size() : 0;
 }
 
 juce::Array<juce::int64> VantorData::getStep (int sequenceIndex, int stepIndex)
@@ -545,10 +564,10 @@ juce::Array<SliceRecord> VantorData::getAllSlices()
     return slices;
 }
 
-juce::int64 VantorData::copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps, KnownSteps::Repeats repeats)
+juce::int64 VantorData::copySteps (const Selection& sequence, std::shared_ptr<const KnownSteps::Steps>& steps, KnownSteps::Repeats repeats)
 {
     const std::lock_guard<std::mutex> knownLock (knownMutex);
-    steps = sharedKnownSteps->stepsOf (sequenceIndex, repeats);
+    steps = sharedKnownSteps->stepsOf (sharedKnownSteps->indexOf (sequence), repeats);
     return knownStepsStamp.load();
 }
 
@@ -569,18 +588,23 @@ juce::int64 VantorData::getSlicesStamp() { return slicesStamp.load(); }
 juce::int64 VantorData::getViewsStamp() { return viewsStamp.load(); }
 juce::int64 VantorData::getKnownStepsStamp() { return knownStepsStamp.load(); }
 
-juce::Array<SliceRecord> VantorData::getSequenceSlices (int sequenceIndex)
+juce::Array<SliceRecord> VantorData::getSequenceSlices (const Selection& sequence)
 {
     const auto known = knownSteps();
     juce::Array<juce::Array<juce::int64>> uids;
-    uids.add (known->sliceUidsOf (sequenceIndex));
+    uids.add (known->sliceUidsOf (known->indexOf (sequence)));
     return collectSlices (uids);
 }
 
-juce::Array<SliceRecord> VantorData::getViewSlices (int viewIndex)
+juce::Array<SliceRecord> VantorData::getViewSlices (const Selection& view)
 {
     juce::Array<juce::Array<juce::int64>> ids;
-    ids.add (getView (viewIndex).sliceIds);
+    {
+        const juce::ScopedReadLock readLock (viewsLock);
+        const int index = view.positionIn (sharedViews.size(), [] (int position) { return sharedViews.getReference (position).id; });
+        if (juce::isPositiveAndBelow (index, sharedViews.size()))
+            ids.add (sharedViews.getReference (index).sliceIds);
+    }
     return collectSlices (ids);
 }
 } // namespace vantor

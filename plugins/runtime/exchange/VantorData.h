@@ -4,6 +4,7 @@
 #include "exchange/KnownSteps.h"
 #include "exchange/OptionList.h"
 #include "exchange/SequenceRecord.h"
+#include "exchange/Selection.h"
 #include "exchange/SliceRecord.h"
 #include "exchange/ViewRecord.h"
 #include "ffglqs/ParamOption.h"
@@ -136,10 +137,12 @@ public:
     static int scalingClassOf (float scalingValue);
 
     // Record access, each a copy taken under the list's read lock; out of range gives an empty
-    // record (no steps or slice ids, empty name, uid or id 0).
+    // record (no steps or slice ids, empty name, uid or id 0). What a frame draws is read by
+    // Selection: the record found by its key in the list the read holds.
     static int getNumSequences();
     static SequenceRecord getSequence (int index);
     static int getStepCount (int sequenceIndex);
+    static int getStepCount (const Selection& sequence);
     static juce::Array<juce::int64> getStep (int sequenceIndex, int stepIndex);
     /** The uid of the sequence at this index; 0 out of range. */
     static juce::int64 getSequenceUid (int index);
@@ -148,9 +151,9 @@ public:
     static std::optional<SliceRecord> getSlice (juce::int64 uid);
     /** The known slices of a sequence: each step in order, each uid in order, first appearance
         only, unknown uids skipped (as derived when the lists changed). */
-    static juce::Array<SliceRecord> getSequenceSlices (int sequenceIndex);
+    static juce::Array<SliceRecord> getSequenceSlices (const Selection& sequence);
     /** The known slices of a view in view order, first appearance only, unknown ids skipped. */
-    static juce::Array<SliceRecord> getViewSlices (int viewIndex);
+    static juce::Array<SliceRecord> getViewSlices (const Selection& view);
 
     /** The exchange files, for the watchers that follow them. */
     enum class ExchangeFile
@@ -174,12 +177,17 @@ public:
     /** The steps of a sequence reduced to the slices that exist, each once per step or as often
         as the step names it (empty out of range), and the stamp of the derived list they belong
         to, taken together. */
-    static juce::int64 copySteps (int sequenceIndex, std::shared_ptr<const KnownSteps::Steps>& steps,
+    static juce::int64 copySteps (const Selection& sequence, std::shared_ptr<const KnownSteps::Steps>& steps,
                                   KnownSteps::Repeats repeats = KnownSteps::Repeats::once);
     /** Every known slice, in uid order. */
     static juce::Array<SliceRecord> getAllSlices();
 
 protected:
+    /** The record a value of the plugin's list parameter picks in the choices this instance
+        offered last (by position alone before the first offer). Call it on the thread of the
+        frames (the host calls an instance from one thread at a time). */
+    Selection selectionAt (OptionSource source, float value) const;
+
     // The cached selection; unset until the first update, which therefore reports a change.
     int scalingClass = 0;
     int sequenceIndex = -1;
@@ -197,6 +205,8 @@ private:
 
         /** The key of the record at this position of the choices; 0 out of range or before any. */
         juce::int64 keyAt (int position) const;
+        /** The record at this position of the choices. */
+        Selection selectionAt (int position) const;
     };
 
     /** Offers a list's newest choices when they were published since the last offer; `value`

@@ -54,9 +54,9 @@ FFResult SequenceMeshPlugin::Resize (const FFGLViewportStruct* viewport)
     return FF_SUCCESS;
 }
 
-int SequenceMeshPlugin::selectedSequence() const
+Selection SequenceMeshPlugin::selectedSequence() const
 {
-    return static_cast<int> (sequence->GetValue());
+    return selectionAt (OptionSource::sequences, sequence->GetValue());
 }
 
 float SequenceMeshPlugin::scalingValue() const

@@ -35,7 +35,8 @@ protected:
     /** Adds the build's parameter 0 and "Sequence" (parameter 1). */
     explicit SequenceMeshPlugin (Form form);
 
-    int selectedSequence() const;
+    /** The sequence "Sequence" picks. */
+    Selection selectedSequence() const;
     /** The "Scaling" value the change test is given: 0 in the mixer, which has none. */
     float scalingValue() const;
     /** The scaling class of the mesh: 3 (the input under the slice) in the mixer. */

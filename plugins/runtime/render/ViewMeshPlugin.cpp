@@ -20,9 +20,9 @@ void ViewMeshPlugin::addViewParam()
     };
 }
 
-int ViewMeshPlugin::selectedView() const
+Selection ViewMeshPlugin::selectedView() const
 {
-    return view != nullptr ? static_cast<int> (view->GetValue()) : 0;
+    return selectionAt (OptionSource::views, view != nullptr ? view->GetValue() : 0.0f);
 }
 
 FFResult ViewMeshPlugin::InitGL (const FFGLViewportStruct* viewport)

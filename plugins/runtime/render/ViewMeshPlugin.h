@@ -32,8 +32,8 @@ protected:
     /** Adds "View" at the next index: one option per view of the shared list, replaced whenever
         the views change. */
     void addViewParam();
-    /** The index of the view chosen in "View". */
-    int selectedView() const;
+    /** The view chosen in "View". */
+    Selection selectedView() const;
 
     std::shared_ptr<ffglqs::ParamOption> view;
 };

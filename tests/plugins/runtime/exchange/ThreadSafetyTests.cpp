@@ -51,7 +51,7 @@ void readLikeAFrame (Reader& reader, std::atomic<int>& frames)
         for (const auto& step : sequence.steps)
             ASSERT_EQ (step.size(), n);
     }
-    const auto slices = VantorData::getSequenceSlices (0);
+    const auto slices = VantorData::getSequenceSlices (Selection::at (0));
     for (const auto& slice : slices)
         ASSERT_EQ (slice.pointCount, 4);
     ++frames;

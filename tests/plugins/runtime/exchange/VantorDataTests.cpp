@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <utility>
 
 using namespace vantor;
 
@@ -321,9 +323,9 @@ TEST_F (VantorDataTest, CollectsTheKnownSlicesOfASequenceOrViewOnce)
             ids.add (slice.uid);
         return ids;
     };
-    EXPECT_EQ (uids (VantorData::getSequenceSlices (0)), (Ids { 3, 1, 2 }));
-    EXPECT_EQ (uids (VantorData::getViewSlices (0)), (Ids { 2, 1 }));
-    EXPECT_TRUE (VantorData::getSequenceSlices (4).isEmpty());
+    EXPECT_EQ (uids (VantorData::getSequenceSlices (Selection::at (0))), (Ids { 3, 1, 2 }));
+    EXPECT_EQ (uids (VantorData::getViewSlices (Selection::at (0))), (Ids { 2, 1 }));
+    EXPECT_TRUE (VantorData::getSequenceSlices (Selection::at (4)).isEmpty());
 }
 
 // A frame walks the steps it lights: steps are reduced on the watcher's thread to the slices that
@@ -334,19 +336,19 @@ TEST_F (VantorDataTest, FramesReadStepsOfTheSlicesThatExistOncePerStep)
     VantorData::parseSequences (ExchangeFiles::sequences ({ ExchangeFiles::sequence ("S", 1, { { 1, 9, 1, 2, 9 }, { 9 }, { 2, 2 } }) }));
 
     StepsSnapshot snapshot;
-    ASSERT_TRUE (snapshot.refresh (0));
+    ASSERT_TRUE (snapshot.refresh (Selection::at (0)));
     ASSERT_EQ (snapshot.getNumSteps(), 3);
     EXPECT_EQ (snapshot.getSteps()[0], (Ids { 1, 2 }));
     EXPECT_TRUE (snapshot.getSteps()[1].isEmpty());
     EXPECT_EQ (snapshot.getSteps()[2], (Ids { 2 }));
-    EXPECT_FALSE (snapshot.refresh (0)) << "nothing changed";
+    EXPECT_FALSE (snapshot.refresh (Selection::at (0))) << "nothing changed";
     EXPECT_EQ (VantorData::getSequence (0).steps[0], (Ids { 1, 9, 1, 2, 9 })) << "the sequence itself is kept as read";
 
     VantorData::parseSlices (ExchangeFiles::slices ({ rectSlice (9), rectSlice (2) }));
-    ASSERT_TRUE (snapshot.refresh (0));
+    ASSERT_TRUE (snapshot.refresh (Selection::at (0)));
     EXPECT_EQ (snapshot.getSteps()[0], (Ids { 9, 2 }));
     EXPECT_EQ (snapshot.getSteps()[1], (Ids { 9 }));
-    EXPECT_EQ (VantorData::getSequenceSlices (0).size(), 2);
+    EXPECT_EQ (VantorData::getSequenceSlices (Selection::at (0)).size(), 2);
 }
 
 // A plugin that wipes a slice as often as its step names it reads its steps in a second form,
@@ -360,19 +362,19 @@ TEST_F (VantorDataTest, FramesReadStepsWithRepeatsAsDerivedOnTheWatchersThread)
                                                             ExchangeFiles::sequence ("Once", 2, { { 2, 9, 9, 1 }, { 1 } }) }));
 
     StepsSnapshot snapshot { KnownSteps::Repeats::kept };
-    ASSERT_TRUE (snapshot.refresh (0));
+    ASSERT_TRUE (snapshot.refresh (Selection::at (0)));
     ASSERT_EQ (snapshot.getNumSteps(), 3);
     EXPECT_EQ (snapshot.getSteps()[0], (Ids { 1, 1, 2 }));
     EXPECT_TRUE (snapshot.getSteps()[1].isEmpty());
     EXPECT_EQ (snapshot.getSteps()[2], (Ids { 2, 2 }));
 
     std::shared_ptr<const KnownSteps::Steps> published, once;
-    VantorData::copySteps (0, published, KnownSteps::Repeats::kept);
+    VantorData::copySteps (Selection::at (0), published, KnownSteps::Repeats::kept);
     EXPECT_EQ (&snapshot.getSteps(), published.get()) << "the frame's steps are the watcher's";
-    EXPECT_FALSE (snapshot.refresh (0)) << "nothing changed";
+    EXPECT_FALSE (snapshot.refresh (Selection::at (0))) << "nothing changed";
 
-    VantorData::copySteps (1, published, KnownSteps::Repeats::kept);
-    VantorData::copySteps (1, once);
+    VantorData::copySteps (Selection::at (1), published, KnownSteps::Repeats::kept);
+    VantorData::copySteps (Selection::at (1), once);
     EXPECT_EQ (published, once);
     EXPECT_EQ ((*published)[0], (Ids { 2, 1 }));
 }
@@ -545,6 +547,136 @@ TEST_F (VantorDataTest, SelectionFollowsASequenceMovedTwiceBeforeTheHostAnswers)
     EXPECT_FLOAT_EQ (lastSequences.current, 2.0f) << "B moved to the end";
     EXPECT_EQ (data.cachedSequenceUid(), 200);
 }
+
+/** A data-driven plugin's frame without GL: its list parameters take the values the offers move
+    them to, as applyOptionList sets them, and a rebuild keeps the slices it would draw. */
+class FrameData : public VantorData
+{
+public:
+    FrameData()
+    {
+        onSequenceOptions = [this] (auto, auto, auto, float current)
+        {
+            sequenceValue = current;
+            std::exchange (duringSequencesOffer, [] {}) ();
+        };
+        onViewOptions = [this] (auto, auto, auto, float current)
+        {
+            viewValue = current;
+            std::exchange (duringViewsOffer, [] {}) ();
+        };
+    }
+
+    void frame()
+    {
+        if (update (sequenceValue, 0.0f, viewValue))
+            rebuild();
+        steps.refresh (selectionAt (OptionSource::sequences, sequenceValue));
+    }
+
+    void rebuild() override
+    {
+        sequenceSlices = uidsOf (getSequenceSlices (selectionAt (OptionSource::sequences, sequenceValue)));
+        viewSlices = uidsOf (getViewSlices (selectionAt (OptionSource::views, viewValue)));
+    }
+
+    int selectedStepCount() const { return getStepCount (selectionAt (OptionSource::sequences, sequenceValue)); }
+
+    static Ids uidsOf (const juce::Array<SliceRecord>& slices)
+    {
+        Ids uids;
+        for (const auto& slice : slices)
+            uids.add (slice.uid);
+        return uids;
+    }
+
+    float sequenceValue = 0.0f, viewValue = 0.0f;
+    // Run once, by the next offer of the list, after the value has moved.
+    std::function<void()> duringSequencesOffer = [] {}, duringViewsOffer = [] {};
+    Ids sequenceSlices, viewSlices;
+    StepsSnapshot steps;
+};
+
+// Sequence and view B light slice 2 (B has two steps; A one, C three). Their lists are published
+// in the order given by the letters.
+void publishInOrder (const std::string& order)
+{
+    std::vector<juce::ValueTree> sequences, views;
+    for (const auto letter : order)
+    {
+        const int n = letter - 'A' + 1;
+        sequences.push_back (ExchangeFiles::sequence (juce::String::charToString (letter), 100 * n,
+                                                      std::vector<std::vector<juce::int64>> (static_cast<size_t> (n), { n })));
+        views.push_back (ExchangeFiles::view (juce::String::charToString (letter), 10 * n, { n }));
+    }
+    VantorData::parseSequences (ExchangeFiles::sequences (sequences));
+    VantorData::parseViews (ExchangeFiles::views (views));
+}
+
+// A list published between a frame's offer of the choices and its read of the records: the frame
+// draws the selected records, found by their keys in the list it reads, not what took their place.
+TEST_F (VantorDataTest, AFrameDrawsTheSelectionWhateverListWasPublishedSinceItsOffer)
+{
+    VantorData::parseSlices (ExchangeFiles::slices ({ rectSlice (1), rectSlice (2), rectSlice (3) }));
+    FrameData data;
+    publishInOrder ("ABC");
+    data.sequenceValue = data.viewValue = 1.0f; // B chosen in both lists
+    data.frame();
+    ASSERT_EQ (data.sequenceSlices, (Ids { 2 }));
+
+    publishInOrder ("CBA");
+    data.duringSequencesOffer = [] { publishInOrder ("ACB"); };
+    data.frame();
+    EXPECT_EQ (data.sequenceValue, 1.0f) << "B stays at 1 of the choices offered";
+    EXPECT_EQ (data.sequenceSlices, (Ids { 2 }));
+    EXPECT_EQ (data.steps.getNumSteps(), 2);
+    EXPECT_EQ (data.selectedStepCount(), 2) << "the step count the host is shown";
+
+    publishInOrder ("CBA");
+    data.duringViewsOffer = [] { publishInOrder ("ACB"); };
+    data.frame();
+    EXPECT_EQ (data.viewValue, 1.0f);
+    EXPECT_EQ (data.viewSlices, (Ids { 2 }));
+
+    // The host answers with the values the offers moved the selections to.
+    data.frame();
+    EXPECT_EQ (data.sequenceValue, 2.0f);
+    EXPECT_EQ (data.viewValue, 2.0f);
+    EXPECT_EQ (data.sequenceSlices, (Ids { 2 }));
+    EXPECT_EQ (data.viewSlices, (Ids { 2 }));
+    EXPECT_EQ (data.steps.getNumSteps(), 2);
+}
+
+struct ResolutionCase
+{
+    const char* name;
+    Selection selection;
+    std::vector<juce::int64> keys;
+    int expected;
+    friend void PrintTo (const ResolutionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SelectionTest : public testing::TestWithParam<ResolutionCase>
+{
+};
+
+TEST_P (SelectionTest, FindsTheSelectedRecordInAnyList)
+{
+    const auto& keys = GetParam().keys;
+    EXPECT_EQ (GetParam().selection.positionIn (static_cast<int> (keys.size()), [&] (int index) { return keys[static_cast<size_t> (index)]; }),
+               GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Lists, SelectionTest,
+    testing::Values (ResolutionCase { "InItsPlace", { 20, 1 }, { 10, 20, 30 }, 1 },
+                     ResolutionCase { "Moved", { 20, 1 }, { 10, 30, 20 }, 2 },
+                     ResolutionCase { "RepeatedKeyInItsPlace", { 0, 0 }, { 0, 0, 0 }, 0 },
+                     ResolutionCase { "MovedWithItsKeyRepeatedTakesTheLast", { 20, 0 }, { 10, 20, 20 }, 2 },
+                     ResolutionCase { "GoneKeepsThePosition", { 20, 1 }, { 10, 30 }, 1 },
+                     ResolutionCase { "ByPosition", Selection::at (2), { 10, 20, 30 }, 2 },
+                     ResolutionCase { "ByPositionOutOfRange", Selection::at (5), { 10 }, 5 }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (VantorDataTest, MakesOptionListsFromTheLists)
 {
