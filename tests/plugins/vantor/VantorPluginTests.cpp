@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
 using namespace vantor;
 
@@ -365,6 +366,80 @@ TEST_F (VantorSceneTest, EffectMeshFollowsTheViewportAfterResize)
     EXPECT_TRUE (stage->shows (stage->pixelAt (pixels, 12, 12), 0.0f));
     EXPECT_TRUE (stage->shows (stage->pixelAt (pixels, 100, 20), 0.0f));
 }
+
+//==============================================================================
+// Sequences A, B and C light slices s1, s2 and s3 in each of their 6, 2 and 8 steps: with "Echoes"
+// at 1 the echo count shown (half the step count) tells them apart.
+const std::map<char, std::pair<juce::int64, int>> movedSequences { { 'A', { s1, 6 } }, { 'B', { s2, 2 } }, { 'C', { s3, 8 } } };
+
+/** Writes the sequences in this order, dated a second after the file it replaces, so that the
+    watcher reads it however soon after the last write it comes. */
+void writeSequencesInOrder (const std::string& order)
+{
+    std::vector<juce::ValueTree> nodes;
+    for (const auto letter : order)
+    {
+        const auto [slice, steps] = movedSequences.at (letter);
+        nodes.push_back (ExchangeFiles::sequence (juce::String::charToString (letter), 9000 + letter,
+                                                  std::vector<std::vector<juce::int64>> (static_cast<size_t> (steps), { slice })));
+    }
+    const auto file = ExchangeFiles::fileFor ("sequences");
+    const auto previous = file.existsAsFile() ? file.getLastModificationTime().toMilliseconds() : juce::int64 (0);
+    ExchangeFiles::write (ExchangeFiles::sequences (nodes), "sequences");
+    ExchangeFiles::setModificationTimeMs (file, juce::jmax (juce::Time::currentTimeMillis(), previous + 1000));
+}
+
+bool lightsOnly (const PluginStage& stage, const std::vector<Rgba>& pixels, juce::int64 lit)
+{
+    for (const auto& slice : sceneSlices)
+        if (! stage.shows (stage.pixelAt (pixels, slice.centre().x, slice.centre().y), slice.uid == lit ? 1.0f : 0.0f))
+            return false;
+    return true;
+}
+
+class VantorMovedSelectionTest : public testing::TestWithParam<Build>
+{
+protected:
+    void SetUp() override
+    {
+        ExchangeFiles::write (sceneSlicesTree(), "slices");
+        writeSequencesInOrder ("ABC");
+    }
+
+    TemporaryHome home;
+};
+
+// The desktop program moves the selected sequence twice before the host answers the first move:
+// what the host is shown and what the next frame draws are the selected sequence's, never those
+// of the sequence that took its old place in the newer list.
+TEST_P (VantorMovedSelectionTest, ShowsAndDrawsTheSelectedSequenceWhateverWasPublishedMeanwhile)
+{
+    auto stage = makeStage (GetParam());
+    auto& plugin = stage->getPlugin();
+    Frame { 1, 0.0f, 1.0f }.applyTo (plugin); // B, its first step and every echo
+    ASSERT_TRUE (stage->renderUntilChoices ({ "A", "B", "C" }));
+    ASSERT_TRUE (stage->renderUntil ([&] (const auto& pixels) { return lightsOnly (*stage, pixels, s2); }));
+    EXPECT_EQ (plugin.display (3), "1");
+
+    writeSequencesInOrder ("CBA");
+    ASSERT_TRUE (stage->renderUntilChoices ({ "C", "B", "A" }));
+    ASSERT_EQ (plugin.parameter (1), 1.0f) << "B kept its place";
+
+    // Another instance of the library tells when the next list has been read.
+    writeSequencesInOrder ("ACB");
+    PluginStage observer (libraryPath (GetParam()), GetParam(), width, height);
+    ASSERT_TRUE (observer.renderUntilChoices ({ "A", "C", "B" }));
+    EXPECT_EQ (plugin.display (3), "1") << "B's echo count, not C's";
+
+    plugin.setParameter (1, 1.0f); // the host answers the first move
+    EXPECT_TRUE (lightsOnly (*stage, stage->renderPixels(), s2));
+    EXPECT_EQ (plugin.parameter (1), 2.0f) << "B moved to the end";
+    EXPECT_EQ (plugin.display (3), "1");
+    EXPECT_TRUE (plugin.stateErrors().empty()) << plugin.stateErrors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P (BothBuilds, VantorMovedSelectionTest, testing::Values (Build::effect, Build::mixer),
+                          [] (const auto& info) { return nameOf (info.param); });
 
 //==============================================================================
 // The effect's scaling: a gradient input shows through one 24 × 12 slice.
