@@ -102,13 +102,45 @@ juce::Result makeDurable (const juce::File& folder, const AtomicFileWriter::Fold
 }
 #endif
 
-/** Writes the whole content into a new file, synced to disk. */
-juce::Result writeWhole (const juce::File& file, const AtomicFileWriter::Content& writeContent,
-                         CheckedFileOutputStream::Readers readers)
+// A name is taken only by a write cut short in this very moment, a leftover that chance named
+// alike, or someone who plants a file or a link where they expect one: a few more random names
+// get past all of them.
+constexpr int temporaryNameTries = 8;
+
+AtomicFileWriter::TemporaryNames randomTemporaryNames (const juce::File& file)
 {
-    CheckedFileOutputStream out (file, readers);
-    if (out.getStatus().failed())
-        return out.getStatus();
+    return [stem = "." + file.getFileName() + "_temp", random = juce::Random()]() mutable
+    {
+        return stem + juce::String::toHexString (random.nextInt()) + temporaryExtension;
+    };
+}
+
+/** The temporary file a replacement made, once it made one: removed unless it took the
+    target's place. Made before the stream that writes it, so that the stream is closed first. */
+class OwnTemporaryFile
+{
+public:
+    OwnTemporaryFile() = default;
+    ~OwnTemporaryFile()
+    {
+        if (file != juce::File())
+            file.deleteFile();
+    }
+
+    void take (const juce::File& made) { file = made; }
+    void release() { file = juce::File(); }
+
+private:
+    juce::File file;
+
+    JUCE_DECLARE_NON_COPYABLE (OwnTemporaryFile)
+};
+
+/** Writes the whole content into the new file, synced to disk, and hands it the replaced file's
+    permissions (and owner and group) only once it is whole. */
+juce::Result writeWhole (CheckedFileOutputStream& out, const AtomicFileWriter::Content& writeContent,
+                         const ReplacementTarget& place)
+{
     // The stream's own failure comes first: the content's writer may not have noticed it
     // (XML is written without looking at each write's result).
     const bool written = writeContent (out);
@@ -116,6 +148,15 @@ juce::Result writeWhole (const juce::File& file, const AtomicFileWriter::Content
         return out.getStatus();
     if (! written)
         return juce::Result::fail ("the content could not be written");
+    out.flush();
+    if (out.getStatus().failed())
+        return out.getStatus();
+   #if ! JUCE_WINDOWS
+    // Through the open file: whatever may have taken its name meanwhile is never touched.
+    place.passAttributesOn (out.getDescriptor());
+   #else
+    juce::ignoreUnused (place);
+   #endif
     // Only a file that holds every byte, synced to disk, may take the target's place.
     return out.close();
 }
@@ -123,10 +164,11 @@ juce::Result writeWhole (const juce::File& file, const AtomicFileWriter::Content
 
 juce::Result AtomicFileWriter::replace (const juce::File& target, const Content& writeContent)
 {
-    return replace (target, writeContent, systemFolderSync());
+    return replace (target, writeContent, {}, {});
 }
 
-juce::Result AtomicFileWriter::replace (const juce::File& target, const Content& writeContent, const FolderSync& syncFolder)
+juce::Result AtomicFileWriter::replace (const juce::File& target, const Content& writeContent, const FolderSync& syncFolder,
+                                       const TemporaryNames& temporaryNames)
 {
     if (target == juce::File())
         return juce::Result::fail ("no file was named");
@@ -139,21 +181,32 @@ juce::Result AtomicFileWriter::replace (const juce::File& target, const Content&
         return juce::Result::fail ("a folder has that name");
 
     // The temporary file lives in the folder of the file it replaces so that the rename never
-    // crosses file systems; its destructor removes it whenever the rename did not happen. Its
-    // name is the target's with "_temp", random digits and ".tmp" after it.
-    juce::TemporaryFile temporary (file.getSiblingFile (file.getFileName() + temporaryExtension),
-                                   juce::TemporaryFile::useHiddenFile);
+    // crosses file systems. Its name is the target's with "_temp", random digits and ".tmp"
+    // after it, and it is always a new file: one made under a name that something already had
+    // could be someone else's, or lead where they want.
     // Content that takes a file's place is its owner's alone until it has that file's permissions.
     const auto readers = place.replacesAFile() ? CheckedFileOutputStream::Readers::ownerOnly
                                                : CheckedFileOutputStream::Readers::usual;
-    if (const auto written = writeWhole (temporary.getFile(), writeContent, readers); written.failed())
-        return written;
-    place.passAttributesOn (temporary.getFile());
+    const auto nextName = temporaryNames ? temporaryNames : randomTemporaryNames (file);
+    for (int tries = 1;; ++tries)
+    {
+        const auto temporaryFile = file.getSiblingFile (nextName());
+        OwnTemporaryFile temporary;
+        CheckedFileOutputStream out (temporaryFile, readers, CheckedFileOutputStream::Opening::createNewOnly);
+        if (out.foundTheNameTaken() && tries < temporaryNameTries)
+            continue;
+        if (out.getStatus().failed())
+            return out.getStatus();
 
-    // A replacement that finally fails leaves the old target whole; the temporary file goes.
-    if (const auto moved = moveIntoPlace (temporary.getFile(), file); moved.failed())
-        return moved;
-    return makeDurable (file.getParentDirectory(), syncFolder);
+        // A replacement that finally fails leaves the old target whole; the temporary file goes.
+        temporary.take (temporaryFile);
+        if (const auto written = writeWhole (out, writeContent, place); written.failed())
+            return written;
+        if (const auto moved = moveIntoPlace (temporaryFile, file); moved.failed())
+            return moved;
+        temporary.release();
+        return makeDurable (file.getParentDirectory(), syncFolder ? syncFolder : systemFolderSync());
+    }
 }
 
 juce::Result AtomicFileWriter::replaceWithData (const juce::File& target, const void* data, size_t numBytes)
@@ -175,10 +228,10 @@ juce::Result AtomicFileWriter::replaceWithXml (const juce::File& target, const j
 
 bool AtomicFileWriter::isTemporaryFileName (const juce::String& fileName)
 {
-    // juce::TemporaryFile names it after what it is given: "." + stem + "_temp" + hex +
-    // extension, with a number after the hex digits (and "_" before it after a digit) when that
-    // name was taken. This writer gives it the target's name with ".tmp"; earlier versions gave
-    // it the target itself, so the stem is the target's name or its name without extension.
+    // "." + stem + "_temp" + hex + extension. This writer names it after the target's whole name
+    // with ".tmp"; earlier versions left it to juce::TemporaryFile, named after the target
+    // itself (the stem is then the target's name without extension), which put a number after
+    // the hex digits (and "_" before it after a digit) when that name was taken.
     if (! fileName.startsWithChar ('.'))
         return false;
     const auto rest = fileName.substring (1);

@@ -18,9 +18,12 @@ namespace vantor
 
     The file stays the user's as it was (POSIX): a target that is a symbolic link is replaced
     where the link leads and the link stays; the new file keeps the old one's permissions (and
-    its owner and group where the process may give them); until it is whole it is readable by
-    its writer alone. Once the rename is done the folder is synced too, so that a replacement
-    told as done survives a power loss (Windows writes the move through instead).
+    its owner and group where the process may give them), and whoever could read or write the
+    old file still can (ReplacementTarget::passAttributesOn); until it is whole it is readable
+    by its writer alone. The temporary file is always one the writer made anew, never a file or
+    a link that was at its name, and it gets its permissions through the open file. Once the
+    rename is done the folder is synced too, so that a replacement told as done survives a
+    power loss (Windows writes the move through instead).
 
     A process killed in the middle of a write leaves its temporary file behind; the next run
     removes such leftovers with removeStaleTemporaryFiles. The temporary names are the same on
@@ -37,6 +40,11 @@ struct AtomicFileWriter
         fail. */
     using FolderSync = std::function<int (int folderDescriptor)>;
 
+    /** Names the next temporary file to try, in the folder of the file replaced; a name that
+        something already has is passed over for the next. Tests give their own to plant
+        something at a name before it is tried. */
+    using TemporaryNames = std::function<juce::String()>;
+
     /** Writes whatever `writeContent` puts into the stream. Ok when the target now holds
         exactly that content, on disk; otherwise the failure says why, in the system's words
         where it gave any.
@@ -47,8 +55,10 @@ struct AtomicFileWriter
         all is no failure: nothing more can be done there. */
     static juce::Result replace (const juce::File& target, const Content& writeContent);
 
-    /** The same, with `syncFolder` in place of the system's call. */
-    static juce::Result replace (const juce::File& target, const Content& writeContent, const FolderSync& syncFolder);
+    /** The same, with `syncFolder` in place of the system's call and `temporaryNames` in place
+        of the random names, each where given. */
+    static juce::Result replace (const juce::File& target, const Content& writeContent, const FolderSync& syncFolder,
+                                 const TemporaryNames& temporaryNames = {});
 
     /** The target holds exactly these bytes afterwards (an empty file for zero bytes). */
     static juce::Result replaceWithData (const juce::File& target, const void* data, size_t numBytes);
@@ -58,9 +68,9 @@ struct AtomicFileWriter
     static juce::Result replaceWithXml (const juce::File& target, const juce::XmlElement& xml);
 
     /** Whether a file name is one this writer gives its temporary files: a dot, the target's
-        whole name, "_temp", hexadecimal digits (and a number when the first choice was taken)
-        and ".tmp". Earlier versions named them after the target's name without its extension
-        and ended them in that extension; their leftovers are recognised too. */
+        whole name, "_temp", hexadecimal digits and ".tmp". Earlier versions named them after
+        the target's name without its extension, ended them in that extension and could put a
+        number after the digits; their leftovers are recognised too. */
     static bool isTemporaryFileName (const juce::String& fileName);
 
     /** Deletes the temporary files directly in this folder that were last modified before

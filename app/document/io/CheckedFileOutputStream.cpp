@@ -29,13 +29,16 @@ HANDLE asHandle (std::intptr_t handle)
     return reinterpret_cast<HANDLE> (handle);
 }
 
-juce::Result openFile (const juce::File& file, std::intptr_t& handle)
+juce::Result openFile (const juce::File& file, std::intptr_t& handle, bool newOnly, bool& nameTaken)
 {
     const auto path = file.getFullPathName();
     const auto opened = CreateFileW (path.toWideCharPointer(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                     newOnly ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE)
+    {
+        nameTaken = GetLastError() == ERROR_FILE_EXISTS;
         return juce::Result::fail (SystemError::describeLast());
+    }
     handle = reinterpret_cast<std::intptr_t> (opened);
     return juce::Result::ok();
 }
@@ -73,11 +76,17 @@ int asDescriptor (std::intptr_t handle)
     return static_cast<int> (handle);
 }
 
-juce::Result openFile (const juce::File& file, std::intptr_t& handle, mode_t permissions)
+juce::Result openFile (const juce::File& file, std::intptr_t& handle, mode_t permissions, bool newOnly, bool& nameTaken)
 {
-    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, permissions);
+    // A new file only: a name someone took first, with a link to a file of theirs or to where
+    // they want one, is refused, never followed.
+    const auto flags = newOnly ? O_CREAT | O_EXCL | O_NOFOLLOW : O_CREAT | O_TRUNC;
+    const auto descriptor = ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CLOEXEC | flags, permissions);
     if (descriptor < 0)
+    {
+        nameTaken = errno == EEXIST;
         return juce::Result::fail (SystemError::describeLast());
+    }
     handle = descriptor;
     return juce::Result::ok();
 }
@@ -118,13 +127,14 @@ juce::Result closeFile (std::intptr_t handle)
 #endif
 } // namespace
 
-CheckedFileOutputStream::CheckedFileOutputStream (const juce::File& file, Readers readers)
+CheckedFileOutputStream::CheckedFileOutputStream (const juce::File& file, Readers readers, Opening opening)
 {
+    const auto newOnly = opening == Opening::createNewOnly;
    #if JUCE_WINDOWS
     juce::ignoreUnused (readers);
-    const auto opened = openFile (file, handle);
+    const auto opened = openFile (file, handle, newOnly, nameTaken);
    #else
-    const auto opened = openFile (file, handle, readers == Readers::ownerOnly ? 0600 : 0644);
+    const auto opened = openFile (file, handle, readers == Readers::ownerOnly ? 0600 : 0644, newOnly, nameTaken);
    #endif
     if (opened.failed())
         fail (opened);
@@ -135,6 +145,13 @@ CheckedFileOutputStream::~CheckedFileOutputStream()
     if (! closed && handle != noHandle)
         closeFile (handle);
 }
+
+#if ! JUCE_WINDOWS
+int CheckedFileOutputStream::getDescriptor() const noexcept
+{
+    return closed ? -1 : asDescriptor (handle);
+}
+#endif
 
 juce::Result CheckedFileOutputStream::close()
 {

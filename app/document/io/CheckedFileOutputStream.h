@@ -29,8 +29,19 @@ public:
         ownerOnly
     };
 
-    /** Creates the file, or empties it when there is one (which keeps its permissions). */
-    explicit CheckedFileOutputStream (const juce::File& file, Readers readers = Readers::usual);
+    /** What may be at the file's place when the stream opens it. */
+    enum class Opening
+    {
+        /** Nothing, or a file (which is emptied and keeps its permissions). */
+        createOrEmpty,
+        /** Nothing at all: anything there, a link included (never followed), fails the opening,
+            so that the file written is surely one this stream made. */
+        createNewOnly
+    };
+
+    /** Creates the file, or with createOrEmpty empties it when there is one. */
+    explicit CheckedFileOutputStream (const juce::File& file, Readers readers = Readers::usual,
+                                      Opening opening = Opening::createOrEmpty);
 
     /** Closes the file if close() was not called, without checking anything: a write that is
         abandoned needs no verdict. */
@@ -38,6 +49,16 @@ public:
 
     /** Ok while nothing has failed; otherwise the first failure. */
     const juce::Result& getStatus() const { return status; }
+
+    /** Whether the file could not be made because something already had its name
+        (createNewOnly): another name may do. */
+    bool foundTheNameTaken() const noexcept { return nameTaken; }
+
+   #if ! JUCE_WINDOWS
+    /** The open file's descriptor, -1 when there is none (not opened, or closed): what must reach
+        this very file, and nothing that may have taken its name since, goes through it. */
+    int getDescriptor() const noexcept;
+   #endif
 
     /** Writes out what is buffered, syncs the file to disk and closes it. Ok only when the file
         now holds every byte written, on disk; otherwise the first failure. Later calls return
@@ -64,6 +85,7 @@ private:
     size_t buffered = 0;
     juce::int64 position = 0;
     juce::Result status = juce::Result::ok();
+    bool nameTaken = false;
     bool closed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CheckedFileOutputStream)

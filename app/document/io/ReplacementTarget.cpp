@@ -22,11 +22,6 @@ ReplacementTarget ReplacementTarget::of (const juce::File& path)
     target.existing = path.existsAsFile();
     return target;
 }
-
-void ReplacementTarget::passAttributesOn (const juce::File& written) const
-{
-    juce::ignoreUnused (written);
-}
 #else
 namespace
 {
@@ -73,6 +68,21 @@ bool readLink (const std::string& link, std::string& text)
 juce::File fileAt (const std::string& path)
 {
     return juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
+}
+
+/** The permissions that leave a replaced file open to everyone it was open to. Where its group is
+    kept, they are the old ones. Where it is not, the old group's members are now everybody else,
+    and so is the old owner when the owner went too: everybody gets what those classes gave. The
+    file's new group (the writer's, or the folder's) gets the same: the system judges its members
+    by the group's permissions alone, and any of those people may be among them. */
+mode_t permissionsKeepingAccess (mode_t permissions, bool ownerKept, bool groupKept)
+{
+    if (groupKept)
+        return permissions;
+    const auto ownerBits = (permissions >> 6) & S_IRWXO;
+    const auto groupBits = (permissions >> 3) & S_IRWXO;
+    const auto everybody = (permissions & S_IRWXO) | groupBits | (ownerKept ? 0 : ownerBits);
+    return (permissions & ~static_cast<mode_t> (S_IRWXG | S_IRWXO)) | (everybody << 3) | everybody;
 }
 } // namespace
 
@@ -135,17 +145,25 @@ ReplacementTarget ReplacementTarget::of (const juce::File& path)
     }
 }
 
-void ReplacementTarget::passAttributesOn (const juce::File& written) const
+void ReplacementTarget::passAttributesOn (int descriptor) const
 {
     if (! existing)
         return;
 
-    const auto* path = written.getFullPathName().toRawUTF8();
-    // Giving a file to another owner, or to a group its writer is not in, takes privileges that
-    // most users lack: the file then stays the writer's, as any new file would be.
-    [[maybe_unused]] const auto given = ::chown (path, static_cast<uid_t> (owner), static_cast<gid_t> (group));
-    // After the owner, whose change may clear the set-id bits.
-    [[maybe_unused]] const auto kept = ::chmod (path, static_cast<mode_t> (mode));
+    // Each on its own: a writer who may give the group (as its member) but not the owner still
+    // gives the group. The group goes first, while the writer still owns the file.
+    [[maybe_unused]] const auto groupGiven = ::fchown (descriptor, static_cast<uid_t> (-1), static_cast<gid_t> (group));
+    [[maybe_unused]] const auto ownerGiven = ::fchown (descriptor, static_cast<uid_t> (owner), static_cast<gid_t> (-1));
+
+    // What the file has now decides, however it came by it: a folder with the set-group-id bit
+    // gives its own group to every new file without being asked.
+    struct stat now {};
+    const auto looked = ::fstat (descriptor, &now) == 0;
+    const auto ownerKept = looked && now.st_uid == static_cast<uid_t> (owner);
+    const auto groupKept = looked && now.st_gid == static_cast<gid_t> (group);
+
+    // After the owner and group, whose change may clear the set-id bits.
+    [[maybe_unused]] const auto kept = ::fchmod (descriptor, permissionsKeepingAccess (static_cast<mode_t> (mode), ownerKept, groupKept));
 }
 #endif
 } // namespace vantor

@@ -10,7 +10,8 @@ namespace vantor
     is replaced and the links stay, so later saves still reach it (a link whose end does not
     exist yet leads to a new file there). Relative links are followed from the folder that holds
     each link, as the system follows them. The new file takes the replaced file's permissions, and
-    its owner and group where the process may give them away.
+    its owner and group where the process may give them; whoever could read or write the old file
+    still can (see passAttributesOn).
 
     On Windows the path itself is replaced and keeps nothing: the new file takes its folder's
     access rules there. */
@@ -32,11 +33,21 @@ public:
     /** Whether there is a file now whose permissions the new one takes over. */
     bool replacesAFile() const noexcept { return existing; }
 
-    /** Gives the freshly written file the replaced file's owner and group (where the process may;
-        otherwise it stays the writer's) and then its permissions. Nothing for a new file. A
-        refusal is no failure: the content is what was asked for, and a file that keeps the
-        writer's own permissions (made readable by its owner only) is no more open than before. */
-    void passAttributesOn (const juce::File& written) const;
+   #if ! JUCE_WINDOWS
+    /** Gives the freshly written file, open at `descriptor`, the replaced file's group and owner,
+        each where the process may (a member of the group may give the file to it; only a
+        privileged writer may give it to another owner), and then the replaced file's
+        permissions. Nothing for a new file.
+
+        A user who saves a shared file becomes its owner, and the group stays where the writer
+        is a member of it (or the folder gives it by itself): the old owner keeps what the group
+        gives, and goes on saving through the folder as the writer did. Where the group cannot
+        be kept, the old group's permissions, and the old owner's too when the owner was
+        not kept, are added to everybody's ("other") and the new group gets what everybody
+        gets: whoever could read or write the file before still can, and nobody gets more than
+        those lost classes allowed. A refusal is no failure: the content is what was asked for. */
+    void passAttributesOn (int descriptor) const;
+   #endif
 
 private:
     ReplacementTarget() = default;

@@ -29,11 +29,18 @@ std::optional<juce::MemoryBlock> loadCandidate (const juce::File& file)
         return std::nullopt;
     return existing;
 }
+
+juce::Result replaceAtomically (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    return AtomicFileWriter::replaceWithData (file, bytes.getData(), bytes.getSize());
+}
 } // namespace
 
-ExchangeFileWriter::ExchangeFileWriter (const juce::File& targetFolder, std::chrono::milliseconds retryPause)
+ExchangeFileWriter::ExchangeFileWriter (const juce::File& targetFolder, std::chrono::milliseconds retryPause,
+                                        FileReplacement replacement)
     : folder (targetFolder),
-      retryInterval (retryPause)
+      retryInterval (retryPause),
+      replaceFile (replacement ? std::move (replacement) : FileReplacement (replaceAtomically))
 {
 }
 
@@ -229,7 +236,7 @@ bool ExchangeFileWriter::holdsEquivalentContent (const juce::File& file, Job& jo
     return equivalent;
 }
 
-juce::Result ExchangeFileWriter::perform (Job& job, const juce::File& file, FileMemory& memory)
+juce::Result ExchangeFileWriter::perform (Job& job, const juce::File& file, FileMemory& memory) const
 {
     if (! job.serialised)
     {
@@ -251,9 +258,9 @@ juce::Result ExchangeFileWriter::perform (Job& job, const juce::File& file, File
     return juce::Result::ok();
 }
 
-juce::Result ExchangeFileWriter::writeBytes (const Job& job, const juce::File& file)
+juce::Result ExchangeFileWriter::writeBytes (const Job& job, const juce::File& file) const
 {
     file.getParentDirectory().createDirectory();
-    return AtomicFileWriter::replaceWithData (file, job.bytes.getData(), job.bytes.getSize());
+    return replaceFile (file, job.bytes);
 }
 } // namespace vantor

@@ -42,8 +42,14 @@ public:
         counts as one that cannot be written. */
     static constexpr int failedTriesBeforeTelling = 8;
 
-    /** Writes "<name>.dat" files into this folder (created when missing). */
-    explicit ExchangeFileWriter (const juce::File& folder, std::chrono::milliseconds retryInterval = defaultRetryInterval);
+    /** Replaces a file's content with the bytes, whole or not at all, and says why it could
+        not. Called on the workers, one try at a time per file. */
+    using FileReplacement = std::function<juce::Result (const juce::File& file, const juce::MemoryBlock& bytes)>;
+
+    /** Writes "<name>.dat" files into this folder (created when missing). `replaceFile` stands
+        in for AtomicFileWriter's replacement where a test counts or fails the tries. */
+    explicit ExchangeFileWriter (const juce::File& folder, std::chrono::milliseconds retryInterval = defaultRetryInterval,
+                                 FileReplacement replaceFile = {});
     ~ExchangeFileWriter() override;
 
     /** Called on the message thread with a file and the reason its last write failed, once it
@@ -116,13 +122,14 @@ private:
     void countOutcome (Channel& channel, const juce::File& file, const juce::Result& outcome);
     bool isIdle() const;
     bool waitForWork (std::unique_lock<std::mutex>& guard, Channel& channel);
-    static juce::Result perform (Job& job, const juce::File& file, FileMemory& memory);
+    juce::Result perform (Job& job, const juce::File& file, FileMemory& memory) const;
     static bool holdsEquivalentContent (const juce::File& file, Job& job, FileMemory& memory);
-    static juce::Result writeBytes (const Job& job, const juce::File& file);
+    juce::Result writeBytes (const Job& job, const juce::File& file) const;
     void handleAsyncUpdate() override;
 
     const juce::File folder;
     const std::chrono::milliseconds retryInterval;
+    const FileReplacement replaceFile;
     mutable std::mutex lock;
     std::condition_variable changed;
     std::map<juce::String, std::unique_ptr<Channel>> channels;

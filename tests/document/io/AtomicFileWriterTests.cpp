@@ -446,4 +446,68 @@ TEST (AtomicFileWriter, AFolderThatCannotBeSyncedFailsTheReplacementWithTheNewCo
         EXPECT_EQ (filesIn (folder), juce::StringArray ("show.xml")) << c.what;
     }
 }
+
+// The temporary file is always one the writer makes anew: a link planted at its name, whether it
+// leads to a file of someone's or to where they want one made, and a file already there are
+// passed over for another name and left as they are.
+TEST (AtomicFileWriter, NeverWritesThroughWhatIsAtATemporaryNameAlready)
+{
+    struct Case
+    {
+        const char* what;
+        const char* linkTo; // nullptr: a plain file is there
+    };
+    const Case cases[] = {
+        { "a link to a file", "victim.txt" },
+        { "a link to where no file is", "made.txt" },
+        { "a file", nullptr },
+    };
+    const juce::String taken (".show.xml_temp1.tmp");
+
+    const TemporaryHome home;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto folder = home.getHome().getChildFile ("files").getChildFile (c.what);
+        ASSERT_TRUE (folder.createDirectory());
+        const auto target = folder.getChildFile ("show.xml");
+        ASSERT_TRUE (target.replaceWithText ("old"));
+        ASSERT_TRUE (folder.getChildFile ("victim.txt").replaceWithText ("theirs"));
+        const auto planted = folder.getChildFile (taken);
+        if (c.linkTo != nullptr)
+        {
+            ASSERT_EQ (::symlink (c.linkTo, planted.getFullPathName().toRawUTF8()), 0);
+        }
+        else
+        {
+            ASSERT_TRUE (planted.replaceWithText ("planted"));
+        }
+        const auto writeNew = [] (juce::OutputStream& out) { return out.writeString ("new"); };
+
+        int tried = 0;
+        const auto result = AtomicFileWriter::replace (target, writeNew, {}, [&] { return ++tried == 1 ? taken : ".show.xml_temp2.tmp"; });
+
+        EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_EQ (tried, 2);
+        EXPECT_EQ (target.loadFileAsString(), "new");
+        EXPECT_EQ (folder.getChildFile ("victim.txt").loadFileAsString(), "theirs");
+        EXPECT_FALSE (folder.getChildFile ("made.txt").exists());
+        if (c.linkTo != nullptr)
+        {
+            EXPECT_EQ (planted.getLinkedTarget(), folder.getChildFile (c.linkTo)) << "the link stays";
+        }
+        else
+        {
+            EXPECT_EQ (planted.loadFileAsString(), "planted");
+        }
+        EXPECT_EQ (filesIn (folder), juce::StringArray (taken, "show.xml", "victim.txt"));
+
+        // With no other name to try, the replacement fails and leaves everything as it was.
+        const auto refused = AtomicFileWriter::replace (target, writeNew, {}, [&] { return taken; });
+        EXPECT_EQ (refused.getErrorMessage(), "File exists");
+        EXPECT_EQ (target.loadFileAsString(), "new");
+        EXPECT_EQ (folder.getChildFile ("victim.txt").loadFileAsString(), "theirs");
+        EXPECT_EQ (filesIn (folder), juce::StringArray (taken, "show.xml", "victim.txt"));
+    }
+}
 #endif

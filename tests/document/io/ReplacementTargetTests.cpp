@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,6 +210,156 @@ TEST_F (ReplacementTargetTest, AWriterThatMayNotGiveTheFileAwayStillReplacesIt)
     EXPECT_EQ (at ("shared/root's.xml").loadFileAsString(), "new");
     EXPECT_TRUE (temporaryFilesUnder (root).isEmpty());
 }
+
+//==============================================================================
+// A show in a folder shared by a group, saved by another user than its owner. The users are
+// made up: owning files and being in groups needs no account.
+namespace
+{
+struct Person
+{
+    const char* name;
+    uid_t uid;
+    gid_t gid;
+    std::vector<gid_t> groups;
+};
+
+constexpr gid_t crew = 4300;
+constexpr gid_t band = 4301;
+constexpr gid_t guests = 4302;
+
+const Person owner { "the owner", 4201, 4201, { crew, band } };
+const Person member { "a member of crew and band", 4202, 4202, { crew, band } };
+const Person outsider { "a user in none of the groups", 4203, 4203, {} };
+const Person crewMate { "a member of crew", 4204, 4204, { crew } };
+const Person guest { "a member of band and guests", 4205, 4205, { band, guests } };
+const Person* const everyone[] = { &owner, &member, &outsider, &crewMate, &guest };
+
+/** Runs `work` on a thread that has taken the person's identity (the raw system calls change the
+    calling thread alone, so the rest of the process stays root). False, without running it,
+    where the system does not let a thread take it. */
+bool runAs (const Person& person, const std::function<void()>& work)
+{
+    bool became = false;
+    std::thread ([&]
+    {
+        if (::syscall (SYS_setgroups, person.groups.size(), person.groups.data()) != 0
+            || ::syscall (SYS_setresgid, person.gid, person.gid, person.gid) != 0
+            || ::syscall (SYS_setresuid, person.uid, person.uid, person.uid) != 0)
+            return;
+        became = ::geteuid() == person.uid && ::getegid() == person.gid;
+        if (became)
+            work();
+    }).join();
+    return became;
+}
+
+struct Access
+{
+    bool read = false;
+    bool write = false;
+};
+
+/** What the person may do with the file, found by opening it as they would. */
+Access accessOf (const Person& person, const juce::File& file)
+{
+    Access access;
+    const auto path = file.getFullPathName().toStdString();
+    runAs (person, [&]
+    {
+        for (const auto& [flags, allowed] : { std::pair { O_RDONLY, &access.read }, std::pair { O_WRONLY, &access.write } })
+        {
+            const auto descriptor = ::open (path.c_str(), flags | O_CLOEXEC);
+            *allowed = descriptor >= 0;
+            if (descriptor >= 0)
+                ::close (descriptor);
+        }
+    });
+    return access;
+}
+
+bool giveTo (const juce::File& file, uid_t user, gid_t group, int mode)
+{
+    // The mode after the owner: a change of owner may clear the set-id bits.
+    return ::chown (file.getFullPathName().toRawUTF8(), user, group) == 0 && setMode (file, mode);
+}
+
+struct SharedShowCase
+{
+    const char* name;
+    int folderMode; // the folder is the owner's, with the group crew
+    gid_t fileGroup; // the file is the owner's
+    int fileMode;
+    const Person* writer;
+    uid_t savedOwner;
+    gid_t savedGroup;
+    int savedMode;
+};
+
+void PrintTo (const SharedShowCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// The writer keeps the group where a member may give it or the folder gives it by itself. Where
+// the group is lost, everybody and the new group get the old group's permissions, and the old
+// owner's when the owner went as well.
+const SharedShowCase sharedShowCases[] = {
+    { "MemberInAGroupFolder", 0770, crew, 0660, &member, member.uid, crew, 0660 },
+    { "MemberInASetGroupIdFolder", 02770, crew, 0660, &member, member.uid, crew, 0660 },
+    { "MemberKeepsTheFilesOtherGroupInASetGroupIdFolder", 02770, band, 0640, &member, member.uid, band, 0640 },
+    { "OutsiderInAnOpenFolder", 0777, crew, 0640, &outsider, outsider.uid, outsider.gid, 0666 },
+    { "OutsiderInASetGroupIdFolderOfTheFilesGroup", 02777, crew, 0640, &outsider, outsider.uid, crew, 0640 },
+    { "OutsiderInASetGroupIdFolderOfAnotherGroup", 02777, band, 0604, &outsider, outsider.uid, crew, 0666 },
+    { "OwnerOutsideTheFilesGroup", 0775, guests, 0640, &owner, owner.uid, owner.gid, 0644 },
+};
+
+class SharedShow : public ReplacementTargetTest, public testing::WithParamInterface<SharedShowCase> {};
+} // namespace
+
+TEST_P (SharedShow, SavedByAnotherUserStaysOpenToWhoeverCouldReadOrWriteIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of other users need root to make";
+    if (! runAs (member, [] {}))
+        GTEST_SKIP() << "this system does not let a thread change its user";
+
+    const auto& c = GetParam();
+    const auto folder = at ("shared");
+    const auto show = folder.getChildFile ("show.xml");
+    ASSERT_TRUE (setMode (home.getHome(), 0755) && setMode (root, 0755));
+    ASSERT_TRUE (folder.createDirectory());
+    ASSERT_TRUE (giveTo (folder, owner.uid, crew, c.folderMode));
+    place ("shared/show.xml", "old");
+    ASSERT_TRUE (giveTo (show, owner.uid, c.fileGroup, c.fileMode));
+    std::vector<Access> before;
+    for (const auto* person : everyone)
+        before.push_back (accessOf (*person, show));
+    ASSERT_TRUE (before[0].read && before[0].write);
+
+    juce::Result written = juce::Result::fail ("not run");
+    ASSERT_TRUE (runAs (*c.writer, [&] { written = AtomicFileWriter::replaceWithData (show, "new", 3); }));
+
+    EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
+    EXPECT_EQ (show.loadFileAsString(), "new");
+    const auto info = infoOf (show);
+    EXPECT_EQ (info.st_uid, c.savedOwner);
+    EXPECT_EQ (info.st_gid, c.savedGroup);
+    EXPECT_EQ (octal (static_cast<int> (info.st_mode & 07777)), octal (c.savedMode));
+    // Where the group stays, the old owner is one of its members and has what it gives, which is
+    // all the old owner needs to read the show and to go on saving it through the folder.
+    const auto groupKept = c.savedGroup == c.fileGroup;
+    for (size_t i = 0; i < std::size (everyone); ++i)
+    {
+        const auto after = accessOf (*everyone[i], show);
+        EXPECT_TRUE (after.read || ! before[i].read) << everyone[i]->name << " can no longer read it";
+        EXPECT_TRUE (after.write || ! before[i].write || groupKept) << everyone[i]->name << " can no longer write it";
+    }
+    EXPECT_TRUE (temporaryFilesUnder (root).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, SharedShow, testing::ValuesIn (sharedShowCases),
+                          [] (const testing::TestParamInfo<SharedShowCase>& info) { return std::string (info.param.name); });
 
 //==============================================================================
 namespace

@@ -1,3 +1,4 @@
+#include "io/AtomicFileWriter.h"
 #include "io/BoundedValueTreeReader.h"
 #include "model/DataManager.h"
 #include "model/SlicesExchange.h"
@@ -9,6 +10,11 @@
 #include "TestFileTimes.h"
 #include "io/ValueTreeStreamWriter.h"
 #include "model/ViewManager.h"
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <thread>
 
 using namespace vantor;
 
@@ -479,6 +485,22 @@ TEST_F (ExchangeFiles, DamagedOrForeignFilesAreReplaced)
 class ExchangeFileWriting : public StoreFixture
 {
 protected:
+    /** Destroys the writer on a thread of its own and says whether that ended within the bound,
+        which only guards against a hang: a close that never returns then fails the test instead
+        of stalling the run, and its thread is left behind with the writer. */
+    static bool closesWithin (std::unique_ptr<ExchangeFileWriter> writer, std::chrono::seconds bound)
+    {
+        auto closed = std::make_shared<std::promise<void>>();
+        auto done = closed->get_future();
+        std::thread ([closing = std::move (writer), closed]() mutable
+                     {
+                         closing.reset();
+                         closed->set_value();
+                     })
+            .detach();
+        return done.wait_for (bound) == std::future_status::ready;
+    }
+
     juce::File folder() const { return home.getHome().getChildFile ("exchange"); }
 
     static juce::ValueTree numbered (int n)
@@ -569,30 +591,35 @@ TEST_F (ExchangeFileWriting, AFailedWriteLandsByItselfOnceTheFileCanBeWritten)
 
 TEST_F (ExchangeFileWriting, AFailedWriteIsTriedOnceMoreWhenTheWriterCloses)
 {
-    // Closing is quitting: a disk that had no room at the last retry may have some now.
+    // Closing is quitting: a disk that had no room at the last retry may have some now. The close
+    // makes exactly one more try, whatever comes of it, and waits for no retry pause (an hour
+    // here); nothing is pumped meanwhile.
     for (const bool freedBeforeClosing : { true, false })
     {
         SCOPED_TRACE (freedBeforeClosing ? "writable by then" : "still failing");
         const auto blocked = folder().getChildFile (freedBeforeClosing ? "a" : "b").getChildFile ("sequences.dat");
+        const auto tries = std::make_shared<std::atomic<int>> (0);
+        auto writer = std::make_unique<ExchangeFileWriter> (blocked.getParentDirectory(), std::chrono::hours (1),
+                                                            [tries] (const juce::File& file, const juce::MemoryBlock& bytes)
+                                                            {
+                                                                ++*tries;
+                                                                return AtomicFileWriter::replaceWithData (file, bytes.getData(), bytes.getSize());
+                                                            });
+        ASSERT_TRUE (blocked.createDirectory());
+        writer->write ("sequences", numbered (5), false);
+        writer->waitUntilIdle();
+        ASSERT_EQ (tries->load(), 1);
+        ASSERT_TRUE (blocked.isDirectory());
+        if (freedBeforeClosing)
         {
-            ExchangeFileWriter writer (blocked.getParentDirectory(), std::chrono::hours (1));
-            ASSERT_TRUE (blocked.createDirectory());
-            writer.write ("sequences", numbered (5), false);
-            writer.waitUntilIdle();
-            ASSERT_TRUE (blocked.isDirectory());
-            if (freedBeforeClosing)
-            {
-                ASSERT_TRUE (blocked.deleteRecursively());
-            }
-        } // returns at once when the last try fails too
+            ASSERT_TRUE (blocked.deleteRecursively());
+        }
 
+        ASSERT_TRUE (closesWithin (std::move (writer), std::chrono::seconds (60))) << "the close hangs";
+        EXPECT_EQ (tries->load(), 2);
         if (freedBeforeClosing)
         {
             EXPECT_EQ (static_cast<int> (readExchangeFile (blocked)["n"]), 5);
-        }
-        else
-        {
-            EXPECT_TRUE (blocked.isDirectory());
         }
     }
 }
