@@ -2,7 +2,10 @@
 
 #include "keys/DocumentIds.h"
 
+#include <X11/Xlib.h>
+
 #include <map>
+#include <optional>
 
 using namespace vantor;
 
@@ -114,5 +117,61 @@ namespace
     INSTANTIATE_TEST_SUITE_P (Program, QuitPathTest,
                               testing::Values (QuitPath { "CtrlQ", [] (RunningProgram& p) { p.key ("ctrl+q"); } },
                                                QuitPath { "CloseButton", [] (RunningProgram& p) { p.requestClose(); } }),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    struct MissingDisplay
+    {
+        const char* name;
+        std::optional<juce::String> display; // nothing: DISPLAY is not set
+        juce::String tried;                  // the display the program tries
+    };
+
+    void PrintTo (const MissingDisplay& missing, std::ostream* out) { *out << missing.name; }
+
+    class MissingDisplayTest : public testing::TestWithParam<MissingDisplay>
+    {
+    protected:
+        static bool answers (const juce::String& display)
+        {
+            auto* connection = XOpenDisplay (display.toRawUTF8());
+            if (connection != nullptr)
+                XCloseDisplay (connection);
+            return connection != nullptr;
+        }
+
+        ScratchShow show;
+    };
+
+    // A user over SSH without a forwarded display runs the program.
+    TEST_P (MissingDisplayTest, SaysInOneLineThatItNeedsADisplayAndEndsWithoutCrashing)
+    {
+        const auto& missing = GetParam();
+        if (answers (missing.tried))
+            GTEST_SKIP() << "this machine has a display " << missing.tried;
+
+        juce::StringPairArray environment;
+        juce::StringArray unset;
+        if (missing.display.has_value())
+            environment.set ("DISPLAY", *missing.display);
+        else
+            unset.add ("DISPLAY");
+        auto program = RunningProgram::launchNative (show, "program-output.txt", environment, unset);
+
+        const auto exitCode = program->waitForExit (20000);
+        ASSERT_TRUE (exitCode.has_value()) << "the program is still running";
+        EXPECT_GT (*exitCode, 0) << "not a failure status (a negative one is the signal that ended it)";
+
+        const auto output = program->getOutput().trimEnd();
+        EXPECT_EQ (juce::StringArray::fromLines (output).size(), 1) << output;
+        EXPECT_TRUE (output.contains ("needs a graphical display")) << output;
+        EXPECT_TRUE (output.contains ("\"" + missing.tried + "\"")) << output;
+        EXPECT_EQ (output.contains ("DISPLAY is not set"), ! missing.display.has_value()) << output;
+    }
+
+    // JUCE's window system opens ":0.0" where DISPLAY is not set.
+    INSTANTIATE_TEST_SUITE_P (Program, MissingDisplayTest,
+                              testing::Values (MissingDisplay { "Unset", std::nullopt, ":0.0" },
+                                               MissingDisplay { "Absent", juce::String (":7391"), ":7391" }),
                               [] (const auto& info) { return std::string (info.param.name); });
 }
