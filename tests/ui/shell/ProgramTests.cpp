@@ -3,6 +3,7 @@
 #include "keys/DocumentIds.h"
 
 #include <X11/Xlib.h>
+#include <signal.h>
 
 #include <map>
 #include <optional>
@@ -85,8 +86,21 @@ namespace
     struct QuitPath
     {
         const char* name;
-        std::function<void (RunningProgram&)> quit;
+        std::function<void (RunningProgram&, const ScratchShow&)> quit;
     };
+
+    /** The system's end by a signal, sent as soon as the edit is in use (the plugins' file shows
+        it), within the second the deferred save waits: a logout or a shutdown sends SIGTERM,
+        a terminal or session that goes away SIGHUP. */
+    QuitPath endBySignal (const char* name, int signalNumber)
+    {
+        return { name, [signalNumber] (RunningProgram& program, const ScratchShow& show)
+        {
+            ASSERT_TRUE (waitUntil ([&show] { return ShowReading::getLastStep (show.readSequences(), 0) == 16; }, 5000))
+                << "the edit never came into use";
+            ASSERT_EQ (::kill (program.getProcess().getPid(), signalNumber), 0);
+        } };
+    }
 
     void PrintTo (const QuitPath& path, std::ostream* out) { *out << path.name; }
 
@@ -102,7 +116,7 @@ namespace
         ASSERT_NE (program->getWindow(), 0u);
 
         ASSERT_TRUE (program->key ("alt+Right"));
-        GetParam().quit (*program);
+        GetParam().quit (*program, show);
         const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
 
         ASSERT_TRUE (exitCode.has_value()) << "the program did not quit";
@@ -115,8 +129,10 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Program, QuitPathTest,
-                              testing::Values (QuitPath { "CtrlQ", [] (RunningProgram& p) { p.key ("ctrl+q"); } },
-                                               QuitPath { "CloseButton", [] (RunningProgram& p) { p.requestClose(); } }),
+                              testing::Values (QuitPath { "CtrlQ", [] (RunningProgram& p, const ScratchShow&) { p.key ("ctrl+q"); } },
+                                               QuitPath { "CloseButton", [] (RunningProgram& p, const ScratchShow&) { p.requestClose(); } },
+                                               endBySignal ("Sigterm", SIGTERM),
+                                               endBySignal ("Sighup", SIGHUP)),
                               [] (const auto& info) { return std::string (info.param.name); });
 
     //==============================================================================
