@@ -552,6 +552,13 @@ void FileLess::saveIfPending()
         saveDocument();
 }
 
+void FileLess::saveWithoutAsking()
+{
+    saveIfPending();
+    if (! saved)
+        saveDocument();
+}
+
 void FileLess::saveDocument()
 {
     stopTimer();

@@ -140,6 +140,11 @@ public:
         save happens one second after the first change that follows the previous save. */
     void markUnsaved();
 
+    /** Writes the edits now and asks nothing, whatever comes of it: for an end of the program
+        that nobody may be there to answer (the system's). A pending save is written, and edits
+        whose save failed are tried once more; a save that fails leaves the file as it was. */
+    void saveWithoutAsking();
+
     /** Whether a document of this version can be read: its first three dot-separated numbers
         are at least those of the minimum version. */
     bool isVersionSupported (const juce::String& version) const;

@@ -318,4 +318,14 @@ void MainContentComponent::quit()
     // Edits whose save failed are the user's to keep or drop before the program goes.
     appModel->dataManager.whenEditsAreSafe ([] { juce::JUCEApplicationBase::quit(); });
 }
+
+void MainContentComponent::quitWithoutAsking()
+{
+    // Written here rather than left to shutdown: Windows may end the process as soon as the
+    // session's end is answered, before the quit has reached shutdown.
+    auto& document = appModel->dataManager;
+    document.saveWithoutAsking();
+    document.waitForExchangeFiles();
+    juce::JUCEApplicationBase::quit();
+}
 } // namespace vantor

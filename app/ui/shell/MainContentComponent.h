@@ -61,6 +61,11 @@ public:
         on disk, or the user chose what happens to those whose save failed. */
     void quit();
 
+    /** The system's request to end the program (a logout, a shutdown, the end of the Windows
+        session): the edits and the exchange files are written now and the program quits,
+        without a question, as nobody may be there to answer it. */
+    void quitWithoutAsking();
+
     /** Shows or hides the grid editor and switches the grid part's editing flag. */
     void setGridEditMode (bool on);
 

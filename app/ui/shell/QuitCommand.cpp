@@ -1,10 +1,12 @@
 #include "shell/QuitCommand.h"
 
+#include "shell/VantorApplication.h"
+
 namespace vantor
 {
 void QuitCommand::perform()
 {
-    if (auto* application = juce::JUCEApplicationBase::getInstance())
-        application->systemRequestedQuit();
+    if (auto* program = dynamic_cast<VantorApplication*> (juce::JUCEApplicationBase::getInstance()))
+        program->userRequestedQuit();
 }
 } // namespace vantor

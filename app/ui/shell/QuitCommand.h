@@ -12,7 +12,7 @@ public:
     /** Ctrl+Q (KeyPress equality wants exactly these modifiers and ignores the letter's case). */
     static inline const juce::KeyPress key { 'q', juce::ModifierKeys::ctrlModifier, 0 };
 
-    /** Asks the running application to quit, as a quit request from the system does. */
+    /** Asks the running program to quit as its user does (VantorApplication::userRequestedQuit). */
     static void perform();
 
 private:

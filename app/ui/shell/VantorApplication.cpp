@@ -2,6 +2,7 @@
 
 #include "lookandfeel/Palette.h"
 #include "shell/MainContentComponent.h"
+#include "shell/QuitCommand.h"
 #include "store/HeapTuning.h"
 
 namespace vantor
@@ -24,8 +25,8 @@ void VantorApplication::MainWindow::fitFrameInside()
 
 void VantorApplication::MainWindow::closeButtonPressed()
 {
-    // The close button, Ctrl+Q and the system's own request all leave through one door.
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    // The close button and Ctrl+Q leave through one door.
+    QuitCommand::perform();
 }
 
 void VantorApplication::MainWindow::focusGained (FocusChangeType)
@@ -41,15 +42,31 @@ void VantorApplication::MainWindow::focusGained (FocusChangeType)
 
 void VantorApplication::systemRequestedQuit()
 {
-    if (auto* content = mainWindow != nullptr ? dynamic_cast<MainContentComponent*> (mainWindow->getContentComponent()) : nullptr)
+    if (auto* content = getContent())
+        content->quitWithoutAsking();
+    else
+        quit();
+}
+
+void VantorApplication::userRequestedQuit()
+{
+    if (auto* content = getContent())
         content->quit();
     else
         quit();
 }
 
+MainContentComponent* VantorApplication::getContent() const
+{
+    return mainWindow != nullptr ? dynamic_cast<MainContentComponent*> (mainWindow->getContentComponent()) : nullptr;
+}
+
 void VantorApplication::initialise (const juce::String&)
 {
     HeapTuning::mergeFreedBlocksAtOnce();
+
+    // First of all: an end asked for while the show is read takes effect once it is in use.
+    systemEndWatch = std::make_unique<SystemEndWatch> ([this] { systemRequestedQuit(); });
 
    #if JUCE_WINDOWS
     vBlankFallback = std::make_unique<VBlankFallback>();
@@ -104,5 +121,7 @@ void VantorApplication::shutdown()
    #else
     xEventQueueWatch.reset();
    #endif
+    // Last: an end asked for while the show is written does not cut the writing short.
+    systemEndWatch.reset();
 }
 } // namespace vantor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/SystemEndWatch.h"
 #include "store/ProgramVersion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,6 +13,8 @@
 
 namespace vantor
 {
+class MainContentComponent;
+
 /** The desktop program: one instance, one full-screen main window. */
 class VantorApplication : public juce::JUCEApplication
 {
@@ -23,7 +26,16 @@ public:
     void initialise (const juce::String& commandLine) override;
     void shutdown() override;
     void anotherInstanceStarted (const juce::String&) override {}
+
+    /** The system ends the program: a logout or a shutdown (SIGTERM, SIGHUP on Linux; the end
+        of the Windows session, which JUCE passes on here). Nobody may be there to answer, so
+        the edits and the exchange files are written at once and the program quits without a
+        question. */
     void systemRequestedQuit() override;
+
+    /** The user's way out (the close button, Ctrl+Q, the restart after an update): quits once
+        the edits are on disk, asking first about edits whose save failed. */
+    void userRequestedQuit();
 
     class MainWindow : public juce::DocumentWindow
     {
@@ -43,6 +55,9 @@ public:
     };
 
 private:
+    MainContentComponent* getContent() const;
+
+    std::unique_ptr<SystemEndWatch> systemEndWatch;
    #if JUCE_WINDOWS
     std::unique_ptr<VBlankFallback> vBlankFallback;
    #else

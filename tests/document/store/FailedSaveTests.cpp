@@ -143,6 +143,57 @@ TEST_F (FailedSave, AnUnwritableVertsFileIsToldWithoutThePluginsNote)
     EXPECT_FALSE (ui->messages.front().text.contains ("plugins"));
 }
 
+// The system ends the program: nobody may be there to answer, so nothing is asked or told.
+TEST_F (FailedSave, SavingWithoutAskingWritesWhatItCanAndSaysNothing)
+{
+    struct Case
+    {
+        const char* name;
+        bool failFirst;
+        bool folderBack;
+        const char* savedMarker; // nullptr: no file there
+    };
+    const Case cases[] = {
+        { "a pending edit", false, true, "after" },
+        { "a failed save, the folder back", true, true, "after" },
+        { "a failed save, still failing", true, false, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        store.reset();
+        SetUp();
+        if (c.failFirst)
+        {
+            failASave();
+        }
+        else
+        {
+            store->getOrCreateChild ("marker").setProperty (DocumentIds::name, "after", nullptr);
+            store->markUnsaved();
+        }
+        if (c.folderBack)
+        {
+            ASSERT_TRUE (projectFolder().createDirectory());
+        }
+        ui->messages.clear();
+
+        store->saveWithoutAsking();
+
+        EXPECT_TRUE (ui->messages.empty());
+        EXPECT_EQ (store->isSaved(), c.savedMarker != nullptr);
+        if (c.savedMarker != nullptr)
+        {
+            EXPECT_EQ (markerInFile (project()), c.savedMarker);
+        }
+        else
+        {
+            EXPECT_FALSE (project().existsAsFile());
+        }
+    }
+}
+
 TEST_F (FailedSave, LeavingAskedAfterAFailedSaveDoesWhatTheUserChose)
 {
     struct Case

@@ -3,6 +3,7 @@
 #include "ScreenRegions.h"
 
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -60,6 +61,24 @@ private:
 class FullDiskTest : public DialogProgramTest
 {
 protected:
+    static constexpr const char* emptyProject = R"(<?xml version="1.0" encoding="UTF-8"?><Vantor version="4.0.3"/>)";
+
+    juce::File lastUsedProject() const { return show.getDocuments().getChildFile ("Shows/Gig.xml"); }
+
+    /** The last used project, holding emptyProject, on a full disk: the start-up's import is its
+        first edit, and its save fails. Not ready where a full disk cannot be made. */
+    std::unique_ptr<FullFolder> putLastUsedProjectOnFullDisk()
+    {
+        auto shows = std::make_unique<FullFolder> (lastUsedProject().getParentDirectory());
+        if (! shows->isReady())
+            return shows;
+        EXPECT_TRUE (lastUsedProject().replaceWithText (emptyProject));
+        EXPECT_TRUE (show.getAppFolder().getChildFile ("preferences/preferences.xml").replaceWithText (
+            "<preferences><achievements show=\"0\"/><lastusedfile fullpathname=\"" + lastUsedProject().getFullPathName() + "\"/></preferences>"));
+        EXPECT_TRUE (shows->fill());
+        return shows;
+    }
+
     /** A new disk over the program's folder hides the show's preferences: the same again,
         achievements off. */
     void writePreferencesOnTheNewDisk()
@@ -73,16 +92,10 @@ protected:
 
 TEST_F (FullDiskTest, ASaveThatFindsTheDiskFullIsToldAndQuittingAsksFirst)
 {
-    FullFolder shows (show.getDocuments().getChildFile ("Shows"));
-    if (! shows.isReady())
+    const auto shows = putLastUsedProjectOnFullDisk();
+    if (! shows->isReady())
         GTEST_SKIP() << "a full disk needs root and a private mount namespace";
-
-    // The last used project lives on the full disk; the start-up's import is its first edit.
-    const auto project = show.getDocuments().getChildFile ("Shows/Gig.xml");
-    ASSERT_TRUE (project.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><Vantor version="4.0.3"/>)"));
-    ASSERT_TRUE (show.getAppFolder().getChildFile ("preferences/preferences.xml").replaceWithText (
-        "<preferences><achievements show=\"0\"/><lastusedfile fullpathname=\"" + project.getFullPathName() + "\"/></preferences>"));
-    ASSERT_TRUE (shows.fill());
+    const auto project = lastUsedProject();
 
     auto program = start();
 
@@ -100,12 +113,30 @@ TEST_F (FullDiskTest, ASaveThatFindsTheDiskFullIsToldAndQuittingAsksFirst)
     EXPECT_FALSE (project.loadFileAsString().contains ("screens"));
 
     // With room again, "Try again" saves and the program goes.
-    ASSERT_TRUE (shows.makeRoom());
+    ASSERT_TRUE (shows->makeRoom());
     ASSERT_TRUE (pressFirstButton (*program, question, questionTitle));
     const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
     ASSERT_TRUE (exitCode.has_value()) << "the program did not quit after saving";
     EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
     EXPECT_TRUE (project.loadFileAsString().contains ("screens")) << "the edit is in the project";
+}
+
+// A logout while a save failed: quitting would ask about the edit, but nobody is there to
+// answer, and no dialog on the screen may hold the end up.
+TEST_F (FullDiskTest, TheSystemsEndAfterAFailedSaveAsksNothingAndLeavesTheProjectAsItWas)
+{
+    const auto shows = putLastUsedProjectOnFullDisk();
+    if (! shows->isReady())
+        GTEST_SKIP() << "a full disk needs root and a private mount namespace";
+
+    auto program = start();
+    ASSERT_NE (waitForDialog (*program, saveErrorTitle), 0u) << "no message about the failed save";
+
+    ASSERT_EQ (::kill (program->getProcess().getPid(), SIGTERM), 0);
+    const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
+    ASSERT_TRUE (exitCode.has_value()) << "the program is still running";
+    EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
+    EXPECT_EQ (lastUsedProject().loadFileAsString(), emptyProject);
 }
 
 // The sequence a user met: the program's whole folder on a small disk, edits saved until the

@@ -13,15 +13,16 @@ extern char** environ;
 
 namespace
 {
-    /** The current environment with `overrides` replacing or adding variables. */
-    std::vector<std::string> mergeEnvironment (const juce::StringPairArray& overrides)
+    /** The current environment with `overrides` replacing or adding variables, without those
+        named in `unset`. */
+    std::vector<std::string> mergeEnvironment (const juce::StringPairArray& overrides, const juce::StringArray& unset)
     {
         std::vector<std::string> merged;
 
         for (char** entry = environ; *entry != nullptr; ++entry)
         {
-            const auto text = juce::String::fromUTF8 (*entry);
-            if (! overrides.containsKey (text.upToFirstOccurrenceOf ("=", false, false)))
+            const auto name = juce::String::fromUTF8 (*entry).upToFirstOccurrenceOf ("=", false, false);
+            if (! overrides.containsKey (name) && ! unset.contains (name))
                 merged.push_back (*entry);
         }
 
@@ -40,10 +41,10 @@ namespace
 }
 
 ProgramProcess::ProgramProcess (const juce::StringArray& command, const juce::StringPairArray& environment,
-                                const juce::File& output)
+                                const juce::File& output, const juce::StringArray& unset)
     : outputFile (output)
 {
-    auto variables = mergeEnvironment (environment);
+    auto variables = mergeEnvironment (environment, unset);
     std::vector<char*> envp;
     for (auto& variable : variables)
         envp.push_back (variable.data());

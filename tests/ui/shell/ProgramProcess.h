@@ -12,9 +12,10 @@ class ProgramProcess
 {
 public:
     /** Starts the command (an executable and its arguments) with the test's environment, where
-        `environment` replaces or adds variables; stdout and stderr go to `outputFile`. */
+        `environment` replaces or adds variables and those named in `unset` are left out;
+        stdout and stderr go to `outputFile`. */
     ProgramProcess (const juce::StringArray& command, const juce::StringPairArray& environment,
-                    const juce::File& outputFile);
+                    const juce::File& outputFile, const juce::StringArray& unset = {});
     ~ProgramProcess();
 
     bool hasStarted() const noexcept { return pid > 0; }

@@ -2,7 +2,11 @@
 
 #include "keys/DocumentIds.h"
 
+#include <X11/Xlib.h>
+#include <signal.h>
+
 #include <map>
+#include <optional>
 
 using namespace vantor;
 
@@ -82,8 +86,21 @@ namespace
     struct QuitPath
     {
         const char* name;
-        std::function<void (RunningProgram&)> quit;
+        std::function<void (RunningProgram&, const ScratchShow&)> quit;
     };
+
+    /** The system's end by a signal, sent as soon as the edit is in use (the plugins' file shows
+        it), within the second the deferred save waits: a logout or a shutdown sends SIGTERM,
+        a terminal or session that goes away SIGHUP. */
+    QuitPath endBySignal (const char* name, int signalNumber)
+    {
+        return { name, [signalNumber] (RunningProgram& program, const ScratchShow& show)
+        {
+            ASSERT_TRUE (waitUntil ([&show] { return ShowReading::getLastStep (show.readSequences(), 0) == 16; }, 5000))
+                << "the edit never came into use";
+            ASSERT_EQ (::kill (program.getProcess().getPid(), signalNumber), 0);
+        } };
+    }
 
     void PrintTo (const QuitPath& path, std::ostream* out) { *out << path.name; }
 
@@ -99,7 +116,7 @@ namespace
         ASSERT_NE (program->getWindow(), 0u);
 
         ASSERT_TRUE (program->key ("alt+Right"));
-        GetParam().quit (*program);
+        GetParam().quit (*program, show);
         const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
 
         ASSERT_TRUE (exitCode.has_value()) << "the program did not quit";
@@ -112,7 +129,65 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P (Program, QuitPathTest,
-                              testing::Values (QuitPath { "CtrlQ", [] (RunningProgram& p) { p.key ("ctrl+q"); } },
-                                               QuitPath { "CloseButton", [] (RunningProgram& p) { p.requestClose(); } }),
+                              testing::Values (QuitPath { "CtrlQ", [] (RunningProgram& p, const ScratchShow&) { p.key ("ctrl+q"); } },
+                                               QuitPath { "CloseButton", [] (RunningProgram& p, const ScratchShow&) { p.requestClose(); } },
+                                               endBySignal ("Sigterm", SIGTERM),
+                                               endBySignal ("Sighup", SIGHUP)),
+                              [] (const auto& info) { return std::string (info.param.name); });
+
+    //==============================================================================
+    struct MissingDisplay
+    {
+        const char* name;
+        std::optional<juce::String> display; // nothing: DISPLAY is not set
+        juce::String tried;                  // the display the program tries
+    };
+
+    void PrintTo (const MissingDisplay& missing, std::ostream* out) { *out << missing.name; }
+
+    class MissingDisplayTest : public testing::TestWithParam<MissingDisplay>
+    {
+    protected:
+        static bool answers (const juce::String& display)
+        {
+            auto* connection = XOpenDisplay (display.toRawUTF8());
+            if (connection != nullptr)
+                XCloseDisplay (connection);
+            return connection != nullptr;
+        }
+
+        ScratchShow show;
+    };
+
+    // A user over SSH without a forwarded display runs the program.
+    TEST_P (MissingDisplayTest, SaysInOneLineThatItNeedsADisplayAndEndsWithoutCrashing)
+    {
+        const auto& missing = GetParam();
+        if (answers (missing.tried))
+            GTEST_SKIP() << "this machine has a display " << missing.tried;
+
+        juce::StringPairArray environment;
+        juce::StringArray unset;
+        if (missing.display.has_value())
+            environment.set ("DISPLAY", *missing.display);
+        else
+            unset.add ("DISPLAY");
+        auto program = RunningProgram::launchNative (show, "program-output.txt", environment, unset);
+
+        const auto exitCode = program->waitForExit (20000);
+        ASSERT_TRUE (exitCode.has_value()) << "the program is still running";
+        EXPECT_GT (*exitCode, 0) << "not a failure status (a negative one is the signal that ended it)";
+
+        const auto output = program->getOutput().trimEnd();
+        EXPECT_EQ (juce::StringArray::fromLines (output).size(), 1) << output;
+        EXPECT_TRUE (output.contains ("needs a graphical display")) << output;
+        EXPECT_TRUE (output.contains ("\"" + missing.tried + "\"")) << output;
+        EXPECT_EQ (output.contains ("DISPLAY is not set"), ! missing.display.has_value()) << output;
+    }
+
+    // JUCE's window system opens ":0.0" where DISPLAY is not set.
+    INSTANTIATE_TEST_SUITE_P (Program, MissingDisplayTest,
+                              testing::Values (MissingDisplay { "Unset", std::nullopt, ":0.0" },
+                                               MissingDisplay { "Absent", juce::String (":7391"), ":7391" }),
                               [] (const auto& info) { return std::string (info.param.name); });
 }

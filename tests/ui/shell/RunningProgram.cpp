@@ -153,5 +153,15 @@ std::unique_ptr<ProgramProcess> RunningProgram::launch (const ScratchShow& show,
             std::cerr << "the Wine prefix's shell folders could not be redirected" << std::endl;
         return std::make_unique<ProgramProcess> (WindowsProgram::getCommand(), juce::StringPairArray(), output);
     }
-    return std::make_unique<ProgramProcess> (juce::StringArray { getProgram().getFullPathName() }, environmentFor (show), output);
+    return launchNative (show, outputName, {}, {});
+}
+
+std::unique_ptr<ProgramProcess> RunningProgram::launchNative (const ScratchShow& show, const juce::String& outputName,
+                                                             const juce::StringPairArray& environment,
+                                                             const juce::StringArray& unset)
+{
+    auto variables = environmentFor (show);
+    variables.addArray (environment);
+    return std::make_unique<ProgramProcess> (juce::StringArray { getProgram().getFullPathName() }, variables,
+                                             show.getHome().getChildFile (outputName), unset);
 }

@@ -73,6 +73,12 @@ public:
     static std::unique_ptr<ProgramProcess> launch (const ScratchShow& show, const juce::String& outputName,
                                                    ProgramBuild build = ProgramBuild::native);
 
+    /** Starts the native program as launch does, with `environment` replacing or adding
+        variables besides and those named in `unset` left out. */
+    static std::unique_ptr<ProgramProcess> launchNative (const ScratchShow& show, const juce::String& outputName,
+                                                         const juce::StringPairArray& environment,
+                                                         const juce::StringArray& unset);
+
 private:
     const ScratchShow& show;
     XDesktop& desktop;

@@ -44,6 +44,12 @@ bool WindowsProgram::redirectShellFolders (const ScratchShow& show)
         && setShellFolder ("AppData", show.getHome().getChildFile ("AppData/Roaming"));
 }
 
+bool WindowsProgram::endSession()
+{
+    // Shut down only: without it wineboot would go on to start the prefix anew.
+    return runInPrefix ({ "wineboot", "--end-session", "--shutdown" });
+}
+
 juce::String WindowsProgram::toWindowsPath (const juce::File& file)
 {
     return "Z:" + file.getFullPathName().replaceCharacter ('/', '\\');

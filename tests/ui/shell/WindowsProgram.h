@@ -18,6 +18,11 @@ public:
         when Wine did not take it. */
     static bool redirectShellFolders (const ScratchShow& show);
 
+    /** Ends the prefix's session as a logout ends a Windows one: every window hears that the
+        session ends (WM_QUERYENDSESSION, then WM_ENDSESSION), and a program still running once
+        it has answered is ended. False when a window refused the end (or Wine failed). */
+    static bool endSession();
+
     /** The name a Windows program gives a file of this machine: Wine shows its root as Z:. */
     static juce::String toWindowsPath (const juce::File& file);
 };

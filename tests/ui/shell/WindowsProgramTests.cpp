@@ -221,6 +221,48 @@ namespace
         handOver();
     }
 
+    // A logout right after an edit: the end of the session writes it before Windows ends the
+    // program.
+    TEST_F (WindowsProgramTest, TheEndOfTheSessionRightAfterAnEditKeepsIt)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        ASSERT_TRUE (clickFirstSliceUntilShownLit (*program));
+
+        EXPECT_TRUE (WindowsProgram::endSession()) << "the program refused the end of the session";
+        ASSERT_TRUE (program->getProcess().waitForExit (exitTimeoutMs).has_value()) << "the program is still running";
+        const auto project = show.readProject();
+        ASSERT_NE (project, nullptr) << "no project saved";
+        EXPECT_EQ (ShowReading::getStepSliceIds (ShowReading::getSequences (project.get()), 0, 0), juce::Array<juce::int64> { firstPanel });
+        EXPECT_EQ (ShowReading::getStepSliceIds (show.readSequences(), 0, 0), juce::Array<juce::int64> { firstPanel });
+    }
+
+    // A logout after a save failed: quitting would ask about the edit, but nobody is there to
+    // answer, and a question would hold the whole session up.
+    TEST_F (WindowsProgramTest, TheEndOfTheSessionAfterAFailedSaveAsksNothing)
+    {
+        const auto shows = show.getDocuments().getChildFile ("Shows");
+        const auto project = shows.getChildFile ("Gig.xml");
+        ASSERT_TRUE (shows.createDirectory());
+        ASSERT_TRUE (project.replaceWithText (R"(<?xml version="1.0" encoding="UTF-8"?><Vantor version="4.0.3"/>)"));
+        ASSERT_TRUE (show.getAppFolder().getChildFile ("preferences/preferences.xml").replaceWithText (
+            "<preferences><achievements show=\"0\"/><lastusedfile fullpathname=\"" + WindowsProgram::toWindowsPath (project) + "\"/></preferences>"));
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+
+        // Once the start-up's import is saved, the project's folder gives way to a file: no save
+        // of it can land any more.
+        ASSERT_TRUE (waitUntil ([&] { return project.loadFileAsString().contains ("screens"); })) << "the start-up's save never came";
+        ASSERT_TRUE (shows.moveFileTo (show.getDocuments().getChildFile ("Shows moved")));
+        ASSERT_TRUE (shows.replaceWithText ("in the way"));
+        ASSERT_TRUE (clickFirstSliceUntilShownLit (*program));
+        ASSERT_TRUE (waitUntil ([&] { return ! desktop.findWindows ("Oh no! Save error...").isEmpty(); }))
+            << "no message about the failed save";
+
+        EXPECT_TRUE (WindowsProgram::endSession()) << "the program refused the end of the session";
+        EXPECT_TRUE (program->getProcess().waitForExit (exitTimeoutMs).has_value()) << "the program is still running";
+    }
+
     TEST_F (WindowsProgramTest, ASetupWrittenAfterAStartWithoutOneIsShownAtTheNextStart)
     {
         ASSERT_TRUE (show.getDocuments().getChildFile ("Resolume Arena").deleteRecursively());
