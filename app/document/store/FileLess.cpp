@@ -30,6 +30,17 @@ enum FailedSaveChoice
 };
 
 const juce::String saveErrorTitle { "Oh no! Save error..." };
+const juce::String saveAsTitle { "Save file as..." };
+const juce::String projectExtension { ".xml" };
+const juce::String projectPattern { "*" + projectExtension };
+
+/** The project file a save chooser's answer names: a name without an extension gets the
+    project's, so that Load lists it; any other extension is the user's choice. Some choosers
+    (the Windows one) add it themselves, and then the name is taken as it is. */
+juce::File withProjectExtension (const juce::File& chosen)
+{
+    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension (projectExtension) : chosen;
+}
 
 /** The scratch document's file name with this number: "NewVantorDocument.xml" for 1, then
     "NewVantorDocument 2.xml" and so on. */
@@ -421,7 +432,7 @@ void FileLess::newDocument()
 
 void FileLess::load (std::function<void()> onLoaded)
 {
-    ui->chooseFileToOpen ("Load " + rootType + " document...", currentFile.getParentDirectory(), "*.xml",
+    ui->chooseFileToOpen ("Load " + rootType + " document...", currentFile.getParentDirectory(), projectPattern,
                           whileAlive (&FileLess::loadChosenFile, std::move (onLoaded)));
 }
 
@@ -467,11 +478,26 @@ void FileLess::loadChosenFile (const juce::File& file, const std::function<void(
 
 void FileLess::saveAs (std::function<void()> onChosen)
 {
-    // The chooser asks before the name of an existing file is taken: the next save would
-    // replace that file with this document.
-    ui->chooseFileToReplace ("Save file as...", currentFile, "*.xml",
-                             whileAlive (&FileLess::moveToChosenFile, std::move (onChosen)));
+    chooseProjectFileToReplace (&FileLess::moveToChosenFile, std::move (onChosen));
 }
+
+void FileLess::chooseProjectFileToReplace (ChosenFileHandler handler, std::function<void()> completion)
+{
+    // The chooser asks before the name of an existing file is taken: the next save would
+    // replace that file with this document. When the name it answers with gets the project's
+    // extension, the file of that name is asked about here.
+    ui->chooseFileToReplace (saveAsTitle, currentFile, projectPattern,
+                             [weakThis = juce::WeakReference<FileLess> (this),
+                              take = whileAlive (handler, std::move (completion))] (const juce::File& chosen)
+                             {
+                                 auto* store = weakThis.get();
+                                 if (store == nullptr || chosen == juce::File())
+                                     return;
+                                 const auto file = withProjectExtension (chosen);
+                                 store->ui->whenReplacingIsAgreed (saveAsTitle, chosen, file, [take, file] { take (file); });
+                             });
+}
+
 
 void FileLess::moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen)
 {
@@ -654,8 +680,7 @@ void FileLess::resolveFailedSave (int choice, const std::function<void()>& proce
             whenEditsAreSafe (proceed);
             break;
         case saveToAnotherFile:
-            ui->chooseFileToReplace ("Save file as...", currentFile, "*.xml",
-                                     whileAlive (&FileLess::saveElsewhere, proceed));
+            chooseProjectFileToReplace (&FileLess::saveElsewhere, proceed);
             break;
         case discardEdits:
             proceed();

@@ -132,8 +132,9 @@ public:
     void load (std::function<void()> onLoaded);
 
     /** Asks for a file name, with a question before an existing file's name is taken, and
-        moves the document there; `onChosen` runs when a file was chosen. The new file is
-        created empty at once and filled by the next deferred save. */
+        moves the document there; `onChosen` runs when a file was chosen. A name without an
+        extension gets ".xml" (asked about in turn when that file exists); another extension is
+        kept. The new file is created empty at once and filled by the next deferred save. */
     void saveAs (std::function<void()> onChosen);
 
     /** Marks the document unsaved and arms the deferred save unless it is armed already: the
@@ -230,6 +231,7 @@ private:
     void openScratchDocument (const juce::File& file);
     using ChosenFileHandler = void (FileLess::*) (const juce::File&, const std::function<void()>&);
     std::function<void (const juce::File&)> whileAlive (ChosenFileHandler handler, std::function<void()> completion);
+    void chooseProjectFileToReplace (ChosenFileHandler handler, std::function<void()> completion);
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
     void moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen);
     void saveIfPending();
