@@ -696,7 +696,8 @@ TEST_F (AppModelTest, NewAndLoadAfterAFailedSaveAskFirst)
 struct SaveAsCase
 {
     const char* name;
-    const char* fileName;
+    const char* chosenName;
+    const char* fileName; // the chosen name, or the project's extension added to it
     const char* shownName;
 };
 
@@ -706,7 +707,7 @@ TEST_P (AppModelSaveAsTest, PanelsSeeTheNameUpToTheLastDot)
 {
     start();
     const auto file = home.getHome().getChildFile (GetParam().fileName);
-    ui->answer = file;
+    ui->answer = home.getHome().getChildFile (GetParam().chosenName);
     takeLog();
 
     model->saveAs();
@@ -720,8 +721,9 @@ TEST_P (AppModelSaveAsTest, PanelsSeeTheNameUpToTheLastDot)
 }
 
 INSTANTIATE_TEST_SUITE_P (Names, AppModelSaveAsTest,
-                          testing::Values (SaveAsCase { "DotsInName", "Gig.final.xml", "Gig.final" },
-                                           SaveAsCase { "NoDot", "Gig", "Gig" }),
+                          testing::Values (SaveAsCase { "DotsInName", "Gig.final.xml", "Gig.final.xml", "Gig.final" },
+                                           SaveAsCase { "AnotherExtension", "Gig.final", "Gig.final", "Gig" },
+                                           SaveAsCase { "NoDot", "Gig", "Gig.xml", "Gig" }),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (AppModelTest, UndoAndRedoRefreshEverythingOnlyWhenTheyMoved)

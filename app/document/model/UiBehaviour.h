@@ -66,6 +66,28 @@ public:
         juce::ignoreUnused (title, start, pattern, onChosen);
     }
 
+    /** Runs `onAgreed` once `target`, the file a chooser's answer `chosen` stands for after the
+        program completed its name, may be replaced: at once when it is the chosen file itself
+        (the chooser asked about that one) or does not exist, else only when the user agrees to
+        replace it ("Replace") rather than "Cancel". */
+    void whenReplacingIsAgreed (const juce::String& title, const juce::File& chosen, const juce::File& target,
+                                std::function<void()> onAgreed)
+    {
+        if (target == chosen || ! target.exists())
+        {
+            onAgreed();
+            return;
+        }
+
+        showMessage (title, "\"" + target.getFileName() + "\" already exists. Do you want to replace it?",
+                     { "Replace", "Cancel" },
+                     [onAgreed = std::move (onAgreed)] (int button)
+                     {
+                         if (button == 0)
+                             onAgreed();
+                     });
+    }
+
     /** Asks for a folder. `onChosen` receives it, or a default-constructed File when the user
         cancelled. */
     virtual void chooseFolder (const juce::String& title, const juce::File& start,

@@ -29,7 +29,25 @@ enum FailedSaveChoice
     discardEdits
 };
 
+/** The buttons of the question at quitting while the preferences cannot name the saved show. */
+enum UnrecordedShowChoice
+{
+    recordAgain,
+    quitAnyway
+};
+
 const juce::String saveErrorTitle { "Oh no! Save error..." };
+const juce::String saveAsTitle { "Save file as..." };
+const juce::String projectExtension { ".xml" };
+const juce::String projectPattern { "*" + projectExtension };
+
+/** The project file a save chooser's answer names: a name without an extension gets the
+    project's, so that Load lists it; any other extension is the user's choice. Some choosers
+    (the Windows one) add it themselves, and then the name is taken as it is. */
+juce::File withProjectExtension (const juce::File& chosen)
+{
+    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension (projectExtension) : chosen;
+}
 
 /** The scratch document's file name with this number: "NewVantorDocument.xml" for 1, then
     "NewVantorDocument 2.xml" and so on. */
@@ -421,7 +439,7 @@ void FileLess::newDocument()
 
 void FileLess::load (std::function<void()> onLoaded)
 {
-    ui->chooseFileToOpen ("Load " + rootType + " document...", currentFile.getParentDirectory(), "*.xml",
+    ui->chooseFileToOpen ("Load " + rootType + " document...", currentFile.getParentDirectory(), projectPattern,
                           whileAlive (&FileLess::loadChosenFile, std::move (onLoaded)));
 }
 
@@ -467,10 +485,24 @@ void FileLess::loadChosenFile (const juce::File& file, const std::function<void(
 
 void FileLess::saveAs (std::function<void()> onChosen)
 {
+    chooseProjectFileToReplace (&FileLess::moveToChosenFile, std::move (onChosen));
+}
+
+void FileLess::chooseProjectFileToReplace (ChosenFileHandler handler, std::function<void()> completion)
+{
     // The chooser asks before the name of an existing file is taken: the next save would
-    // replace that file with this document.
-    ui->chooseFileToReplace ("Save file as...", currentFile, "*.xml",
-                             whileAlive (&FileLess::moveToChosenFile, std::move (onChosen)));
+    // replace that file with this document. When the name it answers with gets the project's
+    // extension, the file of that name is asked about here.
+    ui->chooseFileToReplace (saveAsTitle, currentFile, projectPattern,
+                             [weakThis = juce::WeakReference<FileLess> (this),
+                              take = whileAlive (handler, std::move (completion))] (const juce::File& chosen)
+                             {
+                                 auto* store = weakThis.get();
+                                 if (store == nullptr || chosen == juce::File())
+                                     return;
+                                 const auto file = withProjectExtension (chosen);
+                                 store->ui->whenReplacingIsAgreed (saveAsTitle, chosen, file, [take, file] { take (file); });
+                             });
 }
 
 void FileLess::moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen)
@@ -598,9 +630,8 @@ const FileLess::SaveFailure* FileLess::getFailure() const noexcept
     return unrecordedLastFile.has_value() ? &*unrecordedLastFile : nullptr;
 }
 
-juce::String FileLess::describeFailure() const
+juce::String FileLess::describeFailure (const SaveFailure& failure) const
 {
-    const auto& failure = *getFailure();
     auto text = "I couldn't save " + failure.file.getFullPathName() + ": " + failure.reason + ".";
     // The exchange files are written apart from the project, so the plugins can be ahead of it.
     if (failure.target == SaveFailure::Target::project && exchangeFilesHoldLatestEdits())
@@ -627,28 +658,57 @@ void FileLess::reportFailureOnce()
 {
     if (const auto* failure = getFailure())
         tellFailureOnce (failure->file, failure->reason,
-                         describeFailure() + " I'll keep your edits and try again after the next one.");
+                         describeFailure (*failure) + " I'll keep your edits and try again after the next one.");
 }
 
 void FileLess::whenEditsAreSafe (std::function<void()> proceed)
 {
     saveIfPending();
-    const auto* failure = getFailure();
-    if (failure == nullptr)
+    // Preferences that name another file lose no edit: the show is in its file.
+    if (! saveFailure.has_value())
     {
         proceed();
         return;
     }
 
-    // This question says all the notice would, so the cause counts as told.
-    rememberFailureCause (failure->file, failure->reason);
-    ui->showMessage ("Your edits aren't saved",
-                     describeFailure() + " Try again, save them elsewhere, or discard them?",
+    askAboutFailure (*saveFailure, "Your edits aren't saved", "Try again, save them elsewhere, or discard them?",
                      { "Try again", "Save elsewhere...", "Discard edits" },
-                     [weakThis = juce::WeakReference<FileLess> (this), proceed] (int choice)
+                     [proceed] (FileLess& store, int choice) { store.resolveFailedSave (choice, proceed); });
+}
+
+void FileLess::whenReadyToQuit (std::function<void()> quit)
+{
+    whenEditsAreSafe ([weakThis = juce::WeakReference<FileLess> (this), quit]
+    {
+        if (auto* store = weakThis.get())
+            store->whenNextStartOpensThisShow (quit);
+    });
+}
+
+void FileLess::whenNextStartOpensThisShow (const std::function<void()>& quit)
+{
+    if (! unrecordedLastFile.has_value())
+    {
+        quit();
+        return;
+    }
+
+    // Only the preferences can help here: another file for the show would not be named either.
+    askAboutFailure (*unrecordedLastFile, "The next start would open another show", "Try again, or quit anyway?",
+                     { "Try again", "Quit anyway" },
+                     [quit] (FileLess& store, int choice) { store.resolveUnrecordedShow (choice, quit); });
+}
+
+void FileLess::askAboutFailure (const SaveFailure& failure, const juce::String& title, const juce::String& question,
+                                const juce::StringArray& buttons, std::function<void (FileLess&, int)> resolve)
+{
+    // The question says all the notice would, so the cause counts as told.
+    rememberFailureCause (failure.file, failure.reason);
+    ui->showMessage (title, describeFailure (failure) + " " + question, buttons,
+                     [weakThis = juce::WeakReference<FileLess> (this), resolve = std::move (resolve)] (int choice)
                      {
                          if (auto* store = weakThis.get())
-                             store->resolveFailedSave (choice, proceed);
+                             resolve (*store, choice);
                      });
 }
 
@@ -661,14 +721,29 @@ void FileLess::resolveFailedSave (int choice, const std::function<void()>& proce
             whenEditsAreSafe (proceed);
             break;
         case saveToAnotherFile:
-            ui->chooseFileToReplace ("Save file as...", currentFile, "*.xml",
-                                     whileAlive (&FileLess::saveElsewhere, proceed));
+            chooseProjectFileToReplace (&FileLess::saveElsewhere, proceed);
             break;
         case discardEdits:
             proceed();
             break;
         default:
             break; // closed: the edits stay, and so does the document
+    }
+}
+
+void FileLess::resolveUnrecordedShow (int choice, const std::function<void()>& quit)
+{
+    switch (choice)
+    {
+        case recordAgain:
+            saveDocument();
+            whenReadyToQuit (quit);
+            break;
+        case quitAnyway:
+            quit();
+            break;
+        default:
+            break; // closed: the program stays
     }
 }
 

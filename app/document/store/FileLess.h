@@ -30,8 +30,8 @@ namespace vantor
 
     A save that fails is never passed over in silence: the document stays unsaved, the first
     failure of each cause in a run tells the user what could not be written and why, and
-    whenEditsAreSafe lets whoever is about to leave the document (quitting, New, Load) ask
-    whether to try again, save elsewhere or discard the edits.
+    whenEditsAreSafe (and whenReadyToQuit) lets whoever is about to leave the document
+    (quitting, New, Load) ask whether to try again, save elsewhere or discard the edits.
 
     A file that holds a document this program cannot read (cut short, not XML, another root,
     too old, or not readable at all) is never saved over: a start that finds its last used
@@ -48,8 +48,9 @@ namespace vantor
 
     The preferences tell the next start which document to open. A write of them that leaves
     them naming another file than the current one counts as a failed save: told once per
-    cause, the document marked unsaved, and whenEditsAreSafe asks before the document is left,
-    as the next start would open another show.
+    cause and the document marked unsaved. No edit is lost then, so New and Load go on; only
+    quitting asks first (whenReadyToQuit), as the next start would open another show, and
+    offers to try again or quit anyway: another file for the show would not be named either.
 
     The store also knows the program's folder under the user's Documents folder and reads and
     writes "preferences.xml" there. It asks the user for files and shows its errors through a
@@ -92,11 +93,18 @@ public:
     bool isSaved() const noexcept { return saved; }
 
     /** Runs `proceed` once the document's edits may be left behind: at once when they are on
-        disk (a pending save is written first). After a failed save it asks first: try again,
-        save elsewhere (the document moves to the chosen file) or discard the edits, and asks
-        again while saving keeps failing. Nothing runs when the question is closed, the chooser
-        is cancelled or the store is gone by then. */
+        disk (a pending save is written first). After a failed save of the project or
+        "verts.dat" it asks first: try again, save elsewhere (the document moves to the chosen
+        file) or discard the edits, and asks again while saving keeps failing. Nothing runs when
+        the question is closed, the chooser is cancelled or the store is gone by then. */
     void whenEditsAreSafe (std::function<void()> proceed);
+
+    /** Runs `quit` once the program may end: as whenEditsAreSafe, and then, while the
+        preferences cannot name the current file, only after a question that says the show is
+        saved but the next start would open another: try again (the save is written again and
+        the question comes back while it still fails) or quit anyway. Nothing runs when the
+        question is closed or the store is gone by then. */
+    void whenReadyToQuit (std::function<void()> quit);
 
     /** The user interface used by load and saveAs; nullptr installs the one that does nothing. */
     void setUiBehaviour (std::shared_ptr<UiBehaviour> behaviour);
@@ -132,8 +140,9 @@ public:
     void load (std::function<void()> onLoaded);
 
     /** Asks for a file name, with a question before an existing file's name is taken, and
-        moves the document there; `onChosen` runs when a file was chosen. The new file is
-        created empty at once and filled by the next deferred save. */
+        moves the document there; `onChosen` runs when a file was chosen. A name without an
+        extension gets ".xml" (asked about in turn when that file exists); another extension is
+        kept. The new file is created empty at once and filled by the next deferred save. */
     void saveAs (std::function<void()> onChosen);
 
     /** Marks the document unsaved and arms the deferred save unless it is armed already: the
@@ -235,6 +244,7 @@ private:
     void openScratchDocument (const juce::File& file);
     using ChosenFileHandler = void (FileLess::*) (const juce::File&, const std::function<void()>&);
     std::function<void (const juce::File&)> whileAlive (ChosenFileHandler handler, std::function<void()> completion);
+    void chooseProjectFileToReplace (ChosenFileHandler handler, std::function<void()> completion);
     void loadChosenFile (const juce::File& file, const std::function<void()>& onLoaded);
     void moveToChosenFile (const juce::File& file, const std::function<void()>& onChosen);
     void saveIfPending();
@@ -246,8 +256,9 @@ private:
     bool rememberFailureCause (const juce::File& file, const juce::String& reason);
     void reportFailureOnce();
     void resolveFailedSave (int choice, const std::function<void()>& proceed);
+    void whenNextStartOpensThisShow (const std::function<void()>& quit);
+    void resolveUnrecordedShow (int choice, const std::function<void()>& quit);
     void saveElsewhere (const juce::File& file, const std::function<void()>& proceed);
-    juce::String describeFailure() const;
 
     /** What a save could not write, and the system's reason. */
     struct SaveFailure
@@ -267,6 +278,10 @@ private:
     /** The failure the user is told of and asked about: the project's or "verts.dat"'s, else
         the preferences'. */
     const SaveFailure* getFailure() const noexcept;
+
+    juce::String describeFailure (const SaveFailure& failure) const;
+    void askAboutFailure (const SaveFailure& failure, const juce::String& title, const juce::String& question,
+                          const juce::StringArray& buttons, std::function<void (FileLess&, int)> resolve);
 
     std::shared_ptr<UiBehaviour> ui;
     std::optional<UnreadableFile> unreadableStartFile;

@@ -213,33 +213,21 @@ void PixelMapExporter::writeInputMap (UiBehaviour& ui, const juce::File& chosen,
 {
     const auto target = chosen.hasFileExtension ("png") ? chosen : chosen.withFileExtension (".png");
 
-    const auto write = [this, &ui, target, image]
-    {
-        if (const auto written = writePng (target, image); written.failed())
-        {
-            ui.showMessage ("Input Map", describeFailure (target, written), { "OK" });
-            return;
-        }
-        lastFolder = target.getParentDirectory();
-    };
-
-    // The chooser asked about the chosen name only; a different file already there is the
-    // user's to give up.
-    if (target == chosen || ! target.exists())
-    {
-        write();
-        return;
-    }
-
     juce::WeakReference<PixelMapExporter> self (this);
     auto* uiToAsk = &ui;
-    ui.showMessage (chooserTitle, "\"" + target.getFileName() + "\" already exists. Do you want to replace it?",
-                    { "Replace", "Cancel" },
-                    [self, uiToAsk, target, image] (int button)
-                    {
-                        if (self != nullptr && button == 0)
-                            self->writeInputMap (*uiToAsk, target, image);
-                    });
+    // The chooser asked about the chosen name only; a different file already there is the
+    // user's to give up.
+    ui.whenReplacingIsAgreed (chooserTitle, chosen, target, [self, uiToAsk, target, image]
+    {
+        if (self == nullptr)
+            return;
+        if (const auto written = writePng (target, image); written.failed())
+        {
+            uiToAsk->showMessage ("Input Map", describeFailure (target, written), { "OK" });
+            return;
+        }
+        self->lastFolder = target.getParentDirectory();
+    });
 }
 
 void PixelMapExporter::exportOutputMaps (UiBehaviour& ui, const juce::Array<Screen>& screens, const View& view)

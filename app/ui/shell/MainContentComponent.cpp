@@ -315,8 +315,9 @@ void MainContentComponent::redo()           { appModel->redo(); }
 
 void MainContentComponent::quit()
 {
-    // Edits whose save failed are the user's to keep or drop before the program goes.
-    appModel->dataManager.whenEditsAreSafe ([] { juce::JUCEApplicationBase::quit(); });
+    // Edits whose save failed, or a next start that would open another show, are the user's
+    // to settle before the program goes.
+    appModel->dataManager.whenReadyToQuit ([] { juce::JUCEApplicationBase::quit(); });
 }
 
 void MainContentComponent::quitWithoutAsking()

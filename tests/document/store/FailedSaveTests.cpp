@@ -34,8 +34,15 @@ enum Answer
     discard = 2
 };
 
+enum QuitAnswer
+{
+    recordAgain = 0,
+    quitAnyway = 1
+};
+
 const juce::String noticeTitle { "Oh no! Save error..." };
 const juce::String questionTitle { "Your edits aren't saved" };
+const juce::String nextStartTitle { "The next start would open another show" };
 } // namespace
 
 /** A store whose project lives in a folder that can be taken away, so that its saves fail the
@@ -204,6 +211,7 @@ TEST_F (FailedSave, LeavingAskedAfterAFailedSaveDoesWhatTheUserChose)
         bool proceeds;
         const char* savedMarker; // in the file the store ends on; nullptr: no file there
         int questions;
+        bool quitting = false;
     };
     const Case cases[] = {
         { "try again once the folder is back", { tryAgain }, true, true, "after", 1 },
@@ -211,6 +219,8 @@ TEST_F (FailedSave, LeavingAskedAfterAFailedSaveDoesWhatTheUserChose)
         { "save elsewhere", { saveElsewhere }, false, true, "after", 1 },
         { "discard", { discard }, false, true, nullptr, 1 },
         { "the question closed", { closed }, false, false, nullptr, 1 },
+        { "save elsewhere when quitting, under a name without extension", { saveElsewhere }, false, true, "after", 1, true },
+        { "discard when quitting", { discard }, false, true, nullptr, 1, true },
     };
 
     for (const auto& c : cases)
@@ -224,18 +234,24 @@ TEST_F (FailedSave, LeavingAskedAfterAFailedSaveDoesWhatTheUserChose)
         {
             ASSERT_TRUE (projectFolder().createDirectory());
         }
+        // A quitting user's name goes without the extension, which the show's file gets.
         const auto elsewhere = home.getHome().getChildFile (juce::String ("elsewhere ") + c.name + ".xml");
-        ui->answer = elsewhere;
+        ui->answer = c.quitting ? elsewhere.withFileExtension ({}) : elsewhere;
         ui->answers = c.answers;
 
         bool proceeded = false;
-        store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
+        if (c.quitting)
+            store->whenReadyToQuit ([&proceeded] { proceeded = true; });
+        else
+            store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
 
         EXPECT_EQ (proceeded, c.proceeds);
         EXPECT_EQ (countMessages (questionTitle), c.questions);
         EXPECT_EQ (countMessages (noticeTitle), 0) << "the question says it all";
+        EXPECT_EQ (countMessages (nextStartTitle), 0) << "the preferences name the show";
         if (c.savedMarker != nullptr)
         {
+            EXPECT_TRUE (store->getFile().hasFileExtension ("xml")) << store->getFile().getFullPathName();
             EXPECT_EQ (markerInFile (store->getFile()), c.savedMarker);
         }
         else
@@ -258,14 +274,29 @@ TEST_F (FailedSave, ThePendingSaveIsWrittenBeforeLeavingWithoutAQuestion)
     EXPECT_EQ (markerInFile (project()), "pending");
 }
 
-TEST_F (FailedSave, PreferencesThatCannotNameTheCurrentFileAreToldAndLeavingAsksFirst)
+/** A store whose preferences cannot be written: a folder stands where they belong. */
+class UnrecordedShow : public FailedSave
 {
-    // A folder where the preferences belong: no write of them can land.
-    ASSERT_TRUE (preferencesFile().deleteFile());
-    ASSERT_TRUE (preferencesFile().createDirectory());
-    store->newDocument(); // a new last used file for the preferences
-    editAndAwaitSave ("new");
+protected:
+    void SetUp() override
+    {
+        FailedSave::SetUp();
+        ASSERT_TRUE (preferencesFile().deleteFile());
+        ASSERT_TRUE (preferencesFile().createDirectory());
+        store->newDocument(); // a new last used file for the preferences
+        editAndAwaitSave ("new");
+    }
 
+    juce::String lastUsedFile() const
+    {
+        const auto preferences = juce::parseXML (preferencesFile());
+        return preferences != nullptr ? preferences->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname)
+                                      : juce::String();
+    }
+};
+
+TEST_F (UnrecordedShow, IsToldOnceAndLeavingTheShowForAnotherAsksNothing)
+{
     EXPECT_FALSE (store->isSaved());
     ASSERT_EQ (ui->messages.size(), 1u);
     const auto notice = ui->messages.front();
@@ -273,28 +304,72 @@ TEST_F (FailedSave, PreferencesThatCannotNameTheCurrentFileAreToldAndLeavingAsks
     EXPECT_TRUE (notice.text.startsWith ("I couldn't save " + preferencesFile().getFullPathName() + ": ")) << notice.text;
     EXPECT_GT (notice.text.fromFirstOccurrenceOf (": ", false, false).upToFirstOccurrenceOf (".", false, false).length(), 5)
         << "the system's reason is given: " << notice.text;
-    EXPECT_TRUE (notice.text.contains (scratchFile().getFullPathName())) << "the file the next start would miss: " << notice.text;
+    EXPECT_TRUE (notice.text.contains ("Your show is saved in " + scratchFile().getFullPathName()
+                                       + ", but without this file the next start would open another show."))
+        << notice.text;
     EXPECT_EQ (markerInFile (scratchFile()), "new") << "the show itself is saved";
 
     // The same cause again: only the unsaved state says it.
     editAndAwaitSave ("again");
     EXPECT_EQ (ui->messages.size(), 1u);
 
-    // Leaving asks, as after any failed save, until the preferences can be written.
+    // New and Load lose no edit: the show is in its file.
     bool proceeded = false;
-    ui->answers = { closed };
-    store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
-    EXPECT_FALSE (proceeded);
-    ASSERT_EQ (countMessages (questionTitle), 1);
-    EXPECT_TRUE (ui->messages.back().text.startsWith ("I couldn't save " + preferencesFile().getFullPathName() + ": "));
-
-    ASSERT_TRUE (preferencesFile().deleteRecursively());
-    ui->answers = { tryAgain };
     store->whenEditsAreSafe ([&proceeded] { proceeded = true; });
     EXPECT_TRUE (proceeded);
-    EXPECT_TRUE (store->isSaved());
-    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
-               scratchFile().getFullPathName());
+    EXPECT_EQ (ui->messages.size(), 1u);
+}
+
+TEST_F (UnrecordedShow, QuittingSaysTheShowIsSavedButTheNextStartWouldOpenAnotherAndOffersWhatHelps)
+{
+    struct Case
+    {
+        const char* name;
+        std::deque<int> answers;
+        bool preferencesWritableFirst;
+        bool quits;
+        int questions;
+        bool recorded; // the preferences name the show in the end
+    };
+    const Case cases[] = {
+        { "try again once the preferences can be written", { recordAgain }, true, true, 1, true },
+        { "try again while they still cannot, then quit anyway", { recordAgain, quitAnyway }, false, true, 2, false },
+        { "quit anyway", { quitAnyway }, false, true, 1, false },
+        { "the question closed", { closed }, false, false, 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        store.reset();
+        ui->messages.clear();
+        ASSERT_TRUE (preferencesFile().deleteRecursively());
+        SetUp();
+        ui->messages.clear();
+        if (c.preferencesWritableFirst)
+        {
+            ASSERT_TRUE (preferencesFile().deleteRecursively());
+        }
+        ui->answers = c.answers;
+        const auto show = store->getFile(); // a scratch file of its own, as the earlier ones hold shows
+
+        bool quit = false;
+        store->whenReadyToQuit ([&quit] { quit = true; });
+
+        EXPECT_EQ (quit, c.quits);
+        EXPECT_EQ (countMessages (questionTitle), 0) << "the show is saved";
+        EXPECT_EQ (countMessages (noticeTitle), 0) << "the question says it all";
+        ASSERT_EQ (countMessages (nextStartTitle), c.questions);
+        const auto& question = ui->messages.front();
+        EXPECT_TRUE (question.text.startsWith ("I couldn't save " + preferencesFile().getFullPathName() + ": ")) << question.text;
+        EXPECT_TRUE (question.text.endsWith (". Your show is saved in " + show.getFullPathName()
+                                             + ", but without this file the next start would open another show. Try again, or quit anyway?"))
+            << question.text;
+        EXPECT_EQ (question.buttons, juce::StringArray ({ "Try again", "Quit anyway" }));
+        EXPECT_EQ (markerInFile (show), "new");
+        EXPECT_EQ (lastUsedFile() == show.getFullPathName(), c.recorded);
+        EXPECT_EQ (store->isSaved(), c.recorded);
+    }
 }
 
 TEST_F (FailedSave, AnswersArrivingAfterTheStoreIsGoneDoNothing)

@@ -629,6 +629,69 @@ TEST_F (DocumentCommands, SaveAsCreatesTheFileAtOnceAndFillsItAtTheNextSave)
                target.getFullPathName());
 }
 
+struct SaveAsNameCase
+{
+    const char* name;
+    const char* typed;     // the chooser's answer, in the project's folder
+    const char* existing;  // a file there before, holding "older"; nullptr: none
+    int answer;            // the button pressed when asked whether to replace it
+    const char* savedAs;   // the file the show moves to; nullptr: it stays where it was
+    bool asked;
+
+    friend void PrintTo (const SaveAsNameCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SaveAsName : public DocumentCommands, public ::testing::WithParamInterface<SaveAsNameCase>
+{
+};
+
+TEST_P (SaveAsName, GivesANameWithoutExtensionTheProjectsAndAsksBeforeReplacingThatFile)
+{
+    const auto& c = GetParam();
+    const auto folder = project.getParentDirectory();
+    if (c.existing != nullptr)
+        writeFile (folder.getChildFile (c.existing), projectText ("4.0.3", "older"));
+    editMarker ("edited");
+    ui->answer = folder.getChildFile (c.typed);
+    ui->messageAnswer = c.answer;
+    store->saveAs (countCompletion);
+
+    ASSERT_EQ (ui->messages.size(), c.asked ? 1u : 0u);
+    if (c.asked)
+    {
+        EXPECT_EQ (ui->messages[0].title, "Save file as...");
+        EXPECT_EQ (ui->messages[0].text, juce::String ("\"") + c.existing + "\" already exists. Do you want to replace it?");
+        EXPECT_EQ (ui->messages[0].buttons, juce::StringArray ({ "Replace", "Cancel" }));
+    }
+
+    const auto expected = c.savedAs != nullptr ? folder.getChildFile (c.savedAs) : project;
+    EXPECT_EQ (store->getFile(), expected);
+    EXPECT_EQ (completions, c.savedAs != nullptr ? 1 : 0);
+    if (c.savedAs == nullptr)
+    {
+        EXPECT_EQ (markerInFile (folder.getChildFile (c.existing)), "older");
+        return;
+    }
+
+    ASSERT_TRUE (waitForSave (*store));
+    EXPECT_EQ (markerInFile (expected), "edited");
+    EXPECT_EQ (juce::parseXML (preferencesFile())->getChildByName (DocumentIds::lastusedfile)->getStringAttribute (DocumentIds::fullpathname),
+               expected.getFullPathName());
+    if (juce::String (c.typed) != c.savedAs)
+    {
+        EXPECT_FALSE (folder.getChildFile (c.typed).exists()) << "the name as typed was written too";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Store, SaveAsName, ::testing::Values (
+    SaveAsNameCase { "NoExtensionGetsXml", "myshow", nullptr, -1, "myshow.xml", false },
+    SaveAsNameCase { "ThatXmlFileIsReplacedWhenTheUserAgrees", "myshow", "myshow.xml", 0, "myshow.xml", true },
+    SaveAsNameCase { "ThatXmlFileIsKeptOnCancel", "myshow", "myshow.xml", 1, nullptr, true },
+    // The chooser asked about the name the user typed, as the Windows one does after adding ".xml".
+    SaveAsNameCase { "TypedXmlIsNotAskedAgain", "myshow.xml", "myshow.xml", -1, "myshow.xml", false },
+    SaveAsNameCase { "AnotherExtensionIsKept", "myshow.show", "myshow.xml", -1, "myshow.show", false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesAnEmptyScratchShowAtTheNextSave)
 {
     const auto freshShow = freshShowWith ({});

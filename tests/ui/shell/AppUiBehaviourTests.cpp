@@ -2,7 +2,11 @@
 
 #include "shell/AppUiBehaviour.h"
 #include "dialogs/DialogManager.h"
+#include "store/FileLess.h"
+#include "TemporaryHome.h"
 #include "UiTestHelpers.h"
+
+#include <optional>
 
 using namespace vantor;
 
@@ -187,5 +191,101 @@ namespace
         ASSERT_TRUE (pumpMessagesUntil ([this] { return ! chosen.empty(); }, 3000));
         EXPECT_EQ (chosen, std::vector<juce::File> { existing });
         EXPECT_EQ (existing.loadFileAsString(), "<Vantor/>") << "the chooser itself wrote nothing";
+    }
+
+    //==============================================================================
+    // Save As through this chooser: it asks about the name as typed, the store about the
+    // project file a name without an extension stands for.
+    class SaveAsThroughTheChooser : public SaveChooserTest
+    {
+    protected:
+        void SetUp() override
+        {
+            SaveChooserTest::SetUp();
+            DialogManager::getInstance().setPresenter (&presenter);
+            store.emplace ("3.9.0");
+            store->setUiBehaviour (ui);
+        }
+
+        void TearDown() override
+        {
+            store.reset();
+            SaveChooserTest::TearDown();
+        }
+
+        juce::File appFolder() const { return FileLess::getAppFolder(); }
+
+        /** Save As, with this name typed into the chooser and its save button pressed. */
+        juce::FileChooserDialogBox* saveAsTyping (const juce::String& name)
+        {
+            store->saveAs ([this] { ++moves; });
+            auto* box = openChooser();
+            if (box != nullptr)
+                saveUnder (*box, name);
+            return box;
+        }
+
+        /** Runs the message loop until the chooser and its question are gone. */
+        static bool awaitNoModal()
+        {
+            return pumpMessagesUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; }, 3000);
+        }
+
+        TemporaryHome home;
+        std::shared_ptr<AppUiBehaviour> ui = std::make_shared<AppUiBehaviour> (false);
+        std::optional<FileLess> store;
+        int moves = 0;
+    };
+
+    TEST_F (SaveAsThroughTheChooser, ANameWithoutExtensionSavesTheProjectFileWithoutAQuestion)
+    {
+        ASSERT_NE (saveAsTyping ("myshow"), nullptr);
+        ASSERT_TRUE (awaitNoModal());
+
+        EXPECT_TRUE (presenter.requests.empty());
+        EXPECT_EQ (moves, 1);
+        EXPECT_EQ (store->getFile(), appFolder().getChildFile ("myshow.xml"));
+        EXPECT_FALSE (appFolder().getChildFile ("myshow").exists());
+    }
+
+    TEST_F (SaveAsThroughTheChooser, ANameWithoutExtensionAsksBeforeTheProjectFileOfThatNameIsReplaced)
+    {
+        const auto existing = appFolder().getChildFile ("myshow.xml");
+        ASSERT_TRUE (existing.replaceWithText ("<Vantor/>"));
+        const auto before = store->getFile();
+
+        for (const int answer : { 1, 0 }) // "Cancel", then "Replace"
+        {
+            SCOPED_TRACE (answer == 0 ? "replaced" : "cancelled");
+            presenter.requests.clear();
+            ASSERT_NE (saveAsTyping ("myshow"), nullptr);
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return ! presenter.requests.empty(); }, 3000))
+                << "the store took an existing project's name without asking";
+            EXPECT_EQ (dynamic_cast<juce::AlertWindow*> (juce::Component::getCurrentlyModalComponent()), nullptr)
+                << "the chooser asked about a name without the extension";
+            ASSERT_EQ (presenter.requests.size(), 1u);
+            EXPECT_EQ (presenter.requests[0].message, "\"myshow.xml\" already exists. Do you want to replace it?");
+            presenter.requests[0].answer (answer);
+            ASSERT_TRUE (awaitNoModal());
+
+            EXPECT_EQ (store->getFile(), answer == 0 ? existing : before);
+            EXPECT_EQ (moves, answer == 0 ? 1 : 0);
+        }
+    }
+
+    TEST_F (SaveAsThroughTheChooser, AProjectFileNameTypedInFullIsAskedAboutOnce)
+    {
+        const auto existing = appFolder().getChildFile ("myshow.xml");
+        ASSERT_TRUE (existing.replaceWithText ("<Vantor/>"));
+
+        auto* box = saveAsTyping ("myshow.xml");
+        ASSERT_NE (box, nullptr);
+        auto* question = waitForReplaceQuestion();
+        ASSERT_NE (question, nullptr);
+        findButton (*question, "Overwrite").triggerClick();
+        ASSERT_TRUE (awaitNoModal());
+
+        EXPECT_TRUE (presenter.requests.empty()) << "asked a second time";
+        EXPECT_EQ (store->getFile(), existing);
     }
 }

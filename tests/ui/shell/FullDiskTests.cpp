@@ -61,6 +61,8 @@ private:
 class FullDiskTest : public DialogProgramTest
 {
 protected:
+    static constexpr const char* nextStartTitle = "The next start would open another show";
+
     static constexpr const char* emptyProject = R"(<?xml version="1.0" encoding="UTF-8"?><Vantor version="4.0.3"/>)";
 
     juce::File lastUsedProject() const { return show.getDocuments().getChildFile ("Shows/Gig.xml"); }
@@ -251,14 +253,16 @@ TEST_F (FullDiskTest, ASaveElsewhereThePreferencesCannotRecordIsToldBeforeQuitti
         EXPECT_TRUE (waitUntil ([&] { return lastStepIn (elsewhere) == 19; })) << "the show did not land elsewhere";
 
         // The preferences that would name it cannot be written: the program does not leave
-        // without saying so.
-        const auto again = waitForDialog (*program, questionTitle);
+        // without saying that the show is saved but the next start would open another.
+        const auto again = waitForDialog (*program, nextStartTitle);
         ASSERT_NE (again, 0u) << "the program did not say the next start would miss the show";
+        EXPECT_EQ (desktop.findWindows (questionTitle, program->getProcess().getPid()).size(), 0)
+            << "the show is saved, yet the program says the edits aren't";
         EXPECT_TRUE (program->getProcess().isRunning());
 
         // With room again, "Try again" records it and the program goes.
         ASSERT_TRUE (folder.makeRoom());
-        ASSERT_TRUE (pressFirstButton (*program, again, questionTitle));
+        ASSERT_TRUE (pressFirstButton (*program, again, nextStartTitle));
         const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
         ASSERT_TRUE (exitCode.has_value()) << "the program did not quit";
         EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
