@@ -17,16 +17,28 @@ inline juce::String makeSliceText (juce::int64 id, const juce::String& name, juc
            "<InputRect orientation=\"0\">" + vertices + "</InputRect></Slice>";
 }
 
-/** The text of an output setup of one screen holding these slices (makeSliceText) in a
-    composition of this size. */
-inline juce::String makeOneScreenSetupText (juce::Point<int> composition, const juce::String& screenName,
-                                            juce::int64 screenId, const juce::String& slices)
+/** The text of one screen of an output setup, holding these slices (makeSliceText). */
+inline juce::String makeScreenText (const juce::String& screenName, juce::int64 screenId, const juce::String& slices)
+{
+    return "<Screen name=\"" + screenName + "\" uniqueId=\"" + juce::String (screenId) + "\"><layers>" + slices
+           + "</layers></Screen>";
+}
+
+/** The text of an output setup of these screens (makeScreenText) in a composition of this size. */
+inline juce::String makeSetupText (juce::Point<int> composition, const juce::String& screens)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><XmlState name=\"Stage Show\">"
            "<versionInfo name=\"Resolume Arena\" majorVersion=\"7\" minorVersion=\"15\" microVersion=\"0\"/>"
            "<ScreenSetup name=\"ScreenSetup\"><Params name=\"ScreenSetupParams\"/>"
            "<CurrentCompositionTextureSize width=\"" + juce::String (composition.x) + "\" height=\""
-           + juce::String (composition.y) + "\"/><screens><Screen name=\"" + screenName + "\" uniqueId=\""
-           + juce::String (screenId) + "\"><layers>" + slices + "</layers></Screen></screens></ScreenSetup></XmlState>";
+           + juce::String (composition.y) + "\"/><screens>" + screens + "</screens></ScreenSetup></XmlState>";
+}
+
+/** The text of an output setup of one screen holding these slices (makeSliceText) in a
+    composition of this size. */
+inline juce::String makeOneScreenSetupText (juce::Point<int> composition, const juce::String& screenName,
+                                            juce::int64 screenId, const juce::String& slices)
+{
+    return makeSetupText (composition, makeScreenText (screenName, screenId, slices));
 }
 } // namespace vantor::test
