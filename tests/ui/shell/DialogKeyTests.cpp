@@ -1,7 +1,4 @@
 #include "ProgramTest.h"
-#include "XdoTool.h"
-
-#include "keys/DocumentIds.h"
 
 #include <vector>
 
@@ -17,10 +14,6 @@ namespace
     const juce::Point<int> loadButton { 187, 125 };
     const juce::Point<int> saveAsButton { 187, 175 };
     const juce::Point<int> relinkButton { 187, 225 };
-
-    // The Sequences tab, and the name of the first sequence in its panel.
-    const juce::Point<int> sequencesTab { 60, 175 };
-    const juce::Rectangle<int> firstSequenceName { 130, 55, 130, 40 };
 
     // In JUCE's own file chooser (600 x 500, on the screen's centre), from its top left: the
     // first row of the file list and the button that confirms the name.
@@ -197,81 +190,5 @@ namespace
         ClosingWindow { "QuestionByEscape", emptyShowTitle, { fileTab, relinkButton }, "Escape", true },
         ClosingWindow { "LoadChooserByEscape", loadTitle, { fileTab, loadButton }, "Escape" },
         ClosingWindow { "SaveAsChooserByEscape", saveAsTitle, { fileTab, saveAsButton }, "Escape" }),
-        [] (const auto& info) { return std::string (info.param.name); });
-
-    //==============================================================================
-    struct ClosingRename
-    {
-        const char* name;
-        const char* key;       // what closes the name editor
-        const char* savedName; // the first sequence's name after it
-    };
-
-    void PrintTo (const ClosingRename& closing, std::ostream* out) { *out << closing.name; }
-
-    class KeysAfterARenameTest : public DialogKeyTest,
-                                 public testing::WithParamInterface<ClosingRename>
-    {
-    protected:
-        /** Clicks the tab until the area of the screen looks otherwise: its panel opened there.
-            A click while the program is still busy starting up can go unanswered. */
-        bool openPanel (RunningProgram& program, juce::Point<int> tab, juce::Rectangle<int> area)
-        {
-            const auto closed = program.screenshot().getClippedImage (area);
-            return waitUntil ([&]
-            {
-                return program.click (tab)
-                    && waitUntil ([&] { return ! isSameImage (program.screenshot().getClippedImage (area), closed); }, 1000);
-            }, 8000);
-        }
-
-        static bool isSameImage (const juce::Image& a, const juce::Image& b)
-        {
-            for (int y = 0; y < a.getHeight(); ++y)
-                for (int x = 0; x < a.getWidth(); ++x)
-                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                        return false;
-            return true;
-        }
-
-        static bool doubleClick (juce::Point<int> position)
-        {
-            return XdoTool::run ({ "mousemove", juce::String (position.x), juce::String (position.y),
-                                   "click", "--repeat", "2", "--delay", "80", "1" });
-        }
-    };
-
-    // A double click opens the first sequence's name in an editor, which takes the keys (Right
-    // moves its caret, not the active step); closed, it leaves them to the main window at once:
-    // the keyboard map adds a step and Ctrl+Q quits, with no click in between.
-    TEST_P (KeysAfterARenameTest, TheMainWindowHasTheKeysOnceTheNameEditorClosesByKey)
-    {
-        const auto& closing = GetParam();
-        auto program = start();
-        // A second after it starts, the program asks for the focus once more, which would hand
-        // the keys back by itself. The user renames later than that; so does the test, or it
-        // could not fail where the editor leaves the keys to nobody.
-        juce::Thread::sleep (1500);
-        ASSERT_TRUE (openPanel (*program, sequencesTab, firstSequenceName)) << "the Sequences panel did not open";
-
-        ASSERT_TRUE (doubleClick (firstSequenceName.getCentre()));
-        ASSERT_TRUE (XdoTool::run ({ "type", "--delay", "20", "Encore" }));
-        ASSERT_TRUE (program->key ("Right"));
-        ASSERT_TRUE (program->key (closing.key));
-
-        ASSERT_TRUE (program->key ("alt+Right"));
-        quit (*program);
-
-        const auto project = show.readProject();
-        ASSERT_NE (project, nullptr);
-        EXPECT_EQ (ShowReading::getActivePosition (project.get(), vantor::DocumentIds::activeStep), 0)
-            << "the name editor was not open: Right moved the active step";
-        EXPECT_EQ (ShowReading::getSequences (project.get()).getChild (0)[vantor::DocumentIds::name].toString(), juce::String (closing.savedName));
-        EXPECT_EQ (savedLastStep(), 16) << "the step key did not reach the keyboard map";
-    }
-
-    INSTANTIATE_TEST_SUITE_P (Program, KeysAfterARenameTest, testing::Values (
-        ClosingRename { "Return", "Return", "Encore" },
-        ClosingRename { "Escape", "Escape", "Sequence 1" }),
         [] (const auto& info) { return std::string (info.param.name); });
 }

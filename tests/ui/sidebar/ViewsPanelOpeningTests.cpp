@@ -15,45 +15,6 @@ using namespace vantor::test;
 
 namespace
 {
-// A tall setup of two screens in a composition of 4000 x 8800: "Upper" holds 12 slices in four
-// rows, "Lower" 15 in five.
-struct TallScreen
-{
-    const char* name;
-    juce::int64 id;
-    int firstSliceId, columns, rows, top;
-
-    int numSlices() const { return columns * rows; }
-};
-
-const juce::Point<int> composition { 4000, 8800 };
-const TallScreen tallScreens[] = { { "Upper", 7001, 101, 3, 4, 0 }, { "Lower", 7002, 201, 3, 5, 4400 } };
-
-juce::String tallSetupText()
-{
-    constexpr int cellW = 1300, cellH = 880;
-    juce::String screens;
-    for (const auto& screen : tallScreens)
-    {
-        juce::String slices;
-        for (int i = 0; i < screen.numSlices(); ++i)
-        {
-            const juce::Rectangle<int> cell ((i % screen.columns) * cellW, screen.top + (i / screen.columns) * cellH, cellW, cellH);
-            slices << makeSliceText (screen.firstSliceId + i, juce::String (screen.name) + " " + juce::String (i + 1), cell.reduced (40));
-        }
-        screens << makeScreenText (screen.name, screen.id, slices);
-    }
-    return makeSetupText (composition, screens);
-}
-
-int countSlices()
-{
-    int count = 0;
-    for (const auto& screen : tallScreens)
-        count += screen.numSlices();
-    return count;
-}
-
 // The whole interface on the tall setup, in a window of the test display's size, as the
 // program starts: the side bar's panels have never been open.
 class ViewsPanelOpeningTest : public testing::Test
@@ -63,12 +24,12 @@ protected:
     {
         const auto setup = home.getDocuments().getChildFile ("Resolume Arena/Preferences/AdvancedOutput.xml");
         ASSERT_TRUE (setup.getParentDirectory().createDirectory());
-        ASSERT_TRUE (setup.replaceWithText (tallSetupText()));
+        ASSERT_TRUE (setup.replaceWithText (makeTallSetupText()));
         DialogManager::getInstance().setPresenter (&presenter);
 
         content = std::make_unique<MainContentComponent>();
         window.add (*content, window.top.getLocalBounds());
-        ASSERT_TRUE (pumpMessagesUntil ([&] { return preview().getSliceButtons().size() == countSlices(); }, 5000))
+        ASSERT_TRUE (pumpMessagesUntil ([&] { return preview().getSliceButtons().size() == countTallSetupSlices(); }, 5000))
             << "the setup's slices never came in";
         settle();
     }
