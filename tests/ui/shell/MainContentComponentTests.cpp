@@ -273,7 +273,7 @@ struct InlineRename
 {
     const char* name;
     SideBarComponent::Tab tab; // the first sequence's row, or the header of a second view
-    int closingKey;
+    int closingKey;            // 0: a click on the canvas
     bool renamed;
 };
 
@@ -312,6 +312,8 @@ protected:
         return model().sequences.getSequenceName (model().sequences.getSequenceIds().getFirst());
     }
 
+    juce::Component& canvas() { return *findAll<ZoomportComponent> (*content).at (0); }
+
     InputDriver input { window.top };
 };
 
@@ -326,7 +328,10 @@ TEST_P (KeysAfterARenameTest, TheKeyboardMapHasTheKeysOnceTheEditorCloses)
     ASSERT_TRUE (row.getNameLabel().isBeingEdited());
     for (auto c : juce::String ("Encore"))
         input.key (juce::KeyPress (c, {}, c));
-    input.key (juce::KeyPress (rename.closingKey));
+    if (rename.closingKey != 0)
+        input.key (juce::KeyPress (rename.closingKey));
+    else
+        input.click (window.top.getLocalPoint (&canvas(), canvas().getLocalBounds().getCentre()).toFloat());
     pumpPostedMessages();
     ASSERT_FALSE (row.getNameLabel().isBeingEdited());
     EXPECT_EQ (nameOf (rename.tab), rename.renamed ? "Encore" : oldName);
@@ -340,6 +345,7 @@ TEST_P (KeysAfterARenameTest, TheKeyboardMapHasTheKeysOnceTheEditorCloses)
 INSTANTIATE_TEST_SUITE_P (MainContent, KeysAfterARenameTest, testing::Values (
     InlineRename { "SequenceByReturn", SideBarComponent::sequencesTab, juce::KeyPress::returnKey, true },
     InlineRename { "SequenceByEscape", SideBarComponent::sequencesTab, juce::KeyPress::escapeKey, false },
+    InlineRename { "SequenceByAClickOnTheCanvas", SideBarComponent::sequencesTab, 0, true },
     InlineRename { "ViewByReturn",     SideBarComponent::viewsTab,     juce::KeyPress::returnKey, true },
     InlineRename { "ViewByEscape",     SideBarComponent::viewsTab,     juce::KeyPress::escapeKey, false }),
     [] (const auto& info) { return std::string (info.param.name); });
