@@ -256,8 +256,12 @@ void MainContentComponent::pasteStep()
 
 void MainContentComponent::timerCallback()
 {
-    takeFocusWhenShowing();
     stopTimer();
+
+    // A component of the content that took the focus meanwhile keeps it: taking it from a name
+    // editor the user already types into would close the editor halfway through the name.
+    if (! hasKeyboardFocus (true))
+        takeFocusWhenShowing();
 }
 
 void MainContentComponent::globalFocusChanged (juce::Component* focusedComponent)
@@ -268,14 +272,23 @@ void MainContentComponent::globalFocusChanged (juce::Component* focusedComponent
         return;
     }
 
-    // The focus went to no component. While the window that had it is still on the screen,
-    // the user has gone to another program, and the focus is theirs. When that window has
-    // closed (a file chooser, a dialog whose opener is gone), the system gave the focus to the
-    // desktop, and the keys that reach the main window would stop there until a click: the
-    // content takes it back, unless a modal window is still open and keeps the keys.
+    // The focus went to no component, and the keys that reach the main window would stop there
+    // until a click. When the window that had it has closed (a file chooser, a dialog whose
+    // opener is gone), the system gave the focus to the desktop. When the main window still
+    // has the system's focus, a component in it let the focus go with nobody to take it: an
+    // inline name editor that closed (JUCE's text editor gives the focus away as it is
+    // deleted), or a focused component that was hidden. Either way the content takes it back,
+    // unless a modal window is still open and keeps the keys. Otherwise the window that had
+    // it is still on the screen and the user has gone to another program: the focus is theirs.
     const auto windowClosed = windowWithFocus == nullptr || ! windowWithFocus->isShowing();
-    if (windowClosed && juce::Component::getNumCurrentlyModalComponents() == 0)
+    if ((windowClosed || hasSystemFocus()) && juce::Component::getNumCurrentlyModalComponents() == 0)
         takeFocusWhenShowing();
+}
+
+bool MainContentComponent::hasSystemFocus() const
+{
+    auto* peer = getPeer();
+    return peer != nullptr && peer->isFocused();
 }
 
 void MainContentComponent::takeFocusWhenShowing()

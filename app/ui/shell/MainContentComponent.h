@@ -73,6 +73,7 @@ private:
     void timerCallback() override;
     void globalFocusChanged (juce::Component* focusedComponent) override;
     void takeFocusWhenShowing();
+    bool hasSystemFocus() const;
     void layOutSetupNotice();
 
     void previousStep();

@@ -199,6 +199,17 @@ void ScreenListComponent::showRows (juce::Range<int> rows)
     sliceList.setItems (children);
 }
 
+void ScreenListComponent::componentMovedOrResized (juce::Component& changed, bool wasMoved, bool wasResized)
+{
+    juce::ComponentMovementWatcher::componentMovedOrResized (changed, wasMoved, wasResized);
+
+    // What can be seen of the rows depends on every enclosing component's size, and an
+    // enclosing list often takes its new height after the one inside it has moved this list:
+    // the rows are looked for again whenever any of them resizes, not only when this list moves.
+    if (wasResized && &changed != this)
+        updateVisibleRows();
+}
+
 void ScreenListComponent::componentMovedOrResized (bool, bool)
 {
     updateVisibleRows();

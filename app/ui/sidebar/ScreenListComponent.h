@@ -56,7 +56,7 @@ public:
     SliceButtonComponent* findSliceRow (juce::int64 sliceId);
 
     /** Makes the rows that can now be seen and lets the others go. Called when the list moves
-        or resizes within its window; an enclosing component that grows calls it. */
+        or resizes within its window, and when any component that encloses it resizes. */
     void updateVisibleRows();
 
 private:
@@ -67,7 +67,7 @@ private:
         bool eyeOpen;
     };
 
-    using juce::ComponentMovementWatcher::componentMovedOrResized;
+    void componentMovedOrResized (juce::Component& changed, bool wasMoved, bool wasResized) override;
     void componentMovedOrResized (bool wasMoved, bool wasResized) override;
     void componentPeerChanged() override {}
     void componentVisibilityChanged() override;

@@ -236,14 +236,5 @@ void SingleViewListComponent::resized()
     const int top = juce::jmin (getHeight(), headerHeight);
     header.setBounds (0, 0, getWidth(), top);
     screenList.setBounds (0, top, getWidth(), juce::jmax (screenList.getHeight(), 0));
-
-    // Growing (unfolding) uncovers rows without moving the screens.
-    updateVisibleRows();
-}
-
-void SingleViewListComponent::updateVisibleRows()
-{
-    for (int i = 0; i < screenItems.size(); ++i)
-        screenItems[i]->updateVisibleRows();
 }
 } // namespace vantor

@@ -40,9 +40,6 @@ public:
         alone), within screens or within slices. */
     void setItemsVisible (juce::int64 viewId, const IdList& ids, bool visible, AppModel& model);
 
-    /** Lets each screen make the slice rows that can now be seen. */
-    void updateVisibleRows();
-
     void setName (const juce::String& newName) override;
     void resized() override;
 

@@ -28,15 +28,6 @@ ViewListComponent::ViewListComponent()
 
 ViewListComponent::~ViewListComponent() = default;
 
-void ViewListComponent::resized()
-{
-    ListComponent::resized();
-
-    // A taller list uncovers rows that did not move.
-    for (auto* entry : entries)
-        entry->updateVisibleRows();
-}
-
 void ViewListComponent::viewsChanged()
 {
     if (model == nullptr)

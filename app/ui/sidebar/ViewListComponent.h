@@ -16,8 +16,6 @@ public:
     ViewListComponent();
     ~ViewListComponent() override;
 
-    void resized() override;
-
     void viewsChanged() override;
     void viewContentsChanged() override;
 

@@ -268,6 +268,102 @@ TEST_F (MainContentFocusTest, LeavesTheFocusAloneWhileTheWindowThatHadItStaysOnS
     EXPECT_TRUE (other->peer().isFocused()) << "the main window took the system's focus";
 }
 
+// A name edited in place in a side panel, left by a key.
+struct InlineRename
+{
+    const char* name;
+    SideBarComponent::Tab tab; // the first sequence's row, or the header of a second view
+    int closingKey;            // 0: a click on the canvas
+    bool renamed;
+};
+
+void PrintTo (const InlineRename& rename, std::ostream* out) { *out << rename.name; }
+
+class KeysAfterARenameTest : public MainContentTest, public testing::WithParamInterface<InlineRename>
+{
+protected:
+    void SetUp() override
+    {
+        MainContentTest::SetUp();
+        ASSERT_TRUE (window.focus());
+        content->grabKeyboardFocus();
+        // The system's own news of the focus arrives, and the content's own request for the
+        // focus a second after it was made comes and goes: it would hand the keys back by
+        // itself, and the user renames later than that.
+        pumpMessagesFor (1200);
+        ASSERT_TRUE (content->hasKeyboardFocus (false));
+    }
+
+    SliceButtonComponent& openRow (SideBarComponent::Tab tab)
+    {
+        if (tab == SideBarComponent::viewsTab)
+            model().views.addView (false);
+        clickTab (tab);
+        waitForSlide();
+        if (tab == SideBarComponent::viewsTab)
+            return findAll<SingleViewListComponent> (holder()).at (1)->getHeader();
+        return *findAll<SliceButtonComponent> (holder()).at (0);
+    }
+
+    juce::String nameOf (SideBarComponent::Tab tab)
+    {
+        if (tab == SideBarComponent::viewsTab)
+            return model().views.getView (model().views.getViewIds()[1]).name;
+        return model().sequences.getSequenceName (model().sequences.getSequenceIds().getFirst());
+    }
+
+    juce::Component& canvas() { return *findAll<ZoomportComponent> (*content).at (0); }
+
+    InputDriver input { window.top };
+};
+
+// The editor had the keys; closed, it leaves them to the keyboard map at once.
+TEST_P (KeysAfterARenameTest, TheKeyboardMapHasTheKeysOnceTheEditorCloses)
+{
+    const auto& rename = GetParam();
+    auto& row = openRow (rename.tab);
+    const auto oldName = nameOf (rename.tab);
+
+    row.onDoubleClick();
+    ASSERT_TRUE (row.getNameLabel().isBeingEdited());
+    for (auto c : juce::String ("Encore"))
+        input.key (juce::KeyPress (c, {}, c));
+    if (rename.closingKey != 0)
+        input.key (juce::KeyPress (rename.closingKey));
+    else
+        input.click (window.top.getLocalPoint (&canvas(), canvas().getLocalBounds().getCentre()).toFloat());
+    pumpPostedMessages();
+    ASSERT_FALSE (row.getNameLabel().isBeingEdited());
+    EXPECT_EQ (nameOf (rename.tab), rename.renamed ? "Encore" : oldName);
+
+    const auto lastStep = model().steps.getLastStep();
+    input.key (juce::KeyPress (juce::KeyPress::rightKey, juce::ModifierKeys::altModifier, 0));
+    EXPECT_EQ (model().steps.getLastStep(), lastStep + 1) << "Alt+Right did not reach the keyboard map";
+    EXPECT_TRUE (content->hasKeyboardFocus (false));
+}
+
+INSTANTIATE_TEST_SUITE_P (MainContent, KeysAfterARenameTest, testing::Values (
+    InlineRename { "SequenceByReturn", SideBarComponent::sequencesTab, juce::KeyPress::returnKey, true },
+    InlineRename { "SequenceByEscape", SideBarComponent::sequencesTab, juce::KeyPress::escapeKey, false },
+    InlineRename { "SequenceByAClickOnTheCanvas", SideBarComponent::sequencesTab, 0, true },
+    InlineRename { "ViewByReturn",     SideBarComponent::viewsTab,     juce::KeyPress::returnKey, true },
+    InlineRename { "ViewByEscape",     SideBarComponent::viewsTab,     juce::KeyPress::escapeKey, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// The content asks for the focus once more a second after it is made: by then the user may
+// be typing a name already.
+TEST_F (MainContentTest, ANameEditorOpenedRightAfterTheStartKeepsTheFocus)
+{
+    ASSERT_TRUE (window.focus());
+    clickTab (SideBarComponent::sequencesTab);
+    auto& row = *findAll<SliceButtonComponent> (holder()).at (0);
+    row.onDoubleClick();
+    ASSERT_TRUE (row.getNameLabel().isBeingEdited());
+
+    pumpMessagesFor (1200);
+    EXPECT_TRUE (row.getNameLabel().isBeingEdited()) << "the content took the focus from the editor";
+}
+
 TEST (SideBarLayout, ShortBarsShrinkTheLowerTabsAndTheHeart)
 {
     // The export panel keeps its settings in Documents: a home of the test's own.

@@ -75,3 +75,26 @@ juce::Array<juce::Rectangle<int>> ScreenRegions::find (const juce::Image& image,
         result.add (box);
     return result;
 }
+
+int ScreenRegions::countBands (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> within)
+{
+    const auto area = within.getIntersection (image.getBounds());
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    const auto holdsColour = [&] (int y)
+    {
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (pixels.getPixelColour (x, y).getARGB() == colour.getARGB())
+                return true;
+        return false;
+    };
+
+    int bands = 0;
+    bool inBand = false;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto holds = holdsColour (y);
+        bands += holds && ! inBand ? 1 : 0;
+        inBand = holds;
+    }
+    return bands;
+}

@@ -12,4 +12,9 @@ namespace ScreenRegions
     juce::Array<juce::Rectangle<int>> find (const juce::Image& image, juce::Colour colour,
                                             juce::Rectangle<int> within, int minimumPixels = 100,
                                             int rowTolerance = 10);
+
+    /** The number of bands of consecutive pixel rows inside `within` that each hold at least
+        one pixel of exactly `colour`: in a list whose rows show an icon of that colour, the
+        rows that show it. */
+    int countBands (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> within);
 }

@@ -2,8 +2,8 @@
 // user drives it. The Windows tree's test run names the program and its prefix; elsewhere these
 // tests skip.
 
-#include "ProgramTest.h"
 #include "ScreenRegions.h"
+#include "SidePanelProgramTest.h"
 #include "WindowsProgram.h"
 #include "XdoTool.h"
 
@@ -48,12 +48,12 @@ namespace
         return tree;
     }
 
-    class WindowsProgramTest : public ProgramTest
+    class WindowsProgramTest : public SidePanelProgramTest
     {
     protected:
         void SetUp() override
         {
-            ProgramTest::SetUp();
+            SidePanelProgramTest::SetUp();
             if (! WindowsProgram::isAvailable())
                 GTEST_SKIP() << "no Windows build of the program named (VANTOR_WINDOWS_PROGRAM, VANTOR_WINE_PREFIX)";
             build = ProgramBuild::windows;
@@ -262,6 +262,32 @@ namespace
         EXPECT_TRUE (WindowsProgram::endSession()) << "the program refused the end of the session";
         EXPECT_TRUE (program->getProcess().waitForExit (exitTimeoutMs).has_value()) << "the program is still running";
     }
+
+    TEST_F (WindowsProgramTest, TheViewsPanelListsEveryRowOfATallSetupTheFirstTimeItOpens)
+    {
+        useTallSetup();
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        expectTheFirstViewsPanelToListEveryRow (*program);
+        quit (*program);
+    }
+
+    class WindowsKeysAfterARenameTest : public WindowsProgramTest,
+                                        public testing::WithParamInterface<ClosingRename>
+    {
+    };
+
+    // The step key is sent once, with no new focusing of the window before it: only Ctrl+Q
+    // after it may be sent again (see ProgramTest::quit).
+    TEST_P (WindowsKeysAfterARenameTest, TheMainWindowHasTheKeysOnceTheNameEditorClosesByKey)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        expectTheKeysAfterARename (*program, GetParam());
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Windows, WindowsKeysAfterARenameTest, testing::ValuesIn (closingRenames),
+                              [] (const auto& info) { return std::string (info.param.name); });
 
     TEST_F (WindowsProgramTest, ASetupWrittenAfterAStartWithoutOneIsShownAtTheNextStart)
     {
