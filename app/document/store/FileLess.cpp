@@ -54,7 +54,7 @@ juce::File withProjectExtension (const juce::File& chosen)
 juce::File getScratchFile (int number)
 {
     const auto suffix = number == 1 ? juce::String() : " " + juce::String (number);
-    return FileLess::getAppFolder().getChildFile ("New" + rootType + "Document" + suffix + ".xml");
+    return FileLess::getAppFolder().getChildFile ("New" + rootType + "Document" + suffix + projectExtension);
 }
 
 /** Whether the text holds the start of a project without its end, as a write that ran out of
