@@ -70,19 +70,27 @@ juce::File fileAt (const std::string& path)
     return juce::File (juce::String::fromUTF8 (path.data(), static_cast<int> (path.size())));
 }
 
-/** The permissions that leave a replaced file open to everyone it was open to. Where its group is
-    kept, they are the old ones. Where it is not, the old group's members are now everybody else,
-    and so is the old owner when the owner went too: everybody gets what those classes gave. The
-    file's new group (the writer's, or the folder's) gets the same: the system judges its members
-    by the group's permissions alone, and any of those people may be among them. */
-mode_t permissionsKeepingAccess (mode_t permissions, bool ownerKept, bool groupKept)
+/** The permissions a replaced file gets once its owner or group may have changed. A save writes
+    a new file in the old one's place, so the file's own write permission never decided who may
+    save it (the folder's does), and the new file need open to nobody beyond whom the old one was
+    open to. Where the group is kept, the old permissions stay. Where it is not, the people now
+    judged as the new group (the writer's, or the folder's, perhaps a large one) or as everybody
+    may each have been in the old group, among everybody, or the old owner when the owner went
+    too: both classes get only what all of those had. With the usual permissions (the owner's
+    at least the group's, the group's at least everybody's) that leaves everybody's as it was.
+    A set-id bit goes with the identity it lends, where that changed. */
+mode_t permissionsForReplacement (mode_t permissions, bool ownerKept, bool groupKept)
 {
+    if (! ownerKept)
+        permissions &= ~static_cast<mode_t> (S_ISUID);
     if (groupKept)
         return permissions;
+
     const auto ownerBits = (permissions >> 6) & S_IRWXO;
     const auto groupBits = (permissions >> 3) & S_IRWXO;
-    const auto everybody = (permissions & S_IRWXO) | groupBits | (ownerKept ? 0 : ownerBits);
-    return (permissions & ~static_cast<mode_t> (S_IRWXG | S_IRWXO)) | (everybody << 3) | everybody;
+    const auto everybody = permissions & S_IRWXO;
+    const auto shared = groupBits & everybody & (ownerKept ? S_IRWXO : ownerBits);
+    return (permissions & ~static_cast<mode_t> (S_ISGID | S_IRWXG | S_IRWXO)) | (shared << 3) | shared;
 }
 } // namespace
 
@@ -163,7 +171,7 @@ void ReplacementTarget::passAttributesOn (int descriptor) const
     const auto groupKept = looked && now.st_gid == static_cast<gid_t> (group);
 
     // After the owner and group, whose change may clear the set-id bits.
-    [[maybe_unused]] const auto kept = ::fchmod (descriptor, permissionsKeepingAccess (static_cast<mode_t> (mode), ownerKept, groupKept));
+    [[maybe_unused]] const auto kept = ::fchmod (descriptor, permissionsForReplacement (static_cast<mode_t> (mode), ownerKept, groupKept));
 }
 #endif
 } // namespace vantor

@@ -10,8 +10,8 @@ namespace vantor
     is replaced and the links stay, so later saves still reach it (a link whose end does not
     exist yet leads to a new file there). Relative links are followed from the folder that holds
     each link, as the system follows them. The new file takes the replaced file's permissions, and
-    its owner and group where the process may give them; whoever could read or write the old file
-    still can (see passAttributesOn).
+    its owner and group where the process may give them, and opens to nobody new (see
+    passAttributesOn).
 
     On Windows the path itself is replaced and keeps nothing: the new file takes its folder's
     access rules there. */
@@ -41,11 +41,14 @@ public:
 
         A user who saves a shared file becomes its owner, and the group stays where the writer
         is a member of it (or the folder gives it by itself): the old owner keeps what the group
-        gives, and goes on saving through the folder as the writer did. Where the group cannot
-        be kept, the old group's permissions, and the old owner's too when the owner was
-        not kept, are added to everybody's ("other") and the new group gets what everybody
-        gets: whoever could read or write the file before still can, and nobody gets more than
-        those lost classes allowed. A refusal is no failure: the content is what was asked for. */
+        gives, and goes on saving through the folder as the writer did. Where the group is kept,
+        the file keeps its old permissions. Where it is not, the new group and everybody
+        ("other") get only what the old group, everybody and, when it went too, the old owner
+        all had; with the usual permissions (the owner's at least the group's, the group's at
+        least everybody's) that is everybody's as before. So nobody but the writer gains a
+        permission, save an old owner whom the old permissions gave less than their group or
+        everybody: they now have what the class they are in has. A refusal is no failure: the
+        content is what was asked for. */
     void passAttributesOn (int descriptor) const;
    #endif
 

@@ -294,6 +294,7 @@ struct SharedShowCase
     uid_t savedOwner;
     gid_t savedGroup;
     int savedMode;
+    bool ownerReadsAfter;
 };
 
 void PrintTo (const SharedShowCase& c, std::ostream* os)
@@ -302,22 +303,28 @@ void PrintTo (const SharedShowCase& c, std::ostream* os)
 }
 
 // The writer keeps the group where a member may give it or the folder gives it by itself. Where
-// the group is lost, everybody and the new group get the old group's permissions, and the old
-// owner's when the owner went as well.
+// the group is lost, the new group and everybody get what the old group, everybody and (when it
+// went too) the old owner all had.
 const SharedShowCase sharedShowCases[] = {
-    { "MemberInAGroupFolder", 0770, crew, 0660, &member, member.uid, crew, 0660 },
-    { "MemberInASetGroupIdFolder", 02770, crew, 0660, &member, member.uid, crew, 0660 },
-    { "MemberKeepsTheFilesOtherGroupInASetGroupIdFolder", 02770, band, 0640, &member, member.uid, band, 0640 },
-    { "OutsiderInAnOpenFolder", 0777, crew, 0640, &outsider, outsider.uid, outsider.gid, 0666 },
-    { "OutsiderInASetGroupIdFolderOfTheFilesGroup", 02777, crew, 0640, &outsider, outsider.uid, crew, 0640 },
-    { "OutsiderInASetGroupIdFolderOfAnotherGroup", 02777, band, 0604, &outsider, outsider.uid, crew, 0666 },
-    { "OwnerOutsideTheFilesGroup", 0775, guests, 0640, &owner, owner.uid, owner.gid, 0644 },
+    { "MemberInAGroupFolder", 0770, crew, 0660, &member, member.uid, crew, 0660, true },
+    { "MemberInASetGroupIdFolder", 02770, crew, 0660, &member, member.uid, crew, 0660, true },
+    { "MemberKeepsTheFilesOtherGroupInASetGroupIdFolder", 02770, band, 0640, &member, member.uid, band, 0640, true },
+    // A file the usual umask gives, in the owner's own group, saved by a member of the folder's.
+    { "MemberSavesAFileOfTheOwnersOwnGroupOpenToTheGroup", 0775, owner.gid, 0664, &member, member.uid, member.gid, 0644, true },
+    { "MemberSavesAFileOfTheOwnersOwnGroup", 0775, owner.gid, 0644, &member, member.uid, member.gid, 0644, true },
+    // The outsider could not read the file, only replace it through the open folder.
+    { "OutsiderInAnOpenFolder", 0777, crew, 0640, &outsider, outsider.uid, outsider.gid, 0600, false },
+    { "OutsiderInASetGroupIdFolderOfTheFilesGroup", 02777, crew, 0640, &outsider, outsider.uid, crew, 0640, true },
+    // Band could not read it, everybody else could. Band's members outside crew are everybody
+    // now, and some of crew's were in band: neither class may read it without someone gaining.
+    { "OutsiderInASetGroupIdFolderOfAnotherGroup", 02777, band, 0604, &outsider, outsider.uid, crew, 0600, false },
+    { "OwnerOutsideTheFilesGroup", 0775, guests, 0640, &owner, owner.uid, owner.gid, 0600, true },
 };
 
 class SharedShow : public ReplacementTargetTest, public testing::WithParamInterface<SharedShowCase> {};
 } // namespace
 
-TEST_P (SharedShow, SavedByAnotherUserStaysOpenToWhoeverCouldReadOrWriteIt)
+TEST_P (SharedShow, SavedByAnotherUserOpensToNobodyNewAndStaysTheOwnersToSave)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "files of other users need root to make";
@@ -346,16 +353,21 @@ TEST_P (SharedShow, SavedByAnotherUserStaysOpenToWhoeverCouldReadOrWriteIt)
     EXPECT_EQ (info.st_uid, c.savedOwner);
     EXPECT_EQ (info.st_gid, c.savedGroup);
     EXPECT_EQ (octal (static_cast<int> (info.st_mode & 07777)), octal (c.savedMode));
-    // Where the group stays, the old owner is one of its members and has what it gives, which is
-    // all the old owner needs to read the show and to go on saving it through the folder.
-    const auto groupKept = c.savedGroup == c.fileGroup;
     for (size_t i = 0; i < std::size (everyone); ++i)
     {
+        if (everyone[i] == c.writer)
+            continue; // the new owner, with the owner's permissions
         const auto after = accessOf (*everyone[i], show);
-        EXPECT_TRUE (after.read || ! before[i].read) << everyone[i]->name << " can no longer read it";
-        EXPECT_TRUE (after.write || ! before[i].write || groupKept) << everyone[i]->name << " can no longer write it";
+        EXPECT_TRUE (before[i].read || ! after.read) << everyone[i]->name << " may now read it";
+        EXPECT_TRUE (before[i].write || ! after.write) << everyone[i]->name << " may now write it";
     }
+    EXPECT_EQ (accessOf (owner, show).read, c.ownerReadsAfter) << "the owner reading their show";
     EXPECT_TRUE (temporaryFilesUnder (root).isEmpty());
+
+    // The old owner saves through the folder, as the writer did.
+    ASSERT_TRUE (runAs (owner, [&] { written = AtomicFileWriter::replaceWithData (show, "owner's", 7); }));
+    EXPECT_TRUE (written.wasOk()) << written.getErrorMessage();
+    EXPECT_EQ (show.loadFileAsString(), "owner's");
 }
 
 INSTANTIATE_TEST_SUITE_P (Cases, SharedShow, testing::ValuesIn (sharedShowCases),
