@@ -722,7 +722,9 @@ TEST_P (AppModelSaveAsTest, PanelsSeeTheNameUpToTheLastDot)
 
 INSTANTIATE_TEST_SUITE_P (Names, AppModelSaveAsTest,
                           testing::Values (SaveAsCase { "DotsInName", "Gig.final.xml", "Gig.final.xml", "Gig.final" },
-                                           SaveAsCase { "AnotherExtension", "Gig.final", "Gig.final", "Gig" },
+                                           SaveAsCase { "DotsWithoutTheExtension", "Gig.final", "Gig.final.xml", "Gig.final" },
+                                           SaveAsCase { "Date", "Gig 12.05.2025", "Gig 12.05.2025.xml", "Gig 12.05.2025" },
+                                           SaveAsCase { "UpperCaseExtension", "GIG.XML", "GIG.XML", "GIG" },
                                            SaveAsCase { "NoDot", "Gig", "Gig.xml", "Gig" }),
                           [] (const auto& info) { return std::string (info.param.name); });
 

@@ -41,12 +41,16 @@ const juce::String saveAsTitle { "Save file as..." };
 const juce::String projectExtension { ".xml" };
 const juce::String projectPattern { "*" + projectExtension };
 
-/** The project file a save chooser's answer names: a name without an extension gets the
-    project's, so that Load lists it; any other extension is the user's choice. Some choosers
-    (the Windows one) add it themselves, and then the name is taken as it is. */
+/** The project file a save chooser's answer names: a name that does not end in the project's
+    extension gets it added to the whole name, dots and all ("Gig 12.05.2025" is not a ".2025"
+    file), so that Load lists it. A name that ends in it, in any case, is taken as it is, as
+    the Windows chooser returns it once it added the extension itself. */
 juce::File withProjectExtension (const juce::File& chosen)
 {
-    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension (projectExtension) : chosen;
+    const auto name = chosen.getFileName();
+    if (name.endsWithIgnoreCase (projectExtension))
+        return chosen;
+    return chosen.getSiblingFile (name + projectExtension);
 }
 
 /** The scratch document's file name with this number: "NewVantorDocument.xml" for 1, then

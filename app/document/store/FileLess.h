@@ -140,9 +140,10 @@ public:
     void load (std::function<void()> onLoaded);
 
     /** Asks for a file name, with a question before an existing file's name is taken, and
-        moves the document there; `onChosen` runs when a file was chosen. A name without an
-        extension gets ".xml" (asked about in turn when that file exists); another extension is
-        kept. The new file is created empty at once and filled by the next deferred save. */
+        moves the document there; `onChosen` runs when a file was chosen. A name that does not
+        end in ".xml" (in any case) gets it added, so that Load lists the file; that file is
+        asked about in turn when it exists. The new file is created empty at once and filled by
+        the next deferred save. */
     void saveAs (std::function<void()> onChosen);
 
     /** Marks the document unsaved and arms the deferred save unless it is armed already: the

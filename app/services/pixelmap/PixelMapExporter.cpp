@@ -211,7 +211,9 @@ void PixelMapExporter::exportInputMap (UiBehaviour& ui, const juce::File& setupF
 
 void PixelMapExporter::writeInputMap (UiBehaviour& ui, const juce::File& chosen, const juce::Image& image)
 {
-    const auto target = chosen.hasFileExtension ("png") ? chosen : chosen.withFileExtension (".png");
+    // ".png" goes after the whole name: what follows a dot in "Map 12.05.2025" is the user's.
+    const auto target = chosen.getFileName().endsWithIgnoreCase (".png") ? chosen
+                                                                         : chosen.getSiblingFile (chosen.getFileName() + ".png");
 
     juce::WeakReference<PixelMapExporter> self (this);
     auto* uiToAsk = &ui;

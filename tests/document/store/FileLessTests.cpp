@@ -645,7 +645,7 @@ class SaveAsName : public DocumentCommands, public ::testing::WithParamInterface
 {
 };
 
-TEST_P (SaveAsName, GivesANameWithoutExtensionTheProjectsAndAsksBeforeReplacingThatFile)
+TEST_P (SaveAsName, AddsTheProjectsExtensionToANameWithoutItAndAsksBeforeReplacingThatFile)
 {
     const auto& c = GetParam();
     const auto folder = project.getParentDirectory();
@@ -687,9 +687,14 @@ INSTANTIATE_TEST_SUITE_P (Store, SaveAsName, ::testing::Values (
     SaveAsNameCase { "NoExtensionGetsXml", "myshow", nullptr, -1, "myshow.xml", false },
     SaveAsNameCase { "ThatXmlFileIsReplacedWhenTheUserAgrees", "myshow", "myshow.xml", 0, "myshow.xml", true },
     SaveAsNameCase { "ThatXmlFileIsKeptOnCancel", "myshow", "myshow.xml", 1, nullptr, true },
+    // Dots in a name are the user's: ".xml" goes after the whole of it, so Load lists the file.
+    SaveAsNameCase { "DatedNameGetsXml", "Gig 12.05.2025", nullptr, -1, "Gig 12.05.2025.xml", false },
+    SaveAsNameCase { "VersionedNameGetsXml", "Show v1.2", nullptr, -1, "Show v1.2.xml", false },
+    SaveAsNameCase { "VersionedNameAsksAboutItsXmlFile", "Show v1.2", "Show v1.2.xml", 0, "Show v1.2.xml", true },
+    SaveAsNameCase { "AnotherExtensionGetsXmlToo", "myshow.show", "myshow.xml", -1, "myshow.show.xml", false },
     // The chooser asked about the name the user typed, as the Windows one does after adding ".xml".
     SaveAsNameCase { "TypedXmlIsNotAskedAgain", "myshow.xml", "myshow.xml", -1, "myshow.xml", false },
-    SaveAsNameCase { "AnotherExtensionIsKept", "myshow.show", "myshow.xml", -1, "myshow.show", false }),
+    SaveAsNameCase { "TypedXmlInCapitalsIsNotAskedAgain", "MYSHOW.XML", "MYSHOW.XML", -1, "MYSHOW.XML", false }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 TEST_F (DocumentCommands, NewEmptiesTheDocumentAndReplacesAnEmptyScratchShowAtTheNextSave)

@@ -307,18 +307,43 @@ namespace
         EXPECT_EQ (ui.choosers[0].start, juce::File ("/setup/Preferences/AdvancedOutput.xml.png"));
     }
 
-    TEST_F (PixelMapFixture, InputMapForcesPngWithoutTouchingTheChosenFile)
+    struct ChosenNameCase
     {
-        folder().getChildFile ("map.jpg").replaceWithText ("a photo");
-        ui.answer = folder().getChildFile ("map.jpg");
+        const char* name;
+        const char* chosen;
+        const char* written;
+
+        friend void PrintTo (const ChosenNameCase& c, std::ostream* os) { *os << c.name; }
+    };
+
+    // ".png" goes after the whole name as typed: nothing of it is dropped or taken for an
+    // extension to replace.
+    const ChosenNameCase chosenNameCases[] {
+        { "NoExtension",           "map",            "map.png" },
+        { "DatedName",             "Map 12.05.2025", "Map 12.05.2025.png" },
+        { "AnotherExtensionStays", "map.jpg",        "map.jpg.png" },
+    };
+
+    class ChosenName : public PixelMapFixture, public testing::WithParamInterface<ChosenNameCase> {};
+
+    TEST_P (ChosenName, GetsPngAfterTheWholeNameWithoutTouchingTheChosenFile)
+    {
+        const auto& c = GetParam();
+        folder().getChildFile (c.chosen).replaceWithText ("a file of the user's");
+        ui.answer = folder().getChildFile (c.chosen);
         PixelMapExporter exporter;
         exporter.exportInputMap (ui, juce::File ("/setup/AdvancedOutput.xml"), screens, { 800, 400 }, view);
 
-        EXPECT_EQ (filesInFolder(), juce::StringArray ({ "map.jpg", "map.png" }));
-        EXPECT_EQ (folder().getChildFile ("map.jpg").loadFileAsString(), "a photo");
-        EXPECT_EQ (juce::ImageFileFormat::loadFrom (folder().getChildFile ("map.png")).getWidth(), 800);
+        auto expected = juce::StringArray ({ c.chosen, c.written });
+        expected.sort (false);
+        EXPECT_EQ (filesInFolder(), expected);
+        EXPECT_EQ (folder().getChildFile (c.chosen).loadFileAsString(), "a file of the user's");
+        EXPECT_EQ (juce::ImageFileFormat::loadFrom (folder().getChildFile (c.written)).getWidth(), 800);
         EXPECT_EQ (exporter.getLastFolder(), folder());
     }
+
+    INSTANTIATE_TEST_SUITE_P (PixelMap, ChosenName, testing::ValuesIn (chosenNameCases),
+                              [] (const auto& info) { return std::string (info.param.name); });
 
     struct ReplaceCase
     {
@@ -335,6 +360,7 @@ namespace
         { "ChosenPngIsReplaced",            "map.png", -1, false, true },
         { "ForcedPngAsksAndReplaces",       "map.jpg", 0,  true,  true },
         { "ForcedPngAsksAndKeepsOnCancel",  "map.jpg", 1,  true,  false },
+        { "DatedNameAsksAboutItsPng",       "Map 12.05.2025", 0, true, true },
         { "UpperCaseExtensionCountsAsPng",  "map.PNG", -1, false, true },
     };
 
@@ -343,8 +369,8 @@ namespace
     TEST_P (ExistingMap, IsReplacedOnlyWhenTheUserSaidSo)
     {
         const auto& c = GetParam();
-        const auto existing = folder().getChildFile (juce::String (c.chosen).upToLastOccurrenceOf (".", true, false)
-                                                     + (juce::String (c.chosen).endsWith ("PNG") ? "PNG" : "png"));
+        const juce::String chosen (c.chosen);
+        const auto existing = folder().getChildFile (chosen.endsWithIgnoreCase (".png") ? chosen : chosen + ".png");
         existing.replaceWithText ("an older map");
         ui.answer = folder().getChildFile (c.chosen);
         ui.messageAnswer = c.answer;

@@ -237,15 +237,20 @@ namespace
         int moves = 0;
     };
 
-    TEST_F (SaveAsThroughTheChooser, ANameWithoutExtensionSavesTheProjectFileWithoutAQuestion)
+    TEST_F (SaveAsThroughTheChooser, ANameWithoutTheExtensionSavesThatNamesProjectFileWithoutAQuestion)
     {
-        ASSERT_NE (saveAsTyping ("myshow"), nullptr);
-        ASSERT_TRUE (awaitNoModal());
+        for (const juce::String name : { "myshow", "Gig 12.05.2025", "Show v1.2" })
+        {
+            SCOPED_TRACE (name);
+            moves = 0;
+            ASSERT_NE (saveAsTyping (name), nullptr);
+            ASSERT_TRUE (awaitNoModal());
 
-        EXPECT_TRUE (presenter.requests.empty());
-        EXPECT_EQ (moves, 1);
-        EXPECT_EQ (store->getFile(), appFolder().getChildFile ("myshow.xml"));
-        EXPECT_FALSE (appFolder().getChildFile ("myshow").exists());
+            EXPECT_TRUE (presenter.requests.empty());
+            EXPECT_EQ (moves, 1);
+            EXPECT_EQ (store->getFile(), appFolder().getChildFile (name + ".xml"));
+            EXPECT_FALSE (appFolder().getChildFile (name).exists());
+        }
     }
 
     TEST_F (SaveAsThroughTheChooser, ANameWithoutExtensionAsksBeforeTheProjectFileOfThatNameIsReplaced)
