@@ -641,8 +641,15 @@ juce::String FileLess::describeFailure (const SaveFailure& failure) const
     if (failure.target == SaveFailure::Target::project && exchangeFilesHoldLatestEdits())
         text << " The plugins may already show your latest edits, but the project file doesn't hold them.";
     if (failure.target == SaveFailure::Target::preferences)
-        text << " Your show is saved in " << currentFile.getFullPathName()
-             << ", but without this file the next start would open another show.";
+    {
+        // The edits of a save that failed, and were then given up, are in no file.
+        if (saveFailure.has_value())
+            text << " Without this file the next start would open another show instead of "
+                 << currentFile.getFullPathName() << ".";
+        else
+            text << " Your show is saved in " << currentFile.getFullPathName()
+                 << ", but without this file the next start would open another show.";
+    }
     return text;
 }
 
@@ -740,6 +747,13 @@ void FileLess::resolveUnrecordedShow (int choice, const std::function<void()>& q
     switch (choice)
     {
         case recordAgain:
+            if (saveFailure.has_value())
+            {
+                // The user gave up the edits whose save failed: only the preferences are tried.
+                storePreferences();
+                whenNextStartOpensThisShow (quit);
+                break;
+            }
             saveDocument();
             whenReadyToQuit (quit);
             break;

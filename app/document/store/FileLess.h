@@ -100,10 +100,13 @@ public:
     void whenEditsAreSafe (std::function<void()> proceed);
 
     /** Runs `quit` once the program may end: as whenEditsAreSafe, and then, while the
-        preferences cannot name the current file, only after a question that says the show is
-        saved but the next start would open another: try again (the save is written again and
-        the question comes back while it still fails) or quit anyway. Nothing runs when the
-        question is closed or the store is gone by then. */
+        preferences cannot name the current file, only after a question that says the next
+        start would open another show: try again (the question comes back while it still
+        fails) or quit anyway. The question says the show is saved only when its file holds
+        every edit, and trying again then writes the save again; after the user discarded
+        edits whose save failed, trying again writes the preferences alone, so nothing writes
+        what was given up. Nothing runs when the question is closed or the store is gone by
+        then. */
     void whenReadyToQuit (std::function<void()> quit);
 
     /** The user interface used by load and saveAs; nullptr installs the one that does nothing. */

@@ -372,6 +372,81 @@ TEST_F (UnrecordedShow, QuittingSaysTheShowIsSavedButTheNextStartWouldOpenAnothe
     }
 }
 
+// Both the show's save and the preferences fail, and the user discards the edits: the show's
+// file holds none of them, so the question about the next start says only what is true, and
+// nothing writes the edits given up, whatever the answer and even once the disk takes them.
+TEST_F (UnrecordedShow, QuittingAfterDiscardingEditsWhoseSaveFailedNeitherCallsTheShowSavedNorWritesThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::deque<int> answers; // to the questions about the next start, once the disk has room
+        bool preferencesWritable;
+        bool quits;
+        int questions;
+        bool recorded;
+    };
+    const Case cases[] = {
+        { "try again once the preferences can be written", { recordAgain }, true, true, 1, true },
+        { "try again while they still cannot, then quit anyway", { recordAgain, quitAnyway }, false, true, 2, false },
+        { "quit anyway", { quitAnyway }, true, true, 1, false },
+        { "the question closed", { closed }, true, false, 1, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        store.reset();
+        ASSERT_TRUE (preferencesFile().deleteRecursively());
+        SetUp();
+        const auto show = store->getFile();
+        ASSERT_EQ (markerInFile (show), "new");
+
+        // The show's file is out of reach too: a folder stands in its place.
+        ASSERT_TRUE (show.deleteFile() && show.createDirectory());
+        editAndAwaitSave ("discarded");
+        ui->messages.clear();
+
+        ui->answers = { discard };
+        bool quit = false;
+        store->whenReadyToQuit ([&quit] { quit = true; });
+        ASSERT_EQ (countMessages (questionTitle), 1);
+        ASSERT_EQ (countMessages (nextStartTitle), 1);
+
+        // The disk takes the show again, and the preferences too where the case says so.
+        ASSERT_TRUE (show.deleteRecursively());
+        ASSERT_TRUE (show.replaceWithText (projectText ("4.0.3", "new")));
+        if (c.preferencesWritable)
+        {
+            ASSERT_TRUE (preferencesFile().deleteRecursively());
+        }
+        ui->answers = c.answers;
+        const auto firstAnswer = ui->answers.front();
+        ui->answers.pop_front();
+        ui->messages.back().onResult (firstAnswer);
+
+        EXPECT_EQ (quit, c.quits);
+        ASSERT_EQ (countMessages (nextStartTitle), c.questions);
+        for (const auto& message : ui->messages)
+        {
+            if (message.title != nextStartTitle)
+                continue;
+            EXPECT_TRUE (message.text.startsWith ("I couldn't save " + preferencesFile().getFullPathName() + ": ")) << message.text;
+            EXPECT_TRUE (message.text.endsWith (". Without this file the next start would open another show instead of "
+                                                + show.getFullPathName() + ". Try again, or quit anyway?"))
+                << message.text;
+            EXPECT_FALSE (message.text.contains ("saved in")) << message.text;
+            EXPECT_EQ (message.buttons, juce::StringArray ({ "Try again", "Quit anyway" }));
+        }
+        EXPECT_EQ (countMessages (questionTitle), 1) << "the discarded edits were asked about again";
+        EXPECT_EQ (lastUsedFile() == show.getFullPathName(), c.recorded);
+        EXPECT_FALSE (store->isSaved());
+
+        store.reset(); // as the program ends
+        EXPECT_EQ (markerInFile (show), "new") << "the discarded edits were written";
+    }
+}
+
 TEST_F (FailedSave, AnswersArrivingAfterTheStoreIsGoneDoNothing)
 {
     failASave();
