@@ -14,27 +14,42 @@ function(vantor_add_plugin name)
   cmake_parse_arguments(PLUGIN "" "" "SOURCES;LIBRARIES" ${ARGN})
   if(WIN32)
     set(exports_list "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../plugins/ffgl/PluginExports.def")
-    add_library(${name} MODULE ${PLUGIN_SOURCES} "${VANTOR_FFGL_ENTRY_SOURCE}" "${exports_list}")
+    add_library(${name} MODULE ${PLUGIN_SOURCES} "${exports_list}")
     # MinGW keeps the whole symbol table in a DLL; a shipped plugin needs none of it.
     target_link_options(${name} PRIVATE -s)
   else()
     set(exports_list "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../plugins/ffgl/PluginExports.map")
-    add_library(${name} MODULE ${PLUGIN_SOURCES} "${VANTOR_FFGL_ENTRY_SOURCE}")
+    add_library(${name} MODULE ${PLUGIN_SOURCES})
     target_link_options(${name} PRIVATE "-Wl,--version-script=${exports_list}" -Wl,-Bsymbolic)
   endif()
-  set_target_properties(${name} PROPERTIES
-    PREFIX ""
-    POSITION_INDEPENDENT_CODE ON
-    CXX_VISIBILITY_PRESET hidden
-    VISIBILITY_INLINES_HIDDEN ON
-    LINK_DEPENDS "${exports_list}")
-  target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES} vantor_ffgl vantor_warnings vantor_sanitizers)
+  _vantor_set_plugin_code_properties(${name})
+  set_target_properties(${name} PROPERTIES PREFIX "" LINK_DEPENDS "${exports_list}")
+  target_link_libraries(${name} PRIVATE ${PLUGIN_LIBRARIES} vantor_ffgl_entry vantor_ffgl vantor_warnings vantor_sanitizers)
   target_link_options(${name} PRIVATE -Wl,--no-undefined)
 
   string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/plugins/" shipped_prefix)
   if(shipped_prefix EQUAL 0)
     set_property(GLOBAL APPEND PROPERTY VANTOR_SHIPPED_PLUGINS ${name})
   endif()
+endfunction()
+
+# Units that several plugin libraries share (the two builds of one plugin, or a plugin and its
+# tests), compiled once as plugin code and linked into each as objects.
+#   vantor_add_plugin_objects(<name> SOURCES <files...> [LIBRARIES <targets...>])
+function(vantor_add_plugin_objects name)
+  cmake_parse_arguments(OBJECTS "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_library(${name} OBJECT ${OBJECTS_SOURCES})
+  _vantor_set_plugin_code_properties(${name})
+  target_link_libraries(${name} PUBLIC ${OBJECTS_LIBRARIES} PRIVATE vantor_warnings vantor_sanitizers)
+endfunction()
+
+# What every unit compiled into a plugin library has: position independent, and nothing visible
+# outside the library but what the exports name.
+function(_vantor_set_plugin_code_properties target)
+  set_target_properties(${target} PROPERTIES
+    POSITION_INDEPENDENT_CODE ON
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # The plugin archive the program carries.

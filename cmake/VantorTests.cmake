@@ -1,5 +1,13 @@
 # Registering tests with CTest, natively and in the Windows cross build.
 #
+# A test program's own code is built for a quick build rather than a quick run: GCC spends most
+# of a test unit's time optimising what GoogleTest's macros expand to, for code that runs once.
+# The code under test keeps the build's optimisation in the libraries the test links.
+#   vantor_optimise_test_code(<target>)
+function(vantor_optimise_test_code target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release,MinSizeRel>:-O1>)
+endfunction()
+
 # Natively every GoogleTest case is a test of its own. In the cross build the executables run
 # under the emulator (Wine, see scripts/wine-run.sh), where each start costs about a second: an
 # executable is then one test. Every emulated test needs the prefix the test run makes first
@@ -9,6 +17,7 @@
 #   vantor_add_gtests(<executable> LABELS <labels...>)
 function(vantor_add_gtests executable)
   cmake_parse_arguments(TESTS "" "" "LABELS" ${ARGN})
+  vantor_optimise_test_code(${executable})
   if(CMAKE_CROSSCOMPILING)
     add_test(NAME ${executable} COMMAND ${executable})
     vantor_set_emulated_test_properties(${executable} LABELS ${TESTS_LABELS})

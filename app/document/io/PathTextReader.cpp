@@ -17,9 +17,9 @@ constexpr bool runtimeReadsMinusAloneAsMinusZero = true;
 constexpr bool runtimeReadsMinusAloneAsMinusZero = false;
 #endif
 
-constexpr double powersOfTen[maxDigits + 1] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+constexpr double exactPowersOfTen[maxDigits + 1] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
 
-bool isDigit (char c) noexcept
+bool isDecimalDigit (char c) noexcept
 {
     return c >= '0' && c <= '9';
 }
@@ -39,13 +39,13 @@ bool readNumber (const char*& text, float& value) noexcept
 
     std::uint64_t mantissa = 0;
     int digits = 0, decimals = 0;
-    for (; isDigit (*p); ++p, ++digits)
+    for (; isDecimalDigit (*p); ++p, ++digits)
         mantissa = mantissa * 10 + static_cast<std::uint64_t> (*p - '0');
     if (digits == 0)
         return false;
     if (*p == '.')
     {
-        for (++p; isDigit (*p); ++p, ++decimals)
+        for (++p; isDecimalDigit (*p); ++p, ++decimals)
             mantissa = mantissa * 10 + static_cast<std::uint64_t> (*p - '0');
         if (decimals == 0)
             return false;
@@ -107,7 +107,7 @@ float PathTextReader::decimalValue (bool negative, std::uint64_t digits, int dec
     // leading zeros of the integer part before strtod, and glibc's strtod reads the "-" left of
     // "-0" as +0 (toString writes "-0" for small negative values), while "-0.0" reaches it as
     // "-.0", -0. The Windows C runtime keeps the sign of both.
-    const double magnitude = static_cast<double> (digits) / powersOfTen[decimals];
+    const double magnitude = static_cast<double> (digits) / exactPowersOfTen[decimals];
     const bool readsAsPlusZero = ! runtimeReadsMinusAloneAsMinusZero && digits == 0 && decimals == 0;
     return static_cast<float> (negative && ! readsAsPlusZero ? -magnitude : magnitude);
 }

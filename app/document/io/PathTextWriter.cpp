@@ -11,7 +11,7 @@ namespace vantor
 {
 namespace
 {
-constexpr std::uint64_t powersOfTen[] = { 1, 10, 100, 1000 };
+constexpr std::uint64_t integerPowersOfTen[] = { 1, 10, 100, 1000 };
 
 /** The magnitude of the coordinate in thousandths, rounded as "%.3f" rounds; false for values
     beyond what a 64-bit count of thousandths holds exactly in a double. */
@@ -144,15 +144,15 @@ private:
         const int wholeDigits = appendDigits (text, thousandths / 1000);
 
         int decimals = 3;
-        while (decimals > 0 && thousandths % powersOfTen[4 - decimals] == 0)
+        while (decimals > 0 && thousandths % integerPowersOfTen[4 - decimals] == 0)
             --decimals;
-        const auto digits = thousandths / powersOfTen[3 - decimals];
+        const auto digits = thousandths / integerPowersOfTen[3 - decimals];
         if (decimals > 0)
         {
             text += '.';
-            const auto fraction = digits % powersOfTen[decimals];
+            const auto fraction = digits % integerPowersOfTen[decimals];
             for (int i = decimals; --i >= 0;)
-                text += static_cast<char> ('0' + (fraction / powersOfTen[i]) % 10);
+                text += static_cast<char> ('0' + (fraction / integerPowersOfTen[i]) % 10);
         }
 
         if (wholeDigits + decimals > PathTextReader::maxDigits)

@@ -8,7 +8,7 @@ namespace
 {
     const juce::Colour highlightedLineColour { 0xFFFFBC6A };
     constexpr int lineWidth = 2;
-    constexpr int dashLength = 4;
+    constexpr int borderDashLength = 4;
     constexpr int freeEnd = GridBorderComponent::thickness / 2;
 }
 
@@ -100,9 +100,9 @@ void GridBorderComponent::paint (juce::Graphics& g)
 
     if (vertical)
         g.fillCheckerBoard (juce::Rectangle<int> (w / 2 - 1, freeEnd, lineWidth, juce::jmax (h - 2 * freeEnd, 0)).toFloat(),
-                            (float) lineWidth, (float) dashLength, colour, juce::Colours::transparentBlack);
+                            (float) lineWidth, (float) borderDashLength, colour, juce::Colours::transparentBlack);
     else
         g.fillCheckerBoard (juce::Rectangle<int> (freeEnd, h / 2 - 1, juce::jmax (w - 2 * freeEnd, 0), lineWidth).toFloat(),
-                            (float) dashLength, (float) lineWidth, colour, juce::Colours::transparentBlack);
+                            (float) borderDashLength, (float) lineWidth, colour, juce::Colours::transparentBlack);
 }
 } // namespace vantor

@@ -12,7 +12,7 @@ namespace
 {
     const juce::Colour litHighlightColour { 0xFFFFBC6A };
     constexpr float labelHeight = 32.0f;
-    constexpr float dashLength = 8.0f;
+    constexpr float outlineDashLength = 8.0f;
     constexpr float gridDotSize = 6.0f;
 
     /** The one paint gesture a single mouse can make at a time, shared by all slice buttons: the
@@ -165,7 +165,7 @@ void SliceButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 
     if (outOfView)
     {
-        const float dashes[] { dashLength, dashLength };
+        const float dashes[] { outlineDashLength, outlineDashLength };
         juce::Path dashed;
         juce::PathStrokeType (1.0f).createDashedStroke (dashed, outline, dashes, 2, transform);
         g.fillPath (dashed);

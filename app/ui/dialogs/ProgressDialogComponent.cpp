@@ -6,10 +6,10 @@ std::unique_ptr<ProgressDialogComponent> ProgressDialogComponent::currentProgres
 
 namespace
 {
-    constexpr int sideMargin = 25;
+    constexpr int progressSideMargin = 25;
     constexpr int barTop = 150;
     constexpr int barHeight = 40;
-    constexpr juce::uint32 barColour = 0xFFFC910B;
+    constexpr juce::uint32 progressBarColour = 0xFFFC910B;
 }
 
 ProgressDialogComponent::ProgressDialogComponent()
@@ -18,7 +18,7 @@ ProgressDialogComponent::ProgressDialogComponent()
     progressSlider.setSliderStyle (juce::Slider::LinearBar);
     progressSlider.setRange (0.0, 1.0, 0.0);
     progressSlider.setInterceptsMouseClicks (false, false);
-    progressSlider.setColour (juce::Slider::trackColourId, juce::Colour (barColour));
+    progressSlider.setColour (juce::Slider::trackColourId, juce::Colour (progressBarColour));
     progressSlider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::transparentBlack);
     progressSlider.setColour (juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
     progressSlider.hideTextBox (true);
@@ -77,8 +77,8 @@ void ProgressDialogComponent::resized()
 
     const auto width = getWidth();
     const auto height = getHeight();
-    progressSlider.setBounds (juce::jmin (width, sideMargin), juce::jmin (height, barTop),
-                              juce::jmax (width - 2 * sideMargin, 0), juce::jmax (juce::jmin (height - barTop, barHeight), 0));
+    progressSlider.setBounds (juce::jmin (width, progressSideMargin), juce::jmin (height, barTop),
+                              juce::jmax (width - 2 * progressSideMargin, 0), juce::jmax (juce::jmin (height - barTop, barHeight), 0));
 }
 
 void ProgressDialogComponent::buttonPressed (int index)

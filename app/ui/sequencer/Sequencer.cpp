@@ -13,7 +13,7 @@ namespace
 {
 constexpr int previewStepMs = 250;
 constexpr int minButtonSize = 40;
-constexpr float cornerSize = 10.0f;
+constexpr float barCornerSize = 10.0f;
 const juce::Colour barColour { 0xBF16222D };
 
 std::unique_ptr<SvgButton> makeButton (const Icons::Svg& icon)
@@ -212,7 +212,7 @@ void Sequencer::stepsChanged()
 void Sequencer::paint (juce::Graphics& g)
 {
     g.setColour (barColour);
-    g.fillRoundedRectangle (getLocalBounds().toFloat(), cornerSize);
+    g.fillRoundedRectangle (getLocalBounds().toFloat(), barCornerSize);
 }
 
 void Sequencer::resized()

@@ -8,7 +8,7 @@ namespace
 {
 const juce::Colour highlightedMajorColour { 0xFF72CAFD };
 const juce::Colour highlightedLitColour { 0xFFFFBC6A };
-constexpr float cornerSize = 5.0f;
+constexpr float faceCornerSize = 5.0f;
 constexpr float minorInset = 5.0f;
 constexpr float pressedScale = 0.9f;
 } // namespace
@@ -73,7 +73,7 @@ void StepperButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
     auto face = isMajorStep() ? square : square.reduced (juce::jmin (minorInset, side / 2.0f));
 
     juce::Path shape;
-    shape.addRoundedRectangle (face, cornerSize);
+    shape.addRoundedRectangle (face, faceCornerSize);
     if (down)
         shape.applyTransform (juce::AffineTransform::scale (pressedScale, pressedScale, square.getCentreX(), square.getCentreY()));
 

@@ -11,12 +11,12 @@ namespace
     constexpr int iconSlot = 25;
     constexpr int iconInset = 5;
 
-    std::unique_ptr<SvgButton> makeButton (Icons::Svg icon)
+    std::unique_ptr<SvgButton> makeRowButton (Icons::Svg icon)
     {
         return std::make_unique<SvgButton> (icon.text, icon.size);
     }
 
-    std::unique_ptr<SvgButton> makeButton (Icons::Svg icon, Icons::Svg iconOn)
+    std::unique_ptr<SvgButton> makeRowButton (Icons::Svg icon, Icons::Svg iconOn)
     {
         return std::make_unique<SvgButton> (icon.text, icon.size, iconOn.text, iconOn.size);
     }
@@ -47,12 +47,12 @@ SliceButtonComponent::SliceButtonComponent (const juce::String& componentName)
     };
     nameLabel.setLookAndFeel (&labelLookAndFeel.get());
 
-    visibilityButton = makeButton (Icons::eyeSlash, Icons::eye);
+    visibilityButton = makeRowButton (Icons::eyeSlash, Icons::eye);
     visibilityButton->setClickingTogglesState (true);
     visibilityButton->onClick = [this] { visibilityButtonClicked(); };
     visibilityButton->onDrag = [this] (const juce::MouseEvent& event) { visibilityButtonDragged (event); };
 
-    removeButton = makeButton (Icons::timesCircle);
+    removeButton = makeRowButton (Icons::timesCircle);
     removeButton->setColour (SvgButton::iconColourId, iconOrange);
     removeButton->setColour (SvgButton::iconOnColourId, Palette::whiteColour);
     // The panel may delete this row when it hears of the removal: never inside its own click.
@@ -62,7 +62,7 @@ SliceButtonComponent::SliceButtonComponent (const juce::String& componentName)
             juce::MessageManager::callAsync (std::move (callback));
     };
 
-    foldButton = makeButton (Icons::chevronCircleDown, Icons::chevronCircleLeft);
+    foldButton = makeRowButton (Icons::chevronCircleDown, Icons::chevronCircleLeft);
     foldButton->setColour (SvgButton::iconColourId, iconOrange);
     foldButton->setClickingTogglesState (true);
     foldButton->onClick = [this]
@@ -71,7 +71,7 @@ SliceButtonComponent::SliceButtonComponent (const juce::String& componentName)
             onFold();
     };
 
-    dragHandle = makeButton (Icons::bars);
+    dragHandle = makeRowButton (Icons::bars);
     dragHandle->setColour (SvgButton::iconColourId, iconOrange);
     dragHandle->onDrag = [this] (const juce::MouseEvent& event)
     {
