@@ -5,12 +5,19 @@
 # <build-dir>/third_party (include/, lib/, licences/). It does not configure the project.
 # Safe to run again: it only installs what is missing and skips every library already built.
 #
-#   scripts/setup-windows.sh [build-dir]     (default: <repo>/build-windows)
+#   scripts/setup-windows.sh [--packages-only] [build-dir]     (default: <repo>/build-windows)
+# With --packages-only it installs what is missing and stops there (the test command installs
+# everything before it runs anything).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=scripts/debian-packages.sh
 source "$here/scripts/debian-packages.sh"
+packages_only=0
+if [ "${1:-}" = "--packages-only" ]; then
+  packages_only=1
+  shift
+fi
 build_dir="${1:-$here/build-windows}"
 build_dir="$(mkdir -p "$build_dir" && cd "$build_dir" && pwd)"
 third_party="$build_dir/third_party"
@@ -50,6 +57,7 @@ need_glew=0 need_png=0 need_jpeg=0
 [ -e "$third_party/lib/libpng.a" ] && [ -f "$third_party/include/png.h" ] || need_png=1
 [ -f "$third_party/lib/libjpeg.a" ] && [ -f "$third_party/include/jpegint.h" ] || need_jpeg=1
 need_sources=$((need_glew + need_png + need_jpeg))
+[ $packages_only -eq 0 ] || need_sources=0
 
 enable_source_lines || true
 if [ ${#missing[@]} -gt 0 ] || [ $need_sources -gt 0 ]; then
@@ -63,6 +71,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   say "$wine_version ready"
 fi
 
+if [ $packages_only -eq 1 ]; then
+  exit 0
+fi
 if [ $need_sources -eq 0 ]; then
   say "GLEW, libpng and libjpeg already built in $third_party"
   exit 0
