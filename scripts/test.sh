@@ -30,12 +30,15 @@ account_home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
 "$here/scripts/test-home.sh" watch "$account_home" "$here/build/account-home.listing"
 
 # The Windows tree, cross-built with MinGW-w64 (scripts/build-windows.sh), then the sanitizer
-# tree (scripts/build-sanitized.sh), in a process group of their own at the lowest priority.
-# Each build leaves its exit status in the status folder when it ends; the builds keep their
-# compiler cache in the account's home.
+# tree (scripts/build-sanitized.sh), in a session of their own (so that a failed stage can end
+# them all) at the lowest priority. Linux shares the processor between sessions before it looks
+# at priorities, so the session as a whole is given the lowest priority too: else the builds
+# would take half of it from the tests. Each build leaves its exit status in the status folder
+# when it ends; the builds keep their compiler cache in the account's home.
 rm -rf "$background_status"
 mkdir -p "$background_status"
 HOME="$account_home" setsid nice -n 19 bash -c '
+  echo 19 >/proc/self/autogroup 2>/dev/null || true
   for tree in windows sanitized; do
     status=0
     "$1/scripts/build-$tree.sh" || status=$?
