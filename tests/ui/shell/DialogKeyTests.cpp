@@ -1,19 +1,15 @@
+#include "FileMenuPoints.h"
 #include "ProgramTest.h"
 
 #include <vector>
 
 namespace
 {
+    using namespace FileMenuPoints;
+
     // The heart at the foot of the side bar opens the credits, a dialog with one button and no
     // cancel.
     const juce::Point<int> heartButton { 55, 1055 };
-
-    // The File tab at the top of the side bar, and the buttons of its menu, which opens beside
-    // the side bar below the toolbar.
-    const juce::Point<int> fileTab { 60, 75 };
-    const juce::Point<int> loadButton { 187, 125 };
-    const juce::Point<int> saveAsButton { 187, 175 };
-    const juce::Point<int> relinkButton { 187, 225 };
 
     // In JUCE's own file chooser (600 x 500, on the screen's centre), from its top left: the
     // first row of the file list and the button that confirms the name.

@@ -50,6 +50,16 @@ protected:
         }, 15000);
     }
 
+    /** Whether two pictures of the same size show the same pixels. */
+    static bool isSameImage (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    }
+
     /** The show's Arena setup becomes the tall one of two screens (vantor::test::tallScreens). */
     void useTallSetup()
     {
@@ -110,15 +120,6 @@ protected:
     }
 
 private:
-    static bool isSameImage (const juce::Image& a, const juce::Image& b)
-    {
-        for (int y = 0; y < a.getHeight(); ++y)
-            for (int x = 0; x < a.getWidth(); ++x)
-                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                    return false;
-        return true;
-    }
-
     // In the main window: the tabs of the side bar, where an open panel starts, and the name of
     // the first sequence in the Sequences panel.
     static constexpr juce::Point<int> viewsTab { 60, 125 };

@@ -2,6 +2,7 @@
 // user drives it. The Windows tree's test run names the program and its prefix; elsewhere these
 // tests skip.
 
+#include "FileMenuPoints.h"
 #include "ScreenRegions.h"
 #include "SidePanelProgramTest.h"
 #include "WindowsProgram.h"
@@ -10,6 +11,7 @@
 #include "keys/DocumentIds.h"
 #include "lookandfeel/Palette.h"
 
+#include <optional>
 #include <utility>
 
 using namespace vantor;
@@ -326,4 +328,215 @@ namespace
         ASSERT_TRUE (XdoTool::run ({ "windowfocus", juce::String (static_cast<juce::int64> (first->getWindow())) }));
         quit (*first);
     }
+
+    //==============================================================================
+    /** A Save As under a name whose dots make no extension, into a show folder that does or
+        does not hold a project of that name already. */
+    struct DatedSaveAs
+    {
+        const char* name;
+        bool projectExists; // "Gig 12.05.2025.xml" holds another show before the start
+    };
+
+    void PrintTo (const DatedSaveAs& saveAs, std::ostream* out) { *out << saveAs.name; }
+
+    const DatedSaveAs datedSavesAs[] = { { "NewProject", false }, { "ExistingProject", true } };
+
+    class WindowsSaveAsTest : public WindowsProgramTest,
+                              public testing::WithParamInterface<DatedSaveAs>
+    {
+    protected:
+        static constexpr const char* saveAsTitle = "Save file as...";
+
+        /** The Save As chooser and the questions that come with it: Wine's own question and the
+            program's carry the chooser's title, which is all X knows of them. */
+        juce::Array<unsigned long> findSaveAsWindows (RunningProgram& program)
+        {
+            return desktop.findWindows (saveAsTitle, program.getProcess().getPid());
+        }
+
+        /** Gives the window the X focus, as a window manager focuses a window that opens (Wine
+            leaves it where it was); whether it took it. */
+        static bool focus (unsigned long window)
+        {
+            return XdoTool::run ({ "windowfocus", juce::String (static_cast<juce::int64> (window)) })
+                && waitUntil ([&] { return XdoTool::isFocused (window); }, 500);
+        }
+
+        /** Opens the File panel and presses its Save As; the native chooser's window once it is
+            there, else 0. The panel is open once the place of its Save As button looks other
+            than before. A press that brought up nothing after a long wait (the chooser's first
+            opening in a fresh prefix takes a while) is sent again once the main window has the
+            focus anew, but only while the panel is still there: a press that arrived closed it. */
+        unsigned long openSaveAsChooser (RunningProgram& program)
+        {
+            const auto buttonArea = [&]
+            {
+                return juce::Rectangle<int> (120, 40).withCentre (program.getScreenBounds().getPosition() + FileMenuPoints::saveAsButton);
+            };
+            const auto closed = program.screenshot().getClippedImage (buttonArea());
+            const auto showsMenu = [&] { return ! isSameImage (program.screenshot().getClippedImage (buttonArea()), closed); };
+            if (! clickUntil (program, FileMenuPoints::fileTab, showsMenu))
+                return 0;
+
+            unsigned long chooser = 0;
+            const auto chooserShown = [&]
+            {
+                const auto windows = findSaveAsWindows (program);
+                chooser = windows.size() == 1 ? windows.getFirst() : 0;
+                return chooser != 0;
+            };
+            for (int attempt = 1; attempt <= 3; ++attempt)
+            {
+                if (attempt > 1)
+                {
+                    if (! showsMenu())
+                        break;
+                    std::cerr << "Save As brought up no chooser: focusing the window again" << std::endl;
+                    program.refocus();
+                }
+                if (! program.click (program.getScreenBounds().getPosition() + FileMenuPoints::saveAsButton))
+                    return 0;
+                if (waitUntil (chooserShown, retryAfterMs))
+                    return chooser;
+            }
+            waitUntil (chooserShown, retryAfterMs);
+            return chooser;
+        }
+
+        /** Whether the chooser shows selected text in its foot, where its name box is: Wine
+            draws a selection on a saturated blue that nothing else there shows. */
+        bool showsSelectedName (RunningProgram& program, unsigned long chooser)
+        {
+            const auto bounds = desktop.getScreenBounds (chooser);
+            const auto shot = program.screenshot();
+            int selected = 0;
+            for (int y = bounds.getBottom() - 60; y < bounds.getBottom() - 30; ++y)
+                for (int x = bounds.getX(); x < bounds.getRight(); x += 2)
+                {
+                    const auto pixel = shot.getPixelAt (x, y);
+                    if (pixel.getBlue() > 200 && pixel.getRed() < 100)
+                        ++selected;
+                }
+            return selected > 100;
+        }
+
+        /** Types the name over the one in the chooser's name box and confirms it. Wine's name box
+            knows no Ctrl+A: Home and Shift+End select its text, sent again with the chooser
+            focused anew until the selection shows, so that the name takes the old one's place
+            even when Wine drops the first keys to a just focused window. */
+        bool enterName (RunningProgram& program, unsigned long chooser, const juce::String& name)
+        {
+            const bool selected = waitUntil ([&]
+            {
+                return focus (chooser) && program.key ("Home") && program.key ("shift+End")
+                    && waitUntil ([&] { return showsSelectedName (program, chooser); }, 2000);
+            }, 15000);
+            return selected
+                && XdoTool::run ({ "type", "--delay", "20", name })
+                && program.key ("Return");
+        }
+
+        /** Answers each question that comes up beside the chooser with its first button (Wine's
+            "Yes", the program's "Replace") until `done` holds with no question open; how many
+            came, or nothing when `done` never came or a question would not close. A question is
+            focused as it opens, and its Return sent again when Wine dropped it. */
+        std::optional<int> agreeToEachQuestionUntil (RunningProgram& program, unsigned long chooser, const std::function<bool()>& done)
+        {
+            unsigned long question = 0;
+            const auto findQuestion = [&]
+            {
+                question = 0;
+                for (auto window : findSaveAsWindows (program))
+                    if (window != chooser)
+                        question = window;
+                return question != 0;
+            };
+
+            int questions = 0;
+            while (waitUntil ([&] { return findQuestion() || done(); }, 20000))
+            {
+                if (question == 0)
+                    return questions;
+
+                ++questions;
+                const auto closed = [&] { return ! findSaveAsWindows (program).contains (question); };
+                bool answered = false;
+                for (int attempt = 1; attempt <= 3 && ! answered; ++attempt)
+                {
+                    if (attempt > 1)
+                        std::cerr << "the question did not close: focusing it again" << std::endl;
+                    answered = focus (question) && program.key ("Return") && waitUntil (closed, 5000);
+                }
+                if (! answered)
+                    return std::nullopt;
+            }
+            return std::nullopt;
+        }
+    };
+
+    // A show named after its date: the dots of "Gig 12.05.2025" make no extension, and the
+    // project must be "Gig 12.05.2025.xml", which Load lists. Wine's save dialog adds ".xml"
+    // itself and asks itself about a file of that name that exists; the program adds it to a
+    // name that comes without, and asks then. Either way the user is asked once, and only
+    // when a project would be replaced.
+    TEST_P (WindowsSaveAsTest, ADatedNameWritesOneProjectFileAndAsksOnceBeforeReplacingIt)
+    {
+        const auto folder = show.getAppFolder();
+        const auto project = folder.getChildFile ("Gig 12.05.2025.xml");
+        if (GetParam().projectExists)
+        {
+            ASSERT_TRUE (folder.createDirectory());
+            ASSERT_TRUE (project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Vantor version=\"4.0.3\">\n"
+                                                  "  <sequences><sequence name=\"Encore\"/></sequences>\n</Vantor>\n"));
+        }
+
+        // The program's show, written there by the first save after the move: the screens of
+        // the setup and the first sequence of a new show, not the other show's.
+        const auto holdsTheShow = [&]
+        {
+            const auto saved = juce::parseXML (project);
+            const auto* screens = saved != nullptr ? saved->getChildByName ("screens") : nullptr;
+            return screens != nullptr && screens->getNumChildElements() > 0
+                && ShowReading::getSequences (saved.get()).getChild (0)[DocumentIds::name].toString() == "Sequence 1";
+        };
+
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        letTheStartSettle();
+        const auto chooser = openSaveAsChooser (*program);
+        ASSERT_NE (chooser, 0u) << "Save As brought up no chooser";
+        ASSERT_TRUE (enterName (*program, chooser, "Gig 12.05.2025")) << "the name could not be typed into the chooser";
+
+        const auto questions = agreeToEachQuestionUntil (*program, chooser, [&]
+        {
+            return findSaveAsWindows (*program).isEmpty() && holdsTheShow();
+        });
+        EXPECT_TRUE (questions.has_value()) << "the show never reached " << project.getFileName() << ", or a question stayed open";
+        if (questions.has_value())
+        {
+            EXPECT_EQ (*questions, GetParam().projectExists ? 1 : 0) << "questions before the show went to " << project.getFileName();
+        }
+
+        // The chooser and its questions are gone; a window manager would give the main window
+        // the focus back.
+        program->refocus();
+        quit (*program);
+
+        juce::StringArray names;
+        for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "Gig*"))
+            names.add (file.getFileName());
+        EXPECT_EQ (names.joinIntoString (", "), project.getFileName());
+        EXPECT_TRUE (holdsTheShow()) << project.loadFileAsString();
+
+        const auto preferences = juce::parseXML (folder.getChildFile ("preferences/preferences.xml"));
+        ASSERT_NE (preferences, nullptr);
+        const auto* lastUsed = preferences->getChildByName ("lastusedfile");
+        ASSERT_NE (lastUsed, nullptr) << "the preferences name no project";
+        EXPECT_TRUE (lastUsed->getStringAttribute ("fullpathname").equalsIgnoreCase (WindowsProgram::toWindowsPath (project)))
+            << "the next start opens " << lastUsed->getStringAttribute ("fullpathname");
+    }
+
+    INSTANTIATE_TEST_SUITE_P (Windows, WindowsSaveAsTest, testing::ValuesIn (datedSavesAs),
+                              [] (const auto& info) { return std::string (info.param.name); });
 }
