@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace vantor;
 
 namespace
@@ -51,11 +54,24 @@ protected:
         their own threads, which may not have happened by a plugin's first frame. */
     bool renderUntilLit (HostedPlugin& plugin, unsigned int x, unsigned int y)
     {
+        return renderUntil (plugin, { input.description() }, [&] { return target.pixel (x, y) != Rgba {}; });
+    }
+
+    /** Renders frames of a mixer until the pixel shows the source, for the same reason. */
+    bool renderUntilSourceShows (HostedPlugin& mixer, HostTexture& destination, HostTexture& source, unsigned int x,
+                                 unsigned int y, Rgba sourceColour)
+    {
+        return renderUntil (mixer, { destination.description(), source.description() },
+                            [&] { return target.pixel (x, y) == sourceColour; });
+    }
+
+    bool renderUntil (HostedPlugin& plugin, const std::vector<FFGLTextureStruct*>& inputs, const std::function<bool()>& shown)
+    {
         for (int frame = 0; frame < 400; ++frame)
         {
-            if (plugin.process (target, { input.description() }) != FF_SUCCESS)
+            if (plugin.process (target, inputs) != FF_SUCCESS)
                 return false;
-            if (target.pixel (x, y) != Rgba {})
+            if (shown())
                 return true;
             juce::Thread::sleep (10);
         }
@@ -112,8 +128,7 @@ TEST_F (RuntimeRenderTest, MixerMaskFollowsAResize)
     HostedPlugin plugin (library, { 0, 0, 32, 24 });
     plugin.setParameter (opacityParam, 0.5f);
     ASSERT_EQ (plugin.resize (target.viewport()), FF_SUCCESS);
-    ASSERT_EQ (plugin.process (target, { destination.description(), source.description() }), FF_SUCCESS);
-    EXPECT_EQ (target.pixel (10, 10), sourceColour) << "inside the lit slice";
+    ASSERT_TRUE (renderUntilSourceShows (plugin, destination, source, 10, 10, sourceColour)) << "inside the lit slice";
     EXPECT_EQ (target.pixel (14, 14), sourceColour);
     EXPECT_EQ (target.pixel (30, 30), destinationColour);
     EXPECT_EQ (target.pixel (45, 12), destinationColour) << "an unlit slice shows the destination";
@@ -176,6 +191,7 @@ TEST_F (RuntimeRenderTest, TwoLibrariesKeepTheirOwnLists)
     HostTexture source (64, 48, 64, 48, sourceColour);
 
     HostedPlugin mixer (mixerLibrary, target.viewport());
+    ASSERT_TRUE (renderUntilSourceShows (mixer, destination, source, 10, 10, sourceColour)) << "the mixer library read its files";
     {
         HostedPlugin effect (*effectLibrary, target.viewport());
         effect.process (target, { input.description() });
