@@ -40,6 +40,18 @@ void VantorApplication::MainWindow::focusGained (FocusChangeType)
         content->grabKeyboardFocus();
 }
 
+bool VantorApplication::MainWindow::keyPressed (const juce::KeyPress& key)
+{
+    // A key stops at the window itself only while no component in it has the focus: a chooser
+    // or a dialog that had it has just closed, and the system hands the window keys before the
+    // content has taken the focus back. A user who types on at once means them for the show
+    // all the same; the content's map takes them, and the focus with them.
+    if (auto* content = getContentComponent(); content != nullptr && content->isShowing())
+        return content->keyPressed (key);
+
+    return false;
+}
+
 void VantorApplication::systemRequestedQuit()
 {
     if (auto* content = getContent())

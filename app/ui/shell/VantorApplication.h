@@ -46,6 +46,9 @@ public:
         /** Hands the keyboard focus on to the content, which owns the keyboard map. */
         void focusGained (FocusChangeType cause) override;
 
+        /** Passes the keys that reach the window itself on to the content's keyboard map. */
+        bool keyPressed (const juce::KeyPress& key) override;
+
         /** Shrinks the window by its native frame, so that window and frame cover what the
             window covered alone. */
         void fitFrameInside();
