@@ -34,12 +34,14 @@ function(vantor_add_plugin name)
 endfunction()
 
 # Units that several plugin libraries share (the two builds of one plugin, or a plugin and its
-# tests), compiled once as plugin code and linked into each as objects.
+# tests), compiled once as plugin code and linked into each as objects. Their headers are read
+# from the folder that declares them.
 #   vantor_add_plugin_objects(<name> SOURCES <files...> [LIBRARIES <targets...>])
 function(vantor_add_plugin_objects name)
   cmake_parse_arguments(OBJECTS "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${name} OBJECT ${OBJECTS_SOURCES})
   _vantor_set_plugin_code_properties(${name})
+  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${OBJECTS_LIBRARIES} PRIVATE vantor_warnings vantor_sanitizers)
 endfunction()
 
