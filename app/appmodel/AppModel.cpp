@@ -177,10 +177,10 @@ void AppModel::initialiseDocument()
 {
     // What a read under way was for belongs to the document used before.
     cancelImport();
-    useDocument();
+    useDocument (DataManager::ChangeOrigin::program);
 }
 
-void AppModel::useDocument()
+void AppModel::useDocument (DataManager::ChangeOrigin origin)
 {
     auto screensNode = dataManager.getOrCreateChild (DocumentIds::screens);
     const auto setupFile = screensNode.getNumChildren() > 0 ? screens.getOutputSetupFile()
@@ -191,7 +191,7 @@ void AppModel::useDocument()
     if (dataManager.areExchangeFilesHeld())
         dataManager.markUnsaved();
     else
-        rewriteExchangeFiles();
+        rewriteExchangeFiles (origin);
 
     notifyPanels (&updateableComponents, { &UpdateableComponent::screensChanged,
                                            &UpdateableComponent::stepsChanged,
@@ -348,7 +348,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
     if (request.intoEmptyDocument && screensNode.getNumChildren() == 0)
     {
         adoptIntoEmptyDocument (screensNode, content, setupFile);
-        useDocument();
+        useDocument (DataManager::ChangeOrigin::program);
         return;
     }
 
@@ -382,7 +382,7 @@ void AppModel::takeSetup (const ImportRequest& request, const juce::File& setupF
     // The user's relink is an edit; a setup Arena changed by itself is not.
     if (request.force)
         dataManager.stopHoldingExchangeFiles();
-    useDocument();
+    useDocument (request.force ? DataManager::ChangeOrigin::user : DataManager::ChangeOrigin::program);
     countAchievementEvent (&achievements, Achievement::tweaker);
 
     // Slices were dropped from steps outside the undo manager, so older transactions could bring
@@ -476,15 +476,15 @@ void AppModel::refreshAll()
                                            &UpdateableComponent::stepsChanged,
                                            &UpdateableComponent::zoomChanged,
                                            &UpdateableComponent::viewsChanged });
-    rewriteExchangeFiles();
+    rewriteExchangeFiles (DataManager::ChangeOrigin::user);
 }
 
-void AppModel::rewriteExchangeFiles()
+void AppModel::rewriteExchangeFiles (DataManager::ChangeOrigin origin)
 {
     dataManager.writeSequencesFile();
     writeSlicesFileIfScreensChanged();
     dataManager.writeViewsFile();
-    dataManager.documentChanged();
+    dataManager.documentChanged (origin);
 }
 
 void AppModel::writeSlicesFileIfScreensChanged()

@@ -75,7 +75,8 @@ public:
         when the setup was taken. */
     void relinkOutputSetup();
 
-    /** Tells every panel that everything changed and rewrites the exchange files. */
+    /** Tells every panel that everything changed and rewrites the exchange files, after a
+        change of the user's (an undo or a redo). */
     void refreshAll();
 
     /** One step back or forward in the undo history; refreshes everything when it moved. */
@@ -147,8 +148,9 @@ private:
     // The screens' revision "slices.dat" was last written for.
     std::optional<juce::uint64> slicesFileRevision;
 
-    // initialiseDocument without abandoning an import: the one that lands calls it.
-    void useDocument();
+    // initialiseDocument without abandoning an import: the one that lands calls it. The change
+    // it makes is the user's when the user asked for it (a relink), else the program's.
+    void useDocument (DataManager::ChangeOrigin origin);
     juce::File importDefaultSetup (juce::ValueTree screensNode);
     void importOutputSetup (bool force, bool emptyingConfirmed);
     void requestImport (const ImportRequest& request);
@@ -177,7 +179,7 @@ private:
     // Takes the store's document into use from its first sequence and step, with no history.
     void startDocument();
     // A document-wide change touches every exchange file, not only the one an edit would.
-    void rewriteExchangeFiles();
+    void rewriteExchangeFiles (DataManager::ChangeOrigin origin);
     void writeSlicesFileIfScreensChanged();
     void clearUndoHistory();
 

@@ -693,6 +693,124 @@ TEST_F (AppModelTest, NewAndLoadAfterAFailedSaveAskFirst)
     EXPECT_EQ (steppedSliceIds(), "");
 }
 
+/** Both writes fail, the user quits and discards the edits, and the question about the next
+    start stays open while the disk has room again: the show's file as it was before, to compare
+    byte for byte. */
+class DiscardedEditsTest : public AppModelTest
+{
+protected:
+    juce::File project() const { return home.getHome().getChildFile ("shows/Gig.xml"); }
+
+    /** Starts the model in a fresh copy of the show, and goes as far as the open question. */
+    void discardEditsAtQuitting()
+    {
+        model.reset();
+        ASSERT_TRUE (project().getParentDirectory().deleteRecursively());
+        ASSERT_TRUE (arenaFolder (7).deleteRecursively());
+        ASSERT_TRUE (juce::File (VANTOR_TEST_FIXTURES).getChildFile ("vantor-show").copyDirectoryTo (arenaFolder (7)));
+        quit = false;
+        ui->messages.clear();
+
+        start();
+        ASSERT_TRUE (project().getParentDirectory().createDirectory());
+        ui->answer = project();
+        model->saveAs();
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+        ASSERT_TRUE (project().loadFileAsData (kept));
+
+        // Folders stand where the show and the preferences belong: neither can be written.
+        ASSERT_TRUE (project().deleteFile() && project().createDirectory());
+        const auto preferencesFile = preferences();
+        ASSERT_TRUE (preferencesFile.deleteFile() && preferencesFile.createDirectory());
+        model->steps.setActiveStepSliceIds ({ 11, 13 });
+        ASSERT_TRUE (pumpMessagesUntil ([this] { return ! ui->messages.empty(); }, 3000)) << "the failed save was not told";
+
+        ui->messages.clear();
+        model->dataManager.whenReadyToQuit ([this] { quit = true; });
+        ASSERT_EQ (ui->messages.size(), 1u);
+        ui->messages.back().onResult (2); // "Discard edits"
+        ASSERT_EQ (ui->messages.size(), 2u);
+        ASSERT_EQ (ui->messages.back().title, "The next start would open another show");
+        ASSERT_FALSE (quit);
+
+        // The disk has room again.
+        ASSERT_TRUE (project().deleteRecursively() && project().replaceWithData (kept.getData(), kept.getSize()));
+        ASSERT_TRUE (preferencesFile.deleteRecursively());
+        takeLog();
+    }
+
+    /** The preferences file, made when missing (as the program makes it). */
+    static juce::File preferences() { return FileLess::getPreferencesFile(); }
+
+    bool projectChanged() const
+    {
+        juce::MemoryBlock now;
+        return ! project().loadFileAsData (now) || now != kept;
+    }
+
+    juce::MemoryBlock kept;
+    bool quit = false;
+};
+
+// Arena rewriting its setup (with or without a change) is imported anew, which arms a save; the
+// system's end saves without asking. Neither writes what the user gave up, nor does the end of
+// the program that follows.
+TEST_F (DiscardedEditsTest, NothingWritesThemWhileTheQuestionAboutTheNextStartIsOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (juce::XmlElement&)> setupChange; // none: the system ends the program
+    };
+    const Case cases[] = {
+        { "Arena rewrites its setup as it was", [] (juce::XmlElement&) {} },
+        { "Arena's setup loses a slice", [] (juce::XmlElement& setup) { removeSlice (setup, "14"); } },
+        { "the system ends the program", nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        ASSERT_NO_FATAL_FAILURE (discardEditsAtQuitting());
+
+        if (c.setupChange)
+        {
+            rewritePreset (presetFile ("Small Show"), c.setupChange);
+            ASSERT_TRUE (pumpMessagesUntil ([this] { return log.contains ("b.zoomToFit"); }, OutputSetupWatcher::pollIntervalMs * 3))
+                << "the setup was not imported";
+            EXPECT_FALSE (pumpMessagesUntil ([this] { return projectChanged(); }, 2000)) << "the import's save wrote the show";
+        }
+        else
+        {
+            // As the main window does at the system's end.
+            model->dataManager.saveWithoutAsking();
+            model->dataManager.waitForExchangeFiles();
+        }
+        EXPECT_FALSE (model->dataManager.isSaved());
+
+        model.reset(); // the program ends
+        EXPECT_FALSE (projectChanged()) << "the discarded edits were written:\n" << project().loadFileAsString();
+        EXPECT_FALSE (quit);
+    }
+}
+
+// A user who closes the question stays, and goes on from the show on the screen: an import
+// still writes nothing, the user's next edit saves the show as it stands.
+TEST_F (DiscardedEditsTest, TheUsersNextEditSavesTheShowAsItStands)
+{
+    ASSERT_NO_FATAL_FAILURE (discardEditsAtQuitting());
+    ui->messages.back().onResult (-1); // the question closed: the program stays
+    rewritePreset (presetFile ("Small Show"), [] (juce::XmlElement&) {});
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return log.contains ("b.zoomToFit"); }, OutputSetupWatcher::pollIntervalMs * 3));
+    EXPECT_FALSE (pumpMessagesUntil ([this] { return projectChanged(); }, 2000)) << "the import's save wrote the show";
+
+    model->steps.setActiveStepSliceIds ({ 11, 12, 13 });
+    ASSERT_TRUE (pumpMessagesUntil ([this] { return model->dataManager.isSaved(); }, 3000));
+    const auto saved = juce::parseXML (project());
+    ASSERT_NE (saved, nullptr);
+    EXPECT_TRUE (project().loadFileAsString().contains ("uniqueId=\"12\"")) << project().loadFileAsString();
+}
+
 struct SaveAsCase
 {
     const char* name;

@@ -140,19 +140,23 @@ int DataManager::getLastStep (const juce::ValueTree& sequence)
     return juce::jlimit (0, maxStepNumber, last);
 }
 
-void DataManager::documentChanged()
+void DataManager::documentChanged (ChangeOrigin origin)
 {
     constexpr juce::int64 twentyThreeHoursMs = 23LL * 60 * 60 * 1000;
     if (achievements != nullptr && achievements->getRunningTimeMs() > twentyThreeHoursMs)
         countAchievementEvent (achievements, Achievement::marathon);
 
-    // From the first edit on, the plugins follow this document, all of it at once.
-    if (areExchangeFilesHeld())
+    if (origin == ChangeOrigin::user)
     {
-        stopHoldingExchangeFiles();
-        writeSequencesFile();
-        writeSlicesFileIfChanged();
-        writeViewsFile();
+        // From the first edit on, the plugins follow this document, all of it at once.
+        if (areExchangeFilesHeld())
+        {
+            stopHoldingExchangeFiles();
+            writeSequencesFile();
+            writeSlicesFileIfChanged();
+            writeViewsFile();
+        }
+        resumeSaving();
     }
     markUnsaved();
 }

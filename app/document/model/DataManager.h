@@ -77,10 +77,19 @@ public:
         defaultLastStep when missing. */
     static int getLastStep (const juce::ValueTree& sequence);
 
-    /** Called after every edit of the document: counts "Marathon" after 23 hours of running,
-        writes the three exchange files when they were held, and marks the document unsaved,
-        which arms the deferred save. */
-    void documentChanged();
+    /** Who changed the document: the user (an edit, undo or redo, a relink), or the program by
+        itself (a start, New or Load taking a document into use, an output setup Arena changed). */
+    enum class ChangeOrigin
+    {
+        user,
+        program
+    };
+
+    /** Called after every change of the document: counts "Marathon" after 23 hours of running
+        and marks the document unsaved, which arms the deferred save. A change of the user's own
+        also ends what only the user's edits end: the hold of the exchange files (all three are
+        written then) and the giving up of edits whose save failed (FileLess::resumeSaving). */
+    void documentChanged (ChangeOrigin origin = ChangeOrigin::user);
 
     //==============================================================================
     /** Writes "<name>.dat" on a background thread and returns at once. The tree must be private

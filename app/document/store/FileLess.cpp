@@ -415,7 +415,7 @@ void FileLess::openScratchDocument (const juce::File& file)
     if (undoManager != nullptr)
         undoManager->clearUndoHistory();
 
-    saveFailure.reset(); // the edits whose save failed were given up with the document
+    forgetEditsLeftBehind();
     currentFile = file;
     if (! currentFile.exists())
         currentFile.create();
@@ -479,7 +479,7 @@ void FileLess::loadChosenFile (const juce::File& file, const std::function<void(
     }
 
     saveIfPending();
-    saveFailure.reset(); // the edits whose save failed were given up with the document
+    forgetEditsLeftBehind();
     document = juce::ValueTree::fromXml (*xml);
     currentFile = file;
     storePreferences();
@@ -517,6 +517,8 @@ void FileLess::moveToChosenFile (const juce::File& file, const std::function<voi
     saveIfPending(); // the edits made so far belong to the file they were made in
     if (! file.existsAsFile())
         file.create();
+    // The user asks for the show as it stands to go there, edits given up before with it.
+    resumeSaving();
     currentFile = file;
     markUnsaved();
     if (onChosen)
@@ -536,9 +538,21 @@ void FileLess::markUnsaved()
 
 void FileLess::timerCallback()
 {
+    if (editsGivenUp)
+    {
+        stopPendingSave(); // a change the program made by itself armed it
+        return;
+    }
+
     // One write at a time: a save asked for while one runs follows it at the next tick.
     if (! writer.isBusy())
         advanceSaveCopy();
+}
+
+void FileLess::stopPendingSave()
+{
+    stopTimer();
+    saveCopy.reset();
 }
 
 void FileLess::advanceSaveCopy()
@@ -591,14 +605,18 @@ void FileLess::saveIfPending()
 void FileLess::saveWithoutAsking()
 {
     saveIfPending();
-    if (! saved)
+    if (editsGivenUp)
+        storePreferences(); // the show's file holds what the user kept: the next start opens it
+    else if (! saved)
         saveDocument();
 }
 
 void FileLess::saveDocument()
 {
-    stopTimer();
-    saveCopy.reset(); // the document itself is written now
+    stopPendingSave(); // the document itself is written now, unless its edits were given up
+    if (editsGivenUp)
+        return;
+
     writer.finish(); // superseded by this write, which must land after it
     auto outcome = DocumentWriter::write (document, currentTargets());
     outcome.edit = editCount;
@@ -643,7 +661,7 @@ juce::String FileLess::describeFailure (const SaveFailure& failure) const
     if (failure.target == SaveFailure::Target::preferences)
     {
         // The edits of a save that failed, and were then given up, are in no file.
-        if (saveFailure.has_value())
+        if (editsGivenUp)
             text << " Without this file the next start would open another show instead of "
                  << currentFile.getFullPathName() << ".";
         else
@@ -728,6 +746,7 @@ void FileLess::resolveFailedSave (int choice, const std::function<void()>& proce
     switch (choice)
     {
         case tryAgain:
+            resumeSaving(); // edits given up at an earlier question are the user's to save again
             saveDocument();
             whenEditsAreSafe (proceed);
             break;
@@ -735,6 +754,7 @@ void FileLess::resolveFailedSave (int choice, const std::function<void()>& proce
             chooseProjectFileToReplace (&FileLess::saveElsewhere, proceed);
             break;
         case discardEdits:
+            giveUpEdits();
             proceed();
             break;
         default:
@@ -747,7 +767,7 @@ void FileLess::resolveUnrecordedShow (int choice, const std::function<void()>& q
     switch (choice)
     {
         case recordAgain:
-            if (saveFailure.has_value())
+            if (editsGivenUp)
             {
                 // The user gave up the edits whose save failed: only the preferences are tried.
                 storePreferences();
@@ -770,8 +790,29 @@ void FileLess::saveElsewhere (const juce::File& file, const std::function<void()
     if (file == juce::File())
         return;
 
+    resumeSaving();
     currentFile = file;
     saveDocument();
     whenEditsAreSafe (proceed);
+}
+
+void FileLess::giveUpEdits()
+{
+    // Until the user edits again: a change the program makes by itself (a changed output setup
+    // imported anew), the system's end or leaving the program would otherwise write them.
+    editsGivenUp = true;
+    stopPendingSave();
+}
+
+void FileLess::resumeSaving()
+{
+    editsGivenUp = false;
+}
+
+void FileLess::forgetEditsLeftBehind()
+{
+    // The edits whose save failed, given up or not, went with the document the user left.
+    saveFailure.reset();
+    editsGivenUp = false;
 }
 } // namespace vantor

@@ -32,6 +32,11 @@ namespace vantor
     failure of each cause in a run tells the user what could not be written and why, and
     whenEditsAreSafe (and whenReadyToQuit) lets whoever is about to leave the document
     (quitting, New, Load) ask whether to try again, save elsewhere or discard the edits.
+    Edits the user discarded stay discarded: from then on nothing writes the document, neither
+    a deferred save (a change the program makes by itself arms one as always) nor a save at the
+    end, until the user edits it again (resumeSaving), saves it elsewhere or leaves it. The show
+    in memory stays as it is meanwhile, still unsaved, so that a user who stays after all goes
+    on from what is on the screen.
 
     A file that holds a document this program cannot read (cut short, not XML, another root,
     too old, or not readable at all) is never saved over: a start that finds its last used
@@ -106,7 +111,7 @@ public:
         every edit, and trying again then writes the save again; after the user discarded
         edits whose save failed, trying again writes the preferences alone, so nothing writes
         what was given up. Nothing runs when the question is closed or the store is gone by
-        then. */
+        then; edits given up stay so. */
     void whenReadyToQuit (std::function<void()> quit);
 
     /** The user interface used by load and saveAs; nullptr installs the one that does nothing. */
@@ -155,8 +160,18 @@ public:
 
     /** Writes the edits now and asks nothing, whatever comes of it: for an end of the program
         that nobody may be there to answer (the system's). A pending save is written, and edits
-        whose save failed are tried once more; a save that fails leaves the file as it was. */
+        whose save failed are tried once more; a save that fails leaves the file as it was.
+        Edits the user gave up are not written; the preferences are, so that the next start
+        opens the show's file. */
     void saveWithoutAsking();
+
+    /** Whether the user discarded edits no file holds, so that nothing writes the document
+        until they edit it again (see the class notes). */
+    bool areEditsGivenUp() const noexcept { return editsGivenUp; }
+
+    /** The user edited the document after discarding edits whose save failed: it is saved again
+        from now on, as it stands, those edits with it, as the user sees them on the screen. */
+    void resumeSaving();
 
     /** Whether a document of this version can be read: its first three dot-separated numbers
         are at least those of the minimum version. */
@@ -263,6 +278,9 @@ private:
     void whenNextStartOpensThisShow (const std::function<void()>& quit);
     void resolveUnrecordedShow (int choice, const std::function<void()>& quit);
     void saveElsewhere (const juce::File& file, const std::function<void()>& proceed);
+    void giveUpEdits();
+    void forgetEditsLeftBehind();
+    void stopPendingSave();
 
     /** What a save could not write, and the system's reason. */
     struct SaveFailure
@@ -293,6 +311,7 @@ private:
     std::optional<juce::String> heldShow; // the project whose show the held exchange files keep
     std::optional<SaveFailure> saveFailure; // the project or "verts.dat" of the last save
     std::optional<SaveFailure> unrecordedLastFile; // preferences that name another file
+    bool editsGivenUp = false;           // discarded by the user: nothing writes the document
     juce::StringArray reportedFailures; // file and reason of each failure told in this run
     juce::uint64 editCount = 0;          // a saved write must hold the newest edit
     PiecewiseTreeCopy::Clock copyClock = PiecewiseTreeCopy::realTime;

@@ -374,23 +374,37 @@ TEST_F (UnrecordedShow, QuittingSaysTheShowIsSavedButTheNextStartWouldOpenAnothe
 
 // Both the show's save and the preferences fail, and the user discards the edits: the show's
 // file holds none of them, so the question about the next start says only what is true, and
-// nothing writes the edits given up, whatever the answer and even once the disk takes them.
+// nothing writes the edits given up, whatever the answer and whatever happens while the question
+// is open, even once the disk takes them: not the system's end, not a save that a change the
+// program made by itself (an output setup imported anew) arms, not the end of the program.
 TEST_F (UnrecordedShow, QuittingAfterDiscardingEditsWhoseSaveFailedNeitherCallsTheShowSavedNorWritesThem)
 {
+    enum class Meanwhile
+    {
+        nothing,
+        systemEnd,     // the system ends the program, which asks nobody
+        programChange  // the program changes the document by itself and waits for its save
+    };
+
     struct Case
     {
         const char* name;
-        std::deque<int> answers; // to the questions about the next start, once the disk has room
+        Meanwhile meanwhile;     // while the question is open, once the disk has room
+        std::deque<int> answers; // then, to the questions about the next start; none: left open
         bool preferencesWritable;
         bool quits;
         int questions;
         bool recorded;
     };
     const Case cases[] = {
-        { "try again once the preferences can be written", { recordAgain }, true, true, 1, true },
-        { "try again while they still cannot, then quit anyway", { recordAgain, quitAnyway }, false, true, 2, false },
-        { "quit anyway", { quitAnyway }, true, true, 1, false },
-        { "the question closed", { closed }, true, false, 1, false },
+        { "try again once the preferences can be written", Meanwhile::nothing, { recordAgain }, true, true, 1, true },
+        { "try again while they still cannot, then quit anyway", Meanwhile::nothing, { recordAgain, quitAnyway }, false, true, 2, false },
+        { "quit anyway", Meanwhile::nothing, { quitAnyway }, true, true, 1, false },
+        { "the question closed", Meanwhile::nothing, { closed }, true, false, 1, false },
+        { "the system's end", Meanwhile::systemEnd, {}, true, false, 1, true },
+        { "the system's end while the preferences still cannot be written", Meanwhile::systemEnd, {}, false, false, 1, false },
+        { "a change of the program's own, then quit anyway", Meanwhile::programChange, { quitAnyway }, true, true, 1, false },
+        { "a change of the program's own, the question closed", Meanwhile::programChange, { closed }, true, false, 1, false },
     };
 
     for (const auto& c : cases)
@@ -412,18 +426,36 @@ TEST_F (UnrecordedShow, QuittingAfterDiscardingEditsWhoseSaveFailedNeitherCallsT
         store->whenReadyToQuit ([&quit] { quit = true; });
         ASSERT_EQ (countMessages (questionTitle), 1);
         ASSERT_EQ (countMessages (nextStartTitle), 1);
+        EXPECT_TRUE (store->areEditsGivenUp());
 
         // The disk takes the show again, and the preferences too where the case says so.
         ASSERT_TRUE (show.deleteRecursively());
-        ASSERT_TRUE (show.replaceWithText (projectText ("4.0.3", "new")));
+        const auto kept = projectText ("4.0.3", "new");
+        ASSERT_TRUE (show.replaceWithText (kept));
         if (c.preferencesWritable)
         {
             ASSERT_TRUE (preferencesFile().deleteRecursively());
         }
+
+        const auto question = ui->messages.back().onResult;
+        if (c.meanwhile == Meanwhile::systemEnd)
+        {
+            store->saveWithoutAsking();
+        }
+        else if (c.meanwhile == Meanwhile::programChange)
+        {
+            const auto states = savedStates.size();
+            store->markUnsaved();
+            EXPECT_FALSE (pumpMessagesUntil ([&] { return show.loadFileAsString() != kept || savedStates.size() > states + 1; }, 2000))
+                << "a save was tried";
+        }
         ui->answers = c.answers;
-        const auto firstAnswer = ui->answers.front();
-        ui->answers.pop_front();
-        ui->messages.back().onResult (firstAnswer);
+        if (! ui->answers.empty())
+        {
+            const auto firstAnswer = ui->answers.front();
+            ui->answers.pop_front();
+            question (firstAnswer);
+        }
 
         EXPECT_EQ (quit, c.quits);
         ASSERT_EQ (countMessages (nextStartTitle), c.questions);
@@ -441,10 +473,29 @@ TEST_F (UnrecordedShow, QuittingAfterDiscardingEditsWhoseSaveFailedNeitherCallsT
         EXPECT_EQ (countMessages (questionTitle), 1) << "the discarded edits were asked about again";
         EXPECT_EQ (lastUsedFile() == show.getFullPathName(), c.recorded);
         EXPECT_FALSE (store->isSaved());
+        EXPECT_TRUE (store->areEditsGivenUp());
 
         store.reset(); // as the program ends
-        EXPECT_EQ (markerInFile (show), "new") << "the discarded edits were written";
+        EXPECT_EQ (show.loadFileAsString(), kept) << "the discarded edits were written";
     }
+}
+
+// A user who stays after discarding the edits goes on from the show on the screen: their next
+// edit is saved, and the discarded ones with it, as they are still there to see.
+TEST_F (UnrecordedShow, AnEditAfterTheUserStayedSavesTheShowAsItStandsAgain)
+{
+    const auto show = store->getFile();
+    ASSERT_TRUE (show.deleteFile() && show.createDirectory());
+    editAndAwaitSave ("discarded");
+    ui->answers = { discard, closed };
+    store->whenReadyToQuit ([] { FAIL() << "the program quit"; });
+    ASSERT_TRUE (store->areEditsGivenUp());
+
+    ASSERT_TRUE (show.deleteRecursively());
+    store->resumeSaving(); // the user's edit, as the data manager tells it
+    editAndAwaitSave ("edited again");
+    EXPECT_FALSE (store->areEditsGivenUp());
+    EXPECT_EQ (markerInFile (show), "edited again");
 }
 
 TEST_F (FailedSave, AnswersArrivingAfterTheStoreIsGoneDoNothing)

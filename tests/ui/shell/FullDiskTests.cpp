@@ -1,4 +1,5 @@
 #include "DialogProgramTest.h"
+#include "io/FileTimes.h"
 #include "lookandfeel/Palette.h"
 #include "ScreenRegions.h"
 
@@ -140,6 +141,93 @@ TEST_F (FullDiskTest, TheSystemsEndAfterAFailedSaveAsksNothingAndLeavesTheProjec
     EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
     EXPECT_EQ (lastUsedProject().loadFileAsString(), emptyProject);
 }
+
+/** What comes while the question about the next start is open, after the user discarded edits
+    whose save failed and the disk took the show again. */
+enum class WhileAsked
+{
+    systemEnd,     // a logout: SIGTERM
+    setupRewritten // Arena writes its setup again, as it was
+};
+
+void PrintTo (WhileAsked meanwhile, std::ostream* out)
+{
+    *out << (meanwhile == WhileAsked::systemEnd ? "SystemEnd" : "SetupRewritten");
+}
+
+class DiscardedEditsTest : public FullDiskTest, public testing::WithParamInterface<WhileAsked>
+{
+};
+
+// The sequence a user met: the show's file and the preferences could not be written, the user
+// quit and answered "Discard edits", and the disk had room again while the question about the
+// next start was open. Nothing may write the edits given up: not the system's end, not the save
+// that a new import of Arena's setup arms, not quitting then.
+TEST_P (DiscardedEditsTest, StayUnwrittenWhateverComesWhileTheQuestionAboutTheNextStartIsOpen)
+{
+    const auto project = lastUsedProject();
+    ASSERT_TRUE (project.getParentDirectory().createDirectory());
+    ASSERT_TRUE (project.replaceWithText (emptyProject));
+    const auto preferences = show.getAppFolder().getChildFile ("preferences/preferences.xml");
+    ASSERT_TRUE (preferences.replaceWithText ("<preferences><achievements show=\"0\"/><lastusedfile fullpathname=\""
+                                              + project.getFullPathName() + "\"/></preferences>"));
+
+    auto program = start();
+    ASSERT_NE (program->getWindow(), 0u);
+    ASSERT_TRUE (waitUntil ([&] { return project.loadFileAsString().contains ("screens"); })) << "the start-up's save never came";
+    juce::MemoryBlock kept;
+    ASSERT_TRUE (project.loadFileAsData (kept));
+
+    // Folders stand where the show and the preferences belong: an edit's save fails, and so does
+    // the write of the preferences that comes with it.
+    ASSERT_TRUE (project.deleteFile() && project.createDirectory());
+    ASSERT_TRUE (preferences.deleteFile() && preferences.createDirectory());
+    ASSERT_TRUE (program->key ("alt+Right"));
+    const auto notice = waitForDialog (*program, saveErrorTitle);
+    ASSERT_NE (notice, 0u) << "no message about the failed save";
+    ASSERT_TRUE (pressFirstButton (*program, notice, saveErrorTitle));
+
+    program->requestClose();
+    const auto question = waitForDialog (*program, questionTitle);
+    ASSERT_NE (question, 0u) << "quitting did not ask";
+    ASSERT_TRUE (pressButton (*program, question, questionTitle, 2)); // "Discard edits"
+    const auto nextStart = waitForDialog (*program, nextStartTitle);
+    ASSERT_NE (nextStart, 0u) << "the program did not say the next start would miss the show";
+
+    // The disk has room again.
+    ASSERT_TRUE (project.deleteRecursively() && project.replaceWithData (kept.getData(), kept.getSize()));
+    ASSERT_TRUE (preferences.deleteRecursively());
+    const auto unchanged = [&]
+    {
+        juce::MemoryBlock now;
+        return project.loadFileAsData (now) && now == kept;
+    };
+
+    if (GetParam() == WhileAsked::systemEnd)
+    {
+        ASSERT_EQ (::kill (program->getProcess().getPid(), SIGTERM), 0);
+    }
+    else
+    {
+        // The import rewrites "sequences.dat" whatever it finds; its save would follow a second later.
+        const auto setup = show.getDocuments().getChildFile ("Resolume Arena/Presets/Advanced Output/Stage Show.xml");
+        const auto sequences = show.getExchangeFile ("sequences.dat");
+        const auto written = vantor::FileTimes::getModificationTimeMs (sequences);
+        ASSERT_TRUE (setup.setLastModificationTime (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (5)));
+        ASSERT_TRUE (waitUntil ([&] { return vantor::FileTimes::getModificationTimeMs (sequences) != written; }))
+            << "the setup was not imported";
+        EXPECT_FALSE (waitUntil ([&] { return ! unchanged(); }, 3000)) << "the import's save wrote the discarded edits";
+        ASSERT_TRUE (pressButton (*program, nextStart, nextStartTitle, 1)); // "Quit anyway"
+    }
+
+    const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
+    ASSERT_TRUE (exitCode.has_value()) << "the program is still running";
+    EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
+    EXPECT_TRUE (unchanged()) << "the discarded edits were written:\n" << project.loadFileAsString();
+}
+
+INSTANTIATE_TEST_SUITE_P (Quitting, DiscardedEditsTest, testing::Values (WhileAsked::systemEnd, WhileAsked::setupRewritten),
+                          [] (const auto& info) { return info.param == WhileAsked::systemEnd ? "SystemEnd" : "SetupRewritten"; });
 
 // The sequence a user met: the program's whole folder on a small disk, edits saved until the
 // disk is all but full, and the next start after the project file was cut short there.
