@@ -259,8 +259,10 @@ void MainContentComponent::timerCallback()
     stopTimer();
 
     // A component of the content that took the focus meanwhile keeps it: taking it from a name
-    // editor the user already types into would close the editor halfway through the name.
-    if (! hasKeyboardFocus (true))
+    // editor the user already types into would close the editor halfway through the name. So
+    // does a modal window opened meanwhile (a file chooser the user types a name into): the
+    // content takes the focus once it closes.
+    if (! hasKeyboardFocus (true) && juce::Component::getNumCurrentlyModalComponents() == 0)
         takeFocusWhenShowing();
 }
 

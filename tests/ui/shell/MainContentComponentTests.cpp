@@ -364,6 +364,23 @@ TEST_F (MainContentTest, ANameEditorOpenedRightAfterTheStartKeepsTheFocus)
     EXPECT_TRUE (row.getNameLabel().isBeingEdited()) << "the content took the focus from the editor";
 }
 
+// The same for a modal window of the program opened by then, as a file chooser is: the name
+// typed into it must reach it whole, not stop halfway when the content takes the keys.
+TEST_F (MainContentTest, AModalWindowOpenedRightAfterTheStartKeepsTheFocus)
+{
+    ASSERT_TRUE (window.focus());
+    TestWindow chooser (300, 200);
+    ASSERT_TRUE (chooser.focus());
+    chooser.top.enterModalState (true);
+    chooser.content.grabKeyboardFocus();
+    ASSERT_TRUE (chooser.content.hasKeyboardFocus (false));
+
+    pumpMessagesFor (1200);
+    EXPECT_TRUE (chooser.content.hasKeyboardFocus (false)) << "the content took the focus from the modal window";
+    EXPECT_TRUE (chooser.peer().isFocused()) << "the main window took the system's focus";
+    chooser.top.exitModalState (0);
+}
+
 TEST (SideBarLayout, ShortBarsShrinkTheLowerTabsAndTheHeart)
 {
     // The export panel keeps its settings in Documents: a home of the test's own.
