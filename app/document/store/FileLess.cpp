@@ -515,8 +515,8 @@ void FileLess::moveToChosenFile (const juce::File& file, const std::function<voi
         return;
 
     saveIfPending(); // the edits made so far belong to the file they were made in
-    if (! file.existsAsFile())
-        file.create();
+    if (! file.existsAsFile() && file.create())
+        madeEmptyForSave = file;
     // The user asks for the show as it stands to go there, edits given up before with it.
     resumeSaving();
     currentFile = file;
@@ -630,6 +630,8 @@ DocumentWriter::Targets FileLess::currentTargets() const
 
 void FileLess::applySaveOutcome (const DocumentWriter::Outcome& outcome)
 {
+    removeFileMadeEmptyIfUnfilled (outcome);
+
     using Target = SaveFailure::Target;
     if (outcome.project.failed())
         saveFailure = SaveFailure { outcome.targets.project, outcome.project.getErrorMessage(), Target::project };
@@ -807,6 +809,18 @@ void FileLess::giveUpEdits()
 void FileLess::resumeSaving()
 {
     editsGivenUp = false;
+}
+
+void FileLess::removeFileMadeEmptyIfUnfilled (const DocumentWriter::Outcome& outcome)
+{
+    if (madeEmptyForSave == juce::File() || outcome.targets.project != madeEmptyForSave)
+        return;
+
+    // Save As made the file to hold the show: a first save that could not fill it leaves no empty
+    // file behind that Load would list. A later save that lands makes it anew.
+    if (outcome.project.failed() && madeEmptyForSave.existsAsFile() && madeEmptyForSave.getSize() == 0)
+        madeEmptyForSave.deleteFile();
+    madeEmptyForSave = juce::File();
 }
 
 void FileLess::forgetEditsLeftBehind()

@@ -151,7 +151,7 @@ public:
         moves the document there; `onChosen` runs when a file was chosen. A name that does not
         end in ".xml" (in any case) gets it added, so that Load lists the file; that file is
         asked about in turn when it exists. The new file is created empty at once and filled by
-        the next deferred save. */
+        the next deferred save; when that save fails, the empty file is removed again. */
     void saveAs (std::function<void()> onChosen);
 
     /** Marks the document unsaved and arms the deferred save unless it is armed already: the
@@ -272,6 +272,7 @@ private:
     void finishBackgroundSave();
     DocumentWriter::Targets currentTargets() const;
     void applySaveOutcome (const DocumentWriter::Outcome& outcome);
+    void removeFileMadeEmptyIfUnfilled (const DocumentWriter::Outcome& outcome);
     bool rememberFailureCause (const juce::File& file, const juce::String& reason);
     void reportFailureOnce();
     void resolveFailedSave (int choice, const std::function<void()>& proceed);
@@ -312,6 +313,7 @@ private:
     std::optional<SaveFailure> saveFailure; // the project or "verts.dat" of the last save
     std::optional<SaveFailure> unrecordedLastFile; // preferences that name another file
     bool editsGivenUp = false;           // discarded by the user: nothing writes the document
+    juce::File madeEmptyForSave;         // made by Save As, until its first save has been tried
     juce::StringArray reportedFailures; // file and reason of each failure told in this run
     juce::uint64 editCount = 0;          // a saved write must hold the newest edit
     PiecewiseTreeCopy::Clock copyClock = PiecewiseTreeCopy::realTime;

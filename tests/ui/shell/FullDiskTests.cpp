@@ -1,4 +1,5 @@
 #include "DialogProgramTest.h"
+#include "FileMenuPoints.h"
 #include "io/FileTimes.h"
 #include "lookandfeel/Palette.h"
 #include "ScreenRegions.h"
@@ -140,6 +141,40 @@ TEST_F (FullDiskTest, TheSystemsEndAfterAFailedSaveAsksNothingAndLeavesTheProjec
     ASSERT_TRUE (exitCode.has_value()) << "the program is still running";
     EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
     EXPECT_EQ (lastUsedProject().loadFileAsString(), emptyProject);
+}
+
+// The sequence a user met: Save As onto a full disk. The save fails and says so, and no empty
+// file of the chosen name stays behind for Load to list, then or once the program has ended.
+TEST_F (FullDiskTest, ASaveAsOntoAFullDiskLeavesNoFileBehind)
+{
+    const auto elsewhere = show.getDocuments().getChildFile ("Elsewhere");
+    FullFolder disk (elsewhere);
+    if (! disk.isReady())
+        GTEST_SKIP() << "a full disk needs root and a private mount namespace";
+    ASSERT_TRUE (disk.fill());
+    const auto chosen = elsewhere.getChildFile ("B.xml");
+
+    auto program = start();
+    ASSERT_NE (program->getWindow(), 0u);
+    ASSERT_TRUE (waitUntil ([&]
+    {
+        return program->click (FileMenuPoints::fileTab) && program->click (FileMenuPoints::saveAsButton)
+            && waitUntil ([&] { return ! desktop.findWindows (chooserTitle, program->getProcess().getPid()).isEmpty(); }, 1000);
+    }, 8000)) << "Save As did not open its chooser";
+    ASSERT_TRUE (chooseFile (*program, chosen));
+
+    const auto notice = waitForDialog (*program, saveErrorTitle);
+    ASSERT_NE (notice, 0u) << "no message about the failed save";
+    EXPECT_FALSE (chosen.exists()) << "an empty file was left behind";
+    ASSERT_TRUE (pressFirstButton (*program, notice, saveErrorTitle));
+
+    program->requestClose();
+    const auto question = waitForDialog (*program, questionTitle);
+    ASSERT_NE (question, 0u) << "quitting did not ask";
+    ASSERT_TRUE (pressButton (*program, question, questionTitle, 2)); // "Discard edits"
+    const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
+    ASSERT_TRUE (exitCode.has_value()) << "the program is still running";
+    EXPECT_FALSE (chosen.exists()) << "an empty file was left behind";
 }
 
 /** What comes while the question about the next start is open, after the user discarded edits
