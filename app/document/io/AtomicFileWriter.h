@@ -17,10 +17,12 @@ namespace vantor
     different targets.
 
     The file stays the user's as it was (POSIX): a target that is a symbolic link is replaced
-    where the link leads and the link stays; the new file keeps the old one's permissions (and
-    its owner and group where the process may give them), and whoever could read or write the
-    old file still can (ReplacementTarget::passAttributesOn); until it is whole it is readable
-    by its writer alone. The temporary file is always one the writer made anew, never a file or
+    where the link leads and the link stays; the new file gets the old one's owner and group
+    where the process may give them, and its permissions. Where the group cannot be kept, the
+    new group's and everybody's permissions are narrowed so that, with the usual permissions,
+    nobody but the writer gains one, and whoever could read or write the old file only through
+    its group may lose that (ReplacementTarget::passAttributesOn). Until it is whole the new file is readable by its
+    writer alone. The temporary file is always one the writer made anew, never a file or
     a link that was at its name, and it gets its permissions through the open file. Once the
     rename is done the folder is synced too, so that a replacement told as done survives a
     power loss (Windows writes the move through instead).

@@ -9,8 +9,9 @@ namespace vantor
     A path that is a symbolic link, or a chain of them, leads to the file at its end: that file
     is replaced and the links stay, so later saves still reach it (a link whose end does not
     exist yet leads to a new file there). Relative links are followed from the folder that holds
-    each link, as the system follows them. The new file takes the replaced file's permissions, and
-    its owner and group where the process may give them, and opens to nobody new (see
+    each link, as the system follows them. The new file gets the replaced file's owner and group
+    where the process may give them, and its permissions, narrowed where the group cannot be
+    kept so that, with the usual permissions, nobody but the writer gains one (see
     passAttributesOn).
 
     On Windows the path itself is replaced and keeps nothing: the new file takes its folder's
@@ -37,7 +38,7 @@ public:
     /** Gives the freshly written file, open at `descriptor`, the replaced file's group and owner,
         each where the process may (a member of the group may give the file to it; only a
         privileged writer may give it to another owner), and then the replaced file's
-        permissions. Nothing for a new file.
+        permissions, narrowed as follows where the group was not kept. Nothing for a new file.
 
         A user who saves a shared file becomes its owner, and the group stays where the writer
         is a member of it (or the folder gives it by itself): the old owner keeps what the group
