@@ -342,17 +342,23 @@ namespace
 
     const DatedSaveAs datedSavesAs[] = { { "NewProject", false }, { "ExistingProject", true } };
 
-    class WindowsSaveAsTest : public WindowsProgramTest,
-                              public testing::WithParamInterface<DatedSaveAs>
+    /** The Windows program with its choosers: the system's file dialogs that the File panel's
+        Save As and Load open. */
+    class WindowsChooserTest : public WindowsProgramTest
     {
     protected:
         static constexpr const char* saveAsTitle = "Save file as...";
 
-        /** The Save As chooser and the questions that come with it: Wine's own question and the
-            program's carry the chooser's title, which is all X knows of them. */
+        /** A chooser and the questions that come with it: Wine's own question and the program's
+            carry the chooser's title, which is all X knows of them. */
+        juce::Array<unsigned long> findChooserWindows (RunningProgram& program, const juce::String& title)
+        {
+            return desktop.findWindows (title, program.getProcess().getPid());
+        }
+
         juce::Array<unsigned long> findSaveAsWindows (RunningProgram& program)
         {
-            return desktop.findWindows (saveAsTitle, program.getProcess().getPid());
+            return findChooserWindows (program, saveAsTitle);
         }
 
         /** Gives the window the X focus, as a window manager focuses a window that opens (Wine
@@ -363,16 +369,22 @@ namespace
                 && waitUntil ([&] { return XdoTool::isFocused (window); }, 500);
         }
 
-        /** Opens the File panel and presses its Save As; the native chooser's window once it is
-            there, else 0. The panel is open once the place of its Save As button looks other
-            than before. A press that brought up nothing after a long wait (the chooser's first
-            opening in a fresh prefix takes a while) is sent again once the main window has the
-            focus anew, but only while the panel is still there: a press that arrived closed it. */
         unsigned long openSaveAsChooser (RunningProgram& program)
+        {
+            return openChooser (program, FileMenuPoints::saveAsButton, saveAsTitle);
+        }
+
+        /** Opens the File panel and presses its button that opens the chooser with this title;
+            the chooser's window once it is there, else 0. The panel is open once the place of
+            the button looks other than before. A press that brought up nothing after a long wait
+            (the chooser's first opening in a fresh prefix takes a while) is sent again once the
+            main window has the focus anew, but only while the panel is still there: a press
+            that arrived closed it. */
+        unsigned long openChooser (RunningProgram& program, juce::Point<int> button, const juce::String& title)
         {
             const auto buttonArea = [&]
             {
-                return juce::Rectangle<int> (120, 40).withCentre (program.getScreenBounds().getPosition() + FileMenuPoints::saveAsButton);
+                return juce::Rectangle<int> (120, 40).withCentre (program.getScreenBounds().getPosition() + button);
             };
             const auto closed = program.screenshot().getClippedImage (buttonArea());
             const auto showsMenu = [&] { return ! isSameImage (program.screenshot().getClippedImage (buttonArea()), closed); };
@@ -382,7 +394,7 @@ namespace
             unsigned long chooser = 0;
             const auto chooserShown = [&]
             {
-                const auto windows = findSaveAsWindows (program);
+                const auto windows = findChooserWindows (program, title);
                 chooser = windows.size() == 1 ? windows.getFirst() : 0;
                 return chooser != 0;
             };
@@ -392,10 +404,10 @@ namespace
                 {
                     if (! showsMenu())
                         break;
-                    std::cerr << "Save As brought up no chooser: focusing the window again" << std::endl;
+                    std::cerr << title << " did not come up: focusing the window again" << std::endl;
                     program.refocus();
                 }
-                if (! program.click (program.getScreenBounds().getPosition() + FileMenuPoints::saveAsButton))
+                if (! program.click (program.getScreenBounds().getPosition() + button))
                     return 0;
                 if (waitUntil (chooserShown, retryAfterMs))
                     return chooser;
@@ -444,35 +456,76 @@ namespace
         std::optional<int> agreeToEachQuestionUntil (RunningProgram& program, unsigned long chooser, const std::function<bool()>& done)
         {
             unsigned long question = 0;
-            const auto findQuestion = [&]
-            {
-                question = 0;
-                for (auto window : findSaveAsWindows (program))
-                    if (window != chooser)
-                        question = window;
-                return question != 0;
-            };
-
             int questions = 0;
-            while (waitUntil ([&] { return findQuestion() || done(); }, 20000))
+            while (waitUntil ([&] { return (question = findQuestion (program, chooser)) != 0 || done(); }, 20000))
             {
                 if (question == 0)
                     return questions;
 
                 ++questions;
-                const auto closed = [&] { return ! findSaveAsWindows (program).contains (question); };
-                bool answered = false;
-                for (int attempt = 1; attempt <= 3 && ! answered; ++attempt)
-                {
-                    if (attempt > 1)
-                        std::cerr << "the question did not close: focusing it again" << std::endl;
-                    answered = focus (question) && program.key ("Return") && waitUntil (closed, 5000);
-                }
-                if (! answered)
+                if (! answerQuestion (program, question, "Return"))
                     return std::nullopt;
             }
             return std::nullopt;
         }
+
+        /** The question open beside the Save As chooser, else 0. */
+        unsigned long findQuestion (RunningProgram& program, unsigned long chooser)
+        {
+            unsigned long question = 0;
+            for (auto window : findSaveAsWindows (program))
+                if (window != chooser)
+                    question = window;
+            return question;
+        }
+
+        /** Answers a question beside the Save As chooser with this key; whether it closed. The
+            question is focused first, and the key sent again when Wine dropped it. */
+        bool answerQuestion (RunningProgram& program, unsigned long question, const juce::String& key)
+        {
+            const auto closed = [&] { return ! findSaveAsWindows (program).contains (question); };
+            for (int attempt = 1; attempt <= 3; ++attempt)
+            {
+                if (attempt > 1)
+                    std::cerr << "the question did not close: focusing it again" << std::endl;
+                if (focus (question) && program.key (key) && waitUntil (closed, 5000))
+                    return true;
+            }
+            return false;
+        }
+
+        /** Writes a project of another show, with a sequence of its own. */
+        static bool writeAnotherShow (const juce::File& project)
+        {
+            return project.getParentDirectory().createDirectory()
+                && project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Vantor version=\"4.0.3\">\n"
+                                            "  <sequences><sequence name=\"Encore\"/></sequences>\n</Vantor>\n");
+        }
+
+        /** Whether the project holds the program's show, as the first save after a Save As to it
+            writes it: the screens of the setup and the first sequence of a new show, not another
+            show's. */
+        static bool holdsTheProgramsShow (const juce::File& project)
+        {
+            const auto saved = juce::parseXML (project);
+            const auto* screens = saved != nullptr ? saved->getChildByName ("screens") : nullptr;
+            return screens != nullptr && screens->getNumChildElements() > 0
+                && ShowReading::getSequences (saved.get()).getChild (0)[DocumentIds::name].toString() == "Sequence 1";
+        }
+
+        /** The project the preferences name for the next start, as Windows names it; empty when
+            they name none. */
+        juce::String getNextStartsProject() const
+        {
+            const auto preferences = juce::parseXML (show.getAppFolder().getChildFile ("preferences/preferences.xml"));
+            const auto* lastUsed = preferences != nullptr ? preferences->getChildByName ("lastusedfile") : nullptr;
+            return lastUsed != nullptr ? lastUsed->getStringAttribute ("fullpathname") : juce::String();
+        }
+    };
+
+    class WindowsSaveAsTest : public WindowsChooserTest,
+                              public testing::WithParamInterface<DatedSaveAs>
+    {
     };
 
     // A show named after its date: the dots of "Gig 12.05.2025" make no extension, and the
@@ -486,20 +539,8 @@ namespace
         const auto project = folder.getChildFile ("Gig 12.05.2025.xml");
         if (GetParam().projectExists)
         {
-            ASSERT_TRUE (folder.createDirectory());
-            ASSERT_TRUE (project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Vantor version=\"4.0.3\">\n"
-                                                  "  <sequences><sequence name=\"Encore\"/></sequences>\n</Vantor>\n"));
+            ASSERT_TRUE (writeAnotherShow (project));
         }
-
-        // The program's show, written there by the first save after the move: the screens of
-        // the setup and the first sequence of a new show, not the other show's.
-        const auto holdsTheShow = [&]
-        {
-            const auto saved = juce::parseXML (project);
-            const auto* screens = saved != nullptr ? saved->getChildByName ("screens") : nullptr;
-            return screens != nullptr && screens->getNumChildElements() > 0
-                && ShowReading::getSequences (saved.get()).getChild (0)[DocumentIds::name].toString() == "Sequence 1";
-        };
 
         auto program = start();
         ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
@@ -510,7 +551,7 @@ namespace
 
         const auto questions = agreeToEachQuestionUntil (*program, chooser, [&]
         {
-            return findSaveAsWindows (*program).isEmpty() && holdsTheShow();
+            return findSaveAsWindows (*program).isEmpty() && holdsTheProgramsShow (project);
         });
         EXPECT_TRUE (questions.has_value()) << "the show never reached " << project.getFileName() << ", or a question stayed open";
         if (questions.has_value())
@@ -527,14 +568,9 @@ namespace
         for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "Gig*"))
             names.add (file.getFileName());
         EXPECT_EQ (names.joinIntoString (", "), project.getFileName());
-        EXPECT_TRUE (holdsTheShow()) << project.loadFileAsString();
-
-        const auto preferences = juce::parseXML (folder.getChildFile ("preferences/preferences.xml"));
-        ASSERT_NE (preferences, nullptr);
-        const auto* lastUsed = preferences->getChildByName ("lastusedfile");
-        ASSERT_NE (lastUsed, nullptr) << "the preferences name no project";
-        EXPECT_TRUE (lastUsed->getStringAttribute ("fullpathname").equalsIgnoreCase (WindowsProgram::toWindowsPath (project)))
-            << "the next start opens " << lastUsed->getStringAttribute ("fullpathname");
+        EXPECT_TRUE (holdsTheProgramsShow (project)) << project.loadFileAsString();
+        EXPECT_TRUE (getNextStartsProject().equalsIgnoreCase (WindowsProgram::toWindowsPath (project)))
+            << "the next start opens " << getNextStartsProject();
     }
 
     INSTANTIATE_TEST_SUITE_P (Windows, WindowsSaveAsTest, testing::ValuesIn (datedSavesAs),
