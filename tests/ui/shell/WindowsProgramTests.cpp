@@ -348,6 +348,7 @@ namespace
     {
     protected:
         static constexpr const char* saveAsTitle = "Save file as...";
+        static constexpr const char* loadTitle = "Load Vantor document...";
 
         /** A chooser and the questions that come with it: Wine's own question and the program's
             carry the chooser's title, which is all X knows of them. */
@@ -463,7 +464,7 @@ namespace
                     return questions;
 
                 ++questions;
-                if (! answerQuestion (program, question, "Return"))
+                if (! closeByKey (program, question, saveAsTitle, "Return"))
                     return std::nullopt;
             }
             return std::nullopt;
@@ -479,20 +480,28 @@ namespace
             return question;
         }
 
-        /** Answers a question beside the Save As chooser with this key; whether it closed. The
-            question is focused first, and the key sent again when Wine dropped it. */
-        bool answerQuestion (RunningProgram& program, unsigned long question, const juce::String& key)
+
+        /** Closes the window (a chooser, or a question or message titled alike) with this key,
+            once it has the focus as a window manager gives it to a window that opens; whether
+            it closed. A key that Wine dropped is sent again with the window focused anew. */
+        bool closeByKey (RunningProgram& program, unsigned long window, const juce::String& title, const juce::String& key)
         {
-            const auto closed = [&] { return ! findSaveAsWindows (program).contains (question); };
+            const auto closed = [&] { return ! findChooserWindows (program, title).contains (window); };
             for (int attempt = 1; attempt <= 3; ++attempt)
             {
                 if (attempt > 1)
-                    std::cerr << "the question did not close: focusing it again" << std::endl;
-                if (focus (question) && program.key (key) && waitUntil (closed, 5000))
+                    std::cerr << title << " did not close: focusing it again" << std::endl;
+                if (focus (window) && program.key (key) && waitUntil (closed, 5000))
                     return true;
             }
             return false;
         }
+
+        /** Lets pass the moment a user takes to see that a window has closed, before the keys
+            that follow. Wine goes on tearing the system's dialog down for some milliseconds after
+            its window has left the screen, and keys typed then reach the dialog's thread, not the
+            program's window; JUCE's chooser held the keys up for two seconds more. */
+        static void letTheCloseBeSeen() { juce::Thread::sleep (250); }
 
         /** Writes a project of another show, with a sequence of its own. */
         static bool writeAnotherShow (const juce::File& project)
@@ -575,4 +584,83 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P (Windows, WindowsSaveAsTest, testing::ValuesIn (datedSavesAs),
                               [] (const auto& info) { return std::string (info.param.name); });
+
+    // The dialog asks before Save As replaces "Target.xml", the user answers "No" and then
+    // cancels the dialog: that Save As chose nothing. Neither the next Save As, under another
+    // name, nor a Load may take the refused file either, so the other show's project stays
+    // as it was, byte for byte.
+    TEST_F (WindowsChooserTest, ASaveAsCancelledAfterRefusingToReplaceAProjectNeverWritesIt)
+    {
+        const auto target = show.getAppFolder().getChildFile ("Target.xml");
+        const auto other = show.getAppFolder().getChildFile ("Other.xml");
+        ASSERT_TRUE (writeAnotherShow (target));
+        juce::MemoryBlock targetBytes;
+        ASSERT_TRUE (target.loadFileAsData (targetBytes));
+
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        letTheStartSettle();
+        auto chooser = openSaveAsChooser (*program);
+        ASSERT_NE (chooser, 0u) << "Save As brought up no chooser";
+        ASSERT_TRUE (enterName (*program, chooser, "Target")) << "the name could not be typed into the chooser";
+        unsigned long question = 0;
+        ASSERT_TRUE (waitUntil ([&] { return (question = findQuestion (*program, chooser)) != 0; }))
+            << "an existing project's name was taken without a question";
+        ASSERT_TRUE (closeByKey (*program, question, saveAsTitle, "n")) << "\"No\" did not close the question";
+        ASSERT_TRUE (findSaveAsWindows (*program).contains (chooser)) << "the chooser closed with the question";
+        ASSERT_TRUE (closeByKey (*program, chooser, saveAsTitle, "Escape"));
+
+        chooser = openSaveAsChooser (*program);
+        ASSERT_NE (chooser, 0u) << "the second Save As brought up no chooser";
+        ASSERT_TRUE (enterName (*program, chooser, "Other")) << "the name could not be typed into the chooser";
+        const auto questions = agreeToEachQuestionUntil (*program, chooser, [&]
+        {
+            return findSaveAsWindows (*program).isEmpty() && holdsTheProgramsShow (other);
+        });
+        EXPECT_EQ (questions, std::optional<int> (0)) << "the show never reached " << other.getFileName() << " without a question";
+
+        const auto load = openChooser (*program, FileMenuPoints::loadButton, loadTitle);
+        ASSERT_NE (load, 0u) << "Load brought up no chooser";
+        ASSERT_TRUE (closeByKey (*program, load, loadTitle, "Escape"));
+
+        program->refocus();
+        quit (*program);
+        juce::MemoryBlock bytesNow;
+        EXPECT_TRUE (target.loadFileAsData (bytesNow) && bytesNow == targetBytes)
+            << "the refused project was written:\n" << target.loadFileAsString();
+        EXPECT_TRUE (holdsTheProgramsShow (other)) << other.loadFileAsString();
+        EXPECT_TRUE (getNextStartsProject().equalsIgnoreCase (WindowsProgram::toWindowsPath (other)))
+            << "the next start opens " << getNextStartsProject();
+    }
+
+    // Each chooser had the keys while it was open; closed, it leaves them to the main window at
+    // once: the keyboard map adds a step after each, and Ctrl+Q quits. No key is sent twice and
+    // nothing is clicked or focused between a chooser's close and its keys (unlike
+    // ProgramTest::quit, which may focus the window again).
+    TEST_F (WindowsChooserTest, TheMainWindowHasTheKeysOnceAChooserClosesByKey)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        letTheStartSettle();
+
+        const std::pair<juce::Point<int>, const char*> choosers[] { { FileMenuPoints::saveAsButton, saveAsTitle },
+                                                                    { FileMenuPoints::loadButton, loadTitle } };
+        for (const auto& [button, title] : choosers)
+        {
+            const auto chooser = openChooser (*program, button, title);
+            ASSERT_NE (chooser, 0u) << title << " did not open";
+            ASSERT_TRUE (closeByKey (*program, chooser, title, "Escape"));
+            letTheCloseBeSeen();
+            ASSERT_TRUE (program->key ("alt+Right"));
+        }
+
+        ASSERT_TRUE (program->key ("ctrl+q"));
+        const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
+        ASSERT_TRUE (exitCode.has_value()) << "Ctrl+Q did not reach the program";
+        EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
+        const auto project = show.readProject();
+        ASSERT_NE (project, nullptr);
+        EXPECT_EQ (ShowReading::getLastStep (ShowReading::getSequences (project.get()), 0), 17)
+            << "a step key after a window closed did not reach the keyboard map";
+    }
 }
