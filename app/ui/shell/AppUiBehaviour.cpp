@@ -5,12 +5,16 @@
 #include "shell/QuitCommand.h"
 #include "widgets/AchievementComponent.h"
 
+#if JUCE_WINDOWS
+ #include "shell/WindowsFileDialog.h"
+#endif
+
 #include <algorithm>
 
 namespace vantor
 {
-AppUiBehaviour::AppUiBehaviour (bool useNative)
-    : useNativeFileChoosers (useNative)
+AppUiBehaviour::AppUiBehaviour (bool useNative, juce::Component* owner)
+    : useNativeFileChoosers (useNative), choosersOwner (owner)
 {
 }
 
@@ -94,6 +98,14 @@ void AppUiBehaviour::chooseFolder (const juce::String& title, const juce::File& 
 void AppUiBehaviour::launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                                     int flags, std::function<void (const juce::File&)> onChosen)
 {
+   #if JUCE_WINDOWS
+    if (useNativeFileChoosers)
+    {
+        launchWindowsDialog (title, start, pattern, flags, std::move (onChosen));
+        return;
+    }
+   #endif
+
     fileChooser = std::make_unique<juce::FileChooser> (title, start, pattern, useNativeFileChoosers);
     fileChooser->launchAsync (flags, [onChosen = std::move (onChosen)] (const juce::FileChooser& chooser)
     {
@@ -101,6 +113,20 @@ void AppUiBehaviour::launchChooser (const juce::String& title, const juce::File&
             onChosen (chooser.getResult());
     });
 }
+
+#if JUCE_WINDOWS
+void AppUiBehaviour::launchWindowsDialog (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                                          int flags, std::function<void (const juce::File&)> onChosen)
+{
+    WindowsFileDialog (flags, title, start, pattern).open (choosersOwner, [self = juce::WeakReference<AppUiBehaviour> (this),
+                                                                           onChosen = std::move (onChosen)] (const juce::File& chosen)
+    {
+        // The program may have begun to end while the dialog was open.
+        if (self != nullptr && onChosen)
+            onChosen (chosen);
+    });
+}
+#endif
 
 bool AppUiBehaviour::showAchievementToast (const juce::String& title, const juce::String& description)
 {

@@ -11,14 +11,17 @@
 namespace vantor
 {
 /** The desktop program's answer to what the show document asks of the user: messages go to
-    DialogManager, file questions to JUCE's file chooser, launched asynchronously so nothing
-    blocks the message thread. Owned by whoever owns the document, on the message thread. */
+    DialogManager, file questions to a file chooser that answers later, so the request returns
+    at once. The desktop's chooser is JUCE's on Linux and the system's dialog on Windows
+    (WindowsFileDialog). Owned by whoever owns the document, on the message thread. */
 class AppUiBehaviour : public UiBehaviour
 {
 public:
     /** `useNativeFileChoosers` false makes the choosers JUCE's own windows instead of the
-        desktop's (whose helper program may be missing). */
-    explicit AppUiBehaviour (bool useNativeFileChoosers = true);
+        desktop's (whose helper program may be missing). `choosersOwner`, when given, is the
+        component in the window the desktop's choosers belong to: on Windows that window waits
+        while one is open and has the keys again as it closes. */
+    explicit AppUiBehaviour (bool useNativeFileChoosers = true, juce::Component* choosersOwner = nullptr);
     ~AppUiBehaviour() override;
 
     void showMessage (const juce::String& title, const juce::String& message,
@@ -55,7 +58,14 @@ private:
     void launchChooser (const juce::String& title, const juce::File& start, const juce::String& pattern,
                         int flags, std::function<void (const juce::File&)> onChosen);
 
+   #if JUCE_WINDOWS
+    /** The system's dialog, which answers nobody once this object is gone. */
+    void launchWindowsDialog (const juce::String& title, const juce::File& start, const juce::String& pattern,
+                              int flags, std::function<void (const juce::File&)> onChosen);
+   #endif
+
     const bool useNativeFileChoosers;
+    const juce::Component::SafePointer<juce::Component> choosersOwner;
 
     // The dialogs opened for messages that may be dismissed later; entries whose dialog is gone
     // are dropped as new ones arrive.
@@ -65,6 +75,7 @@ private:
     // asynchronous chooser ends the moment it is deleted).
     std::unique_ptr<juce::FileChooser> fileChooser;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (AppUiBehaviour)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AppUiBehaviour)
 };
 } // namespace vantor

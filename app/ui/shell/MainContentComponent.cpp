@@ -55,7 +55,7 @@ MainContentComponent::MainContentComponent()
     lookAndFeel.setColour (DialogComponent::backgroundColourId, juce::Colour (0xFF06A2FF).withBrightness (0.5f));
 
     AppEnvironment environment;
-    environment.ui = std::make_shared<AppUiBehaviour>();
+    environment.ui = std::make_shared<AppUiBehaviour> (true, this);
     environment.plugins = getEmbeddedPluginArchive();
     appModel = std::make_unique<AppModel> (std::move (environment));
     appModel->addUpdateableComponent (this);

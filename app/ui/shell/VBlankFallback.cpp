@@ -1,21 +1,14 @@
 #include "shell/VBlankFallback.h"
 
 #if JUCE_WINDOWS
+ #include "shell/ComPointer.h"
+
  #include <dxgi.h>
- #include <memory>
 
 namespace vantor
 {
 namespace
 {
-    struct ComRelease
-    {
-        void operator() (IUnknown* object) const { object->Release(); }
-    };
-
-    template <typename Interface>
-    using ComPointer = std::unique_ptr<Interface, ComRelease>;
-
     ComPointer<IDXGIOutput> findPrimaryOutput()
     {
         IDXGIFactory* factory = nullptr;

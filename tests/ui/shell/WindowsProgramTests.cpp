@@ -342,17 +342,24 @@ namespace
 
     const DatedSaveAs datedSavesAs[] = { { "NewProject", false }, { "ExistingProject", true } };
 
-    class WindowsSaveAsTest : public WindowsProgramTest,
-                              public testing::WithParamInterface<DatedSaveAs>
+    /** The Windows program with its choosers: the system's file dialogs that the File panel's
+        Save As and Load open. */
+    class WindowsChooserTest : public WindowsProgramTest
     {
     protected:
         static constexpr const char* saveAsTitle = "Save file as...";
+        static constexpr const char* loadTitle = "Load Vantor document...";
 
-        /** The Save As chooser and the questions that come with it: Wine's own question and the
-            program's carry the chooser's title, which is all X knows of them. */
+        /** A chooser and the questions that come with it: Wine's own question and the program's
+            carry the chooser's title, which is all X knows of them. */
+        juce::Array<unsigned long> findChooserWindows (RunningProgram& program, const juce::String& title)
+        {
+            return desktop.findWindows (title, program.getProcess().getPid());
+        }
+
         juce::Array<unsigned long> findSaveAsWindows (RunningProgram& program)
         {
-            return desktop.findWindows (saveAsTitle, program.getProcess().getPid());
+            return findChooserWindows (program, saveAsTitle);
         }
 
         /** Gives the window the X focus, as a window manager focuses a window that opens (Wine
@@ -363,16 +370,22 @@ namespace
                 && waitUntil ([&] { return XdoTool::isFocused (window); }, 500);
         }
 
-        /** Opens the File panel and presses its Save As; the native chooser's window once it is
-            there, else 0. The panel is open once the place of its Save As button looks other
-            than before. A press that brought up nothing after a long wait (the chooser's first
-            opening in a fresh prefix takes a while) is sent again once the main window has the
-            focus anew, but only while the panel is still there: a press that arrived closed it. */
         unsigned long openSaveAsChooser (RunningProgram& program)
+        {
+            return openChooser (program, FileMenuPoints::saveAsButton, saveAsTitle);
+        }
+
+        /** Opens the File panel and presses its button that opens the chooser with this title;
+            the chooser's window once it is there, else 0. The panel is open once the place of
+            the button looks other than before. A press that brought up nothing after a long wait
+            (the chooser's first opening in a fresh prefix takes a while) is sent again once the
+            main window has the focus anew, but only while the panel is still there: a press
+            that arrived closed it. */
+        unsigned long openChooser (RunningProgram& program, juce::Point<int> button, const juce::String& title)
         {
             const auto buttonArea = [&]
             {
-                return juce::Rectangle<int> (120, 40).withCentre (program.getScreenBounds().getPosition() + FileMenuPoints::saveAsButton);
+                return juce::Rectangle<int> (120, 40).withCentre (program.getScreenBounds().getPosition() + button);
             };
             const auto closed = program.screenshot().getClippedImage (buttonArea());
             const auto showsMenu = [&] { return ! isSameImage (program.screenshot().getClippedImage (buttonArea()), closed); };
@@ -382,7 +395,7 @@ namespace
             unsigned long chooser = 0;
             const auto chooserShown = [&]
             {
-                const auto windows = findSaveAsWindows (program);
+                const auto windows = findChooserWindows (program, title);
                 chooser = windows.size() == 1 ? windows.getFirst() : 0;
                 return chooser != 0;
             };
@@ -392,10 +405,10 @@ namespace
                 {
                     if (! showsMenu())
                         break;
-                    std::cerr << "Save As brought up no chooser: focusing the window again" << std::endl;
+                    std::cerr << title << " did not come up: focusing the window again" << std::endl;
                     program.refocus();
                 }
-                if (! program.click (program.getScreenBounds().getPosition() + FileMenuPoints::saveAsButton))
+                if (! program.click (program.getScreenBounds().getPosition() + button))
                     return 0;
                 if (waitUntil (chooserShown, retryAfterMs))
                     return chooser;
@@ -444,35 +457,84 @@ namespace
         std::optional<int> agreeToEachQuestionUntil (RunningProgram& program, unsigned long chooser, const std::function<bool()>& done)
         {
             unsigned long question = 0;
-            const auto findQuestion = [&]
-            {
-                question = 0;
-                for (auto window : findSaveAsWindows (program))
-                    if (window != chooser)
-                        question = window;
-                return question != 0;
-            };
-
             int questions = 0;
-            while (waitUntil ([&] { return findQuestion() || done(); }, 20000))
+            while (waitUntil ([&] { return (question = findQuestion (program, chooser)) != 0 || done(); }, 20000))
             {
                 if (question == 0)
                     return questions;
 
                 ++questions;
-                const auto closed = [&] { return ! findSaveAsWindows (program).contains (question); };
-                bool answered = false;
-                for (int attempt = 1; attempt <= 3 && ! answered; ++attempt)
-                {
-                    if (attempt > 1)
-                        std::cerr << "the question did not close: focusing it again" << std::endl;
-                    answered = focus (question) && program.key ("Return") && waitUntil (closed, 5000);
-                }
-                if (! answered)
+                if (! closeByKey (program, question, saveAsTitle, "Return"))
                     return std::nullopt;
             }
             return std::nullopt;
         }
+
+        /** The question open beside the Save As chooser, else 0. */
+        unsigned long findQuestion (RunningProgram& program, unsigned long chooser)
+        {
+            unsigned long question = 0;
+            for (auto window : findSaveAsWindows (program))
+                if (window != chooser)
+                    question = window;
+            return question;
+        }
+
+
+        /** Closes the window (a chooser, or a question or message titled alike) with this key,
+            once it has the focus as a window manager gives it to a window that opens; whether
+            it closed. A key that Wine dropped is sent again with the window focused anew. */
+        bool closeByKey (RunningProgram& program, unsigned long window, const juce::String& title, const juce::String& key)
+        {
+            const auto closed = [&] { return ! findChooserWindows (program, title).contains (window); };
+            for (int attempt = 1; attempt <= 3; ++attempt)
+            {
+                if (attempt > 1)
+                    std::cerr << title << " did not close: focusing it again" << std::endl;
+                if (focus (window) && program.key (key) && waitUntil (closed, 5000))
+                    return true;
+            }
+            return false;
+        }
+
+        /** Lets pass the moment a user takes to see that a window has closed, before the keys
+            that follow. Wine goes on tearing the system's dialog down for some milliseconds after
+            its window has left the screen, and keys typed then reach the dialog's thread, not the
+            program's window; JUCE's chooser held the keys up for two seconds more. */
+        static void letTheCloseBeSeen() { juce::Thread::sleep (250); }
+
+        /** Writes a project of another show, with a sequence of its own. */
+        static bool writeAnotherShow (const juce::File& project)
+        {
+            return project.getParentDirectory().createDirectory()
+                && project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Vantor version=\"4.0.3\">\n"
+                                            "  <sequences><sequence name=\"Encore\"/></sequences>\n</Vantor>\n");
+        }
+
+        /** Whether the project holds the program's show, as the first save after a Save As to it
+            writes it: the screens of the setup and the first sequence of a new show, not another
+            show's. */
+        static bool holdsTheProgramsShow (const juce::File& project)
+        {
+            const auto saved = juce::parseXML (project);
+            const auto* screens = saved != nullptr ? saved->getChildByName ("screens") : nullptr;
+            return screens != nullptr && screens->getNumChildElements() > 0
+                && ShowReading::getSequences (saved.get()).getChild (0)[DocumentIds::name].toString() == "Sequence 1";
+        }
+
+        /** The project the preferences name for the next start, as Windows names it; empty when
+            they name none. */
+        juce::String getNextStartsProject() const
+        {
+            const auto preferences = juce::parseXML (show.getAppFolder().getChildFile ("preferences/preferences.xml"));
+            const auto* lastUsed = preferences != nullptr ? preferences->getChildByName ("lastusedfile") : nullptr;
+            return lastUsed != nullptr ? lastUsed->getStringAttribute ("fullpathname") : juce::String();
+        }
+    };
+
+    class WindowsSaveAsTest : public WindowsChooserTest,
+                              public testing::WithParamInterface<DatedSaveAs>
+    {
     };
 
     // A show named after its date: the dots of "Gig 12.05.2025" make no extension, and the
@@ -486,20 +548,8 @@ namespace
         const auto project = folder.getChildFile ("Gig 12.05.2025.xml");
         if (GetParam().projectExists)
         {
-            ASSERT_TRUE (folder.createDirectory());
-            ASSERT_TRUE (project.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Vantor version=\"4.0.3\">\n"
-                                                  "  <sequences><sequence name=\"Encore\"/></sequences>\n</Vantor>\n"));
+            ASSERT_TRUE (writeAnotherShow (project));
         }
-
-        // The program's show, written there by the first save after the move: the screens of
-        // the setup and the first sequence of a new show, not the other show's.
-        const auto holdsTheShow = [&]
-        {
-            const auto saved = juce::parseXML (project);
-            const auto* screens = saved != nullptr ? saved->getChildByName ("screens") : nullptr;
-            return screens != nullptr && screens->getNumChildElements() > 0
-                && ShowReading::getSequences (saved.get()).getChild (0)[DocumentIds::name].toString() == "Sequence 1";
-        };
 
         auto program = start();
         ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
@@ -510,7 +560,7 @@ namespace
 
         const auto questions = agreeToEachQuestionUntil (*program, chooser, [&]
         {
-            return findSaveAsWindows (*program).isEmpty() && holdsTheShow();
+            return findSaveAsWindows (*program).isEmpty() && holdsTheProgramsShow (project);
         });
         EXPECT_TRUE (questions.has_value()) << "the show never reached " << project.getFileName() << ", or a question stayed open";
         if (questions.has_value())
@@ -527,16 +577,90 @@ namespace
         for (const auto& file : folder.findChildFiles (juce::File::findFilesAndDirectories, false, "Gig*"))
             names.add (file.getFileName());
         EXPECT_EQ (names.joinIntoString (", "), project.getFileName());
-        EXPECT_TRUE (holdsTheShow()) << project.loadFileAsString();
-
-        const auto preferences = juce::parseXML (folder.getChildFile ("preferences/preferences.xml"));
-        ASSERT_NE (preferences, nullptr);
-        const auto* lastUsed = preferences->getChildByName ("lastusedfile");
-        ASSERT_NE (lastUsed, nullptr) << "the preferences name no project";
-        EXPECT_TRUE (lastUsed->getStringAttribute ("fullpathname").equalsIgnoreCase (WindowsProgram::toWindowsPath (project)))
-            << "the next start opens " << lastUsed->getStringAttribute ("fullpathname");
+        EXPECT_TRUE (holdsTheProgramsShow (project)) << project.loadFileAsString();
+        EXPECT_TRUE (getNextStartsProject().equalsIgnoreCase (WindowsProgram::toWindowsPath (project)))
+            << "the next start opens " << getNextStartsProject();
     }
 
     INSTANTIATE_TEST_SUITE_P (Windows, WindowsSaveAsTest, testing::ValuesIn (datedSavesAs),
                               [] (const auto& info) { return std::string (info.param.name); });
+
+    // The dialog asks before Save As replaces "Target.xml", the user answers "No" and then
+    // cancels the dialog: that Save As chose nothing. Neither the next Save As, under another
+    // name, nor a Load may take the refused file either, so the other show's project stays
+    // as it was, byte for byte.
+    TEST_F (WindowsChooserTest, ASaveAsCancelledAfterRefusingToReplaceAProjectNeverWritesIt)
+    {
+        const auto target = show.getAppFolder().getChildFile ("Target.xml");
+        const auto other = show.getAppFolder().getChildFile ("Other.xml");
+        ASSERT_TRUE (writeAnotherShow (target));
+        juce::MemoryBlock targetBytes;
+        ASSERT_TRUE (target.loadFileAsData (targetBytes));
+
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        letTheStartSettle();
+        auto chooser = openSaveAsChooser (*program);
+        ASSERT_NE (chooser, 0u) << "Save As brought up no chooser";
+        ASSERT_TRUE (enterName (*program, chooser, "Target")) << "the name could not be typed into the chooser";
+        unsigned long question = 0;
+        ASSERT_TRUE (waitUntil ([&] { return (question = findQuestion (*program, chooser)) != 0; }))
+            << "an existing project's name was taken without a question";
+        ASSERT_TRUE (closeByKey (*program, question, saveAsTitle, "n")) << "\"No\" did not close the question";
+        ASSERT_TRUE (findSaveAsWindows (*program).contains (chooser)) << "the chooser closed with the question";
+        ASSERT_TRUE (closeByKey (*program, chooser, saveAsTitle, "Escape"));
+
+        chooser = openSaveAsChooser (*program);
+        ASSERT_NE (chooser, 0u) << "the second Save As brought up no chooser";
+        ASSERT_TRUE (enterName (*program, chooser, "Other")) << "the name could not be typed into the chooser";
+        const auto questions = agreeToEachQuestionUntil (*program, chooser, [&]
+        {
+            return findSaveAsWindows (*program).isEmpty() && holdsTheProgramsShow (other);
+        });
+        EXPECT_EQ (questions, std::optional<int> (0)) << "the show never reached " << other.getFileName() << " without a question";
+
+        const auto load = openChooser (*program, FileMenuPoints::loadButton, loadTitle);
+        ASSERT_NE (load, 0u) << "Load brought up no chooser";
+        ASSERT_TRUE (closeByKey (*program, load, loadTitle, "Escape"));
+
+        program->refocus();
+        quit (*program);
+        juce::MemoryBlock bytesNow;
+        EXPECT_TRUE (target.loadFileAsData (bytesNow) && bytesNow == targetBytes)
+            << "the refused project was written:\n" << target.loadFileAsString();
+        EXPECT_TRUE (holdsTheProgramsShow (other)) << other.loadFileAsString();
+        EXPECT_TRUE (getNextStartsProject().equalsIgnoreCase (WindowsProgram::toWindowsPath (other)))
+            << "the next start opens " << getNextStartsProject();
+    }
+
+    // Each chooser had the keys while it was open; closed, it leaves them to the main window at
+    // once: the keyboard map adds a step after each, and Ctrl+Q quits. No key is sent twice and
+    // nothing is clicked or focused between a chooser's close and its keys (unlike
+    // ProgramTest::quit, which may focus the window again).
+    TEST_F (WindowsChooserTest, TheMainWindowHasTheKeysOnceAChooserClosesByKey)
+    {
+        auto program = start();
+        ASSERT_NE (program->getWindow(), 0u) << program->getProcess().getOutput();
+        letTheStartSettle();
+
+        const std::pair<juce::Point<int>, const char*> choosers[] { { FileMenuPoints::saveAsButton, saveAsTitle },
+                                                                    { FileMenuPoints::loadButton, loadTitle } };
+        for (const auto& [button, title] : choosers)
+        {
+            const auto chooser = openChooser (*program, button, title);
+            ASSERT_NE (chooser, 0u) << title << " did not open";
+            ASSERT_TRUE (closeByKey (*program, chooser, title, "Escape"));
+            letTheCloseBeSeen();
+            ASSERT_TRUE (program->key ("alt+Right"));
+        }
+
+        ASSERT_TRUE (program->key ("ctrl+q"));
+        const auto exitCode = program->getProcess().waitForExit (exitTimeoutMs);
+        ASSERT_TRUE (exitCode.has_value()) << "Ctrl+Q did not reach the program";
+        EXPECT_EQ (*exitCode, 0) << program->getProcess().getOutput();
+        const auto project = show.readProject();
+        ASSERT_NE (project, nullptr);
+        EXPECT_EQ (ShowReading::getLastStep (ShowReading::getSequences (project.get()), 0), 17)
+            << "a step key after a window closed did not reach the keyboard map";
+    }
 }
