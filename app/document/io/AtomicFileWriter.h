@@ -21,11 +21,11 @@ namespace vantor
     where the process may give them, and its permissions. Where the group cannot be kept, the
     new group's and everybody's permissions are narrowed so that, with the usual permissions,
     nobody but the writer gains one, and whoever could read or write the old file only through
-    its group may lose that (ReplacementTarget::passAttributesOn). Until it is whole the new file is readable by its
-    writer alone. The temporary file is always one the writer made anew, never a file or
-    a link that was at its name, and it gets its permissions through the open file. Once the
-    rename is done the folder is synced too, so that a replacement told as done survives a
-    power loss (Windows writes the move through instead).
+    its group may lose that (ReplacementTarget::passAttributesOn). Until it is whole the new
+    file is readable by its writer alone. The temporary file is always one the writer made anew,
+    never a file or a link that was at its name, and it gets its permissions through the open
+    file. Once the rename is done the folder is synced too, so that a replacement told as done
+    survives a power loss (Windows writes the move through instead).
 
     A process killed in the middle of a write leaves its temporary file behind; the next run
     removes such leftovers with removeStaleTemporaryFiles. The temporary names are the same on
